@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace esiti {
+
+// Replaces the file at `path` whole with `bytes`: they go to a new temporary file
+// in the same folder, which is renamed over `path` only once complete. A link
+// planted under `path` is replaced, never followed; on any failure the previous
+// file stays as it was and no temporary file is left.
+// Throws Error "Unable to create file "PATH"".
+void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+} // namespace esiti

@@ -1,0 +1,24 @@
+#include "Cli.h"
+
+#include <cstdio>
+#include <iostream>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#define isatty _isatty
+#define STDERR_FILENO 2
+#else
+#include <unistd.h>
+#endif
+
+int main(int argc, char** argv)
+{
+#ifdef _WIN32
+    // The report's CR LF must reach the file as they are.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return esiti::runCli(args, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace esiti {
+
+// The three texts of a report.
+struct ReportText {
+    std::string header;
+    std::string body;
+    std::string footer;
+};
+
+// Told about the lots as the report is assembled; both calls may throw, which
+// ends the assembly.
+class ReportProgress {
+public:
+    virtual ~ReportProgress() = default;
+    // Once for every `data` element, before its first lot.
+    virtual void BeginLots(std::size_t count) = 0;
+    // Once for every lot, before it is built; the index counts from 0 within its `data`.
+    virtual void LotReached(std::size_t index) = 0;
+};
+
+// Reads the esiti file at `path` and builds its report. Throws the reader's
+// errors (see ReadXmlFile) before any progress call, and passes on any error the
+// progress sink throws.
+ReportText AssembleReport(const std::string& path, ReportProgress& progress);
+
+// The report file's bytes: header, CR LF, body, CR LF, footer, CR LF.
+std::string ReportFileBytes(const ReportText& report);
+
+} // namespace esiti

@@ -1,0 +1,174 @@
+#include "Cli.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+namespace esiti {
+namespace {
+
+using test::TempDir;
+
+const auto goldenCase = test::testData() / "cases" / "complete";
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Result run(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runCli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> filesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Cli, WritesTheReportToStandardOutput)
+{
+    const Result result = run({(goldenCase / "input.xml").string()});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, test::readFile(goldenCase / "expected.html"));
+}
+
+TEST(Cli, WritesTheReportToAFileReplacingItWhole)
+{
+    TempDir dir;
+    const std::string out = dir.write("report.html", "previous");
+    for (const auto& args : {std::vector<std::string>{(goldenCase / "input.xml").string(), "-o", out},
+                             std::vector<std::string>{"--output=" + out, (goldenCase / "input.xml").string()}}) {
+        const Result result = run(args);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(test::readFile(out), test::readFile(goldenCase / "expected.html"));
+    }
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"report.html"});
+}
+
+TEST(Cli, ALinkUnderTheOutputNameIsReplacedNotFollowed)
+{
+    TempDir dir;
+    const std::string victim = dir.write("victim.txt", "keep me");
+    const std::string out = dir.file("report.html");
+    std::filesystem::create_symlink(victim, out);
+    EXPECT_EQ(run({(goldenCase / "input.xml").string(), "-o", out}).status, 0);
+    EXPECT_FALSE(std::filesystem::is_symlink(out));
+    EXPECT_EQ(test::readFile(victim), "keep me");
+}
+
+TEST(Cli, ErrorsLeaveThePreviousOutputAndNoTemporaryFile)
+{
+    TempDir dir;
+    const std::string out = dir.write("report.html", "previous");
+    const std::string missing = dir.file("missing.xml");
+    const std::string cut = dir.write("cut.xml", "<r><data>");
+    const std::string uri = "file://" + dir.path().string() + "/cut.xml";
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{missing, "-o", out}, "esiti-report: Unable to open file \"" + missing + "\"\n"},
+        {{cut, "-o", out}, "esiti-report: In '" + uri + "' (line 1 pos 10): Premature end of data in tag data line 1\n"},
+        {{"", "-o", out}, "esiti-report: Unable to open file \"\"\n"},
+    };
+    for (const auto& c : cases) {
+        const Result result = run(c.args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(test::readFile(out), "previous");
+    }
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"cut.xml", "report.html"}));
+}
+
+TEST(Cli, AFolderThatCannotBeWrittenNamesTheOutput)
+{
+    TempDir dir;
+    const std::string out = dir.file("no such folder/report.html");
+    const Result result = run({(goldenCase / "input.xml").string(), "-o", out});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "esiti-report: Unable to create file \"" + out + "\"\n");
+    const Result toFolder = run({(goldenCase / "input.xml").string(), "-o", dir.path().string()});
+    EXPECT_EQ(toFolder.status, 1);
+    EXPECT_EQ(toFolder.err, "esiti-report: Unable to create file \"" + dir.path().string() + "\"\n");
+    EXPECT_TRUE(filesIn(dir.path()).empty());
+}
+
+TEST(Cli, UsageErrorsHelpAndVersion)
+{
+    const std::string usage = "Usage: esiti-report FILE.xml [-o OUT.html]\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } usageErrors[] = {
+        {{}, "esiti-report: no input file given\n" + usage},
+        {{"a.xml", "b.xml"}, "esiti-report: only one input file can be given\n" + usage},
+        {{"a.xml", "-o"}, "esiti-report: option '-o' needs a file name\n" + usage},
+        {{"-x", "a.xml"}, "esiti-report: unknown option '-x'\n" + usage},
+    };
+    for (const auto& c : usageErrors) {
+        const Result result = run(c.args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out, "");
+    }
+    const Result help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with(usage));
+    EXPECT_NE(help.out.find("-o, --output OUT.html"), std::string::npos);
+    const Result version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("esiti-report ")) << version.out;
+}
+
+TEST(Cli, ProgressGoesToStandardErrorAndIsCleared)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runCli({(goldenCase / "input.xml").string()}, out, err, true), 0);
+    const std::string shown = err.str();
+    EXPECT_TRUE(shown.starts_with("\rlot 0 of 3")) << shown;
+    EXPECT_NE(shown.find("\rlot 2 of 3"), std::string::npos) << shown;
+    EXPECT_TRUE(shown.ends_with("\r          \r")) << shown;
+    EXPECT_EQ(out.str(), test::readFile(goldenCase / "expected.html"));
+}
+
+// The real program: exit status, standard output and standard error.
+TEST(Cli, TheProgramItself)
+{
+    TempDir dir;
+    const std::string command = std::string(ESITI_REPORT_EXE) + " '" + (goldenCase / "input.xml").string()
+                                + "' > '" + dir.file("out.html") + "' 2> '" + dir.file("err.txt") + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test::readFile(dir.file("out.html")), test::readFile(goldenCase / "expected.html"));
+    EXPECT_EQ(test::readFile(dir.file("err.txt")), "");
+
+    const std::string failing = std::string(ESITI_REPORT_EXE) + " '" + dir.file("none.xml") + "' 2> '"
+                                + dir.file("err.txt") + "'";
+    EXPECT_EQ(WEXITSTATUS(std::system(failing.c_str())), 1);
+    EXPECT_EQ(test::readFile(dir.file("err.txt")),
+              "esiti-report: Unable to open file \"" + dir.file("none.xml") + "\"\n");
+}
+
+} // namespace
+} // namespace esiti
