@@ -109,7 +109,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes)
         throw unableToCreate(path);
     }
     const bool written = writeAll(temporary.fd, bytes) && ::fchmod(temporary.fd, newFileMode()) == 0
-                         && ::fsync(temporary.fd) == 0;
+        && ::fsync(temporary.fd) == 0;
     const int fd = temporary.fd;
     temporary.fd = -1;
     if (::close(fd) != 0 || !written || ::rename(temporary.name.c_str(), path.c_str()) != 0)

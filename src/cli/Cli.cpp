@@ -19,17 +19,17 @@ namespace {
 
 constexpr const char* usage = "Usage: esiti-report FILE.xml [-o OUT.html]\n";
 
-constexpr const char* help =
-    "Writes the table report of an ANAC esiti XML file (law 190 procurement dataset)\n"
-    "as HTML: the same bytes that esiti-viewer writes as esitiX.html.\n"
-    "\n"
-    "  -o, --output OUT.html  write the report to OUT.html (replaced whole, only once\n"
-    "                         complete) instead of standard output\n"
-    "  -h, --help             show this help and exit\n"
-    "      --version          show the version and exit\n"
-    "\n"
-    "Errors are written to standard error; the exit status is 1 for an error and 2\n"
-    "for a wrong command line.\n";
+constexpr const char* help
+    = "Writes the table report of an ANAC esiti XML file (law 190 procurement dataset)\n"
+      "as HTML: the same bytes that esiti-viewer writes as esitiX.html.\n"
+      "\n"
+      "  -o, --output OUT.html  write the report to OUT.html (replaced whole, only once\n"
+      "                         complete) instead of standard output\n"
+      "  -h, --help             show this help and exit\n"
+      "      --version          show the version and exit\n"
+      "\n"
+      "Errors are written to standard error; the exit status is 1 for an error and 2\n"
+      "for a wrong command line.\n";
 
 struct Options {
     std::string input;
@@ -80,7 +80,10 @@ Options parse(const std::vector<std::string>& args)
 // "lot 120 of 1220" on one line, rewritten in place and cleared at the end.
 class TerminalProgress : public ReportProgress {
 public:
-    explicit TerminalProgress(std::ostream& err) : m_err(err) {}
+    explicit TerminalProgress(std::ostream& err)
+        : m_err(err)
+    {
+    }
     ~TerminalProgress() override { clear(); }
 
     void BeginLots(std::size_t count) override
@@ -130,8 +133,8 @@ std::string buildReport(const std::string& input, std::ostream& err, bool showPr
 
 } // namespace
 
-int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           bool showProgress)
+int runCli(
+    const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool showProgress)
 {
     Options options;
     try {

@@ -11,6 +11,6 @@ namespace esiti {
 // `showProgress` is set, go to `err`. Returns the exit status: 0, 1 for an error,
 // 2 for a usage error.
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           bool showProgress = false);
+    bool showProgress = false);
 
 } // namespace esiti

@@ -10,8 +10,8 @@ namespace esiti {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> participantPlaceholders = {
-    "#partecipanteNum#", "#partecipanteCF#", "#partecipanteRagSoc#", "#partecipanteRuolo#"};
+constexpr std::array<std::string_view, 4> participantPlaceholders
+    = {"#partecipanteNum#", "#partecipanteCF#", "#partecipanteRagSoc#", "#partecipanteRuolo#"};
 constexpr std::array<std::string_view, 4> winnerPlaceholders = {
     "#aggiudicatarioNum#", "#aggiudicatarioCF#", "#aggiudicatarioRagSoc#", "#aggiudicatarioRuolo#"};
 
@@ -44,8 +44,8 @@ void clearParty(LotRowState& state)
 
 void writeParticipantIntoMainRow(LotRowState& state, int number)
 {
-    const std::array<std::string, 4> cells = {std::to_string(number), state.partyTaxCode,
-                                              state.partyName, state.partyRole};
+    const std::array<std::string, 4> cells
+        = {std::to_string(number), state.partyTaxCode, state.partyName, state.partyRole};
     for (std::size_t i = 0; i < cells.size(); ++i)
         substitute(state, participantPlaceholders[i], cells[i]);
 }
@@ -53,8 +53,8 @@ void writeParticipantIntoMainRow(LotRowState& state, int number)
 // Row 0 is the main row; n > 0 is additional row n.
 void writeWinnerIntoRow(LotRowState& state, int row)
 {
-    const std::array<std::string_view, 4> cells = {"---", state.partyTaxCode, state.partyName,
-                                                   state.partyRole};
+    const std::array<std::string_view, 4> cells
+        = {"---", state.partyTaxCode, state.partyName, state.partyRole};
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (row == 0)
             substitute(state, winnerPlaceholders[i], cells[i]);
@@ -151,7 +151,7 @@ void ReadPartyFields(LotRowState& state, const Node& party, bool readRole)
 }
 
 void AppendAdditionalRow(LotRowState& state, std::string_view number, std::string_view taxCode,
-                         std::string_view name, std::string_view role)
+    std::string_view name, std::string_view role)
 {
     std::string row = TemplateText(Template::memBodyTemplateAP);
     const int rowNumber = ++state.additionalRows;
@@ -177,7 +177,7 @@ void AddParticipantRows(LotRowState& state, const Node& partecipanti)
                     writeParticipantIntoMainRow(state, number);
                 else
                     AppendAdditionalRow(state, std::to_string(number), state.partyTaxCode,
-                                        state.partyName, state.partyRole);
+                        state.partyName, state.partyRole);
                 ++state.nextParticipantRow;
             }
         } else if (participant.name() == "partecipante") {
@@ -185,8 +185,8 @@ void AddParticipantRows(LotRowState& state, const Node& partecipanti)
             if (k == 0)
                 writeParticipantIntoMainRow(state, number);
             else
-                AppendAdditionalRow(state, std::to_string(number), state.partyTaxCode,
-                                    state.partyName, "");
+                AppendAdditionalRow(
+                    state, std::to_string(number), state.partyTaxCode, state.partyName, "");
             ++state.nextParticipantRow;
         }
     }

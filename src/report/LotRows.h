@@ -9,10 +9,10 @@ class Node;
 
 // The working state of one lot while its block of rows is built.
 struct LotRowState {
-    std::string rowText;        // the lot's block: main row, then additional rows
+    std::string rowText; // the lot's block: main row, then additional rows
     int nextParticipantRow = 1; // participant rows written so far, plus one
-    int nextWinnerRow = 1;      // winners and winning members written so far, plus one
-    int additionalRows = 0;     // additional rows appended; the last one carries this number
+    int nextWinnerRow = 1; // winners and winning members written so far, plus one
+    int additionalRows = 0; // additional rows appended; the last one carries this number
     std::string partyTaxCode;
     std::string partyName;
     std::string partyRole;
@@ -31,7 +31,7 @@ void AddWinnerRows(LotRowState& state, const Node& aggiudicatari);
 // Appends one additional row with the given participant cells; its winner cells
 // keep placeholders numbered with the row's number.
 void AppendAdditionalRow(LotRowState& state, std::string_view number, std::string_view taxCode,
-                         std::string_view name, std::string_view role);
+    std::string_view name, std::string_view role);
 
 // Reads a party's tax code, name and, when asked, role into the state.
 void ReadPartyFields(LotRowState& state, const Node& party, bool readRole);

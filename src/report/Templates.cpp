@@ -59,8 +59,8 @@ std::string TemplateText(Template which)
     return {};
 }
 
-std::string ReplacePlaceholder(std::string_view text, std::string_view placeholder,
-                               std::string_view replacement)
+std::string ReplacePlaceholder(
+    std::string_view text, std::string_view placeholder, std::string_view replacement)
 {
     if (placeholder.empty() || text.size() < placeholder.size())
         return std::string(text);

@@ -16,15 +16,15 @@ std::string TemplateText(Template which);
 // right without overlaps. ASCII letters match regardless of case, every other byte
 // only itself. Inserted text is never searched again. An empty placeholder
 // matches nothing.
-std::string ReplacePlaceholder(std::string_view text, std::string_view placeholder,
-                               std::string_view replacement);
+std::string ReplacePlaceholder(
+    std::string_view text, std::string_view placeholder, std::string_view replacement);
 
 // Escapes &, <, > and the double quote for the page; everything else unchanged.
 std::string EscapeHtml(std::string_view value);
 
 // Substitutes a value taken from the document: escaped, then replaced.
-inline std::string SubstituteValue(std::string_view text, std::string_view placeholder,
-                                   std::string_view value)
+inline std::string SubstituteValue(
+    std::string_view text, std::string_view placeholder, std::string_view value)
 {
     return ReplacePlaceholder(text, placeholder, EscapeHtml(value));
 }

@@ -27,7 +27,9 @@
 namespace esiti {
 
 Node::Node(NodeKind kind, std::string name, std::string value)
-    : m_kind(kind), m_name(std::move(name)), m_value(std::move(value))
+    : m_kind(kind)
+    , m_name(std::move(name))
+    , m_value(std::move(value))
 {
 }
 
@@ -62,11 +64,11 @@ std::wstring widen(const std::string& utf8)
 {
     if (utf8.empty())
         return {};
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                                           static_cast<int>(utf8.size()), nullptr, 0);
+    const int length = MultiByteToWideChar(
+        CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                        wide.data(), length);
+        wide.data(), length);
     return wide;
 }
 
@@ -84,7 +86,8 @@ std::string readWholeFile(const std::string& path)
 {
     FileHandle file;
     const std::wstring wide = widen(path);
-    if (wide.empty() || _wsopen_s(&file.fd, wide.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYWR, 0) != 0)
+    if (wide.empty()
+        || _wsopen_s(&file.fd, wide.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYWR, 0) != 0)
         throw unableToOpen(path);
     std::string data;
     char buffer[1 << 16];
@@ -230,8 +233,8 @@ struct TreeBuilder {
             children.emplace_back(NodeKind::Comment, "#comment", text(source->content));
             break;
         case XML_PI_NODE:
-            children.emplace_back(NodeKind::ProcessingInstruction, text(source->name),
-                                  text(source->content));
+            children.emplace_back(
+                NodeKind::ProcessingInstruction, text(source->name), text(source->content));
             break;
         case XML_ENTITY_REF_NODE:
             // Entities declared by the document itself stay unexpanded references.
@@ -247,8 +250,8 @@ std::string FileUri(const std::string& path)
 {
 #ifdef _WIN32
     std::string full = path;
-    const bool driveLetter = full.size() >= 2 && std::isalpha(static_cast<unsigned char>(full[0]))
-                             && full[1] == ':';
+    const bool driveLetter
+        = full.size() >= 2 && std::isalpha(static_cast<unsigned char>(full[0])) && full[1] == ':';
     if (!driveLetter && (full.empty() || full[0] != '\\')) {
         const auto absolute = std::filesystem::absolute(std::filesystem::path(widen(path)));
         const std::u8string u8 = absolute.u8string();
@@ -284,7 +287,7 @@ Document ReadXmlFile(const std::string& path)
     const std::string uri = FileUri(path);
     auto parseError = [&](int line, int column, const std::string& message) {
         return Error("In '" + uri + "' (line " + std::to_string(line) + " pos "
-                     + std::to_string(column) + "): " + message);
+            + std::to_string(column) + "): " + message);
     };
     if (data.size() > static_cast<std::size_t>(INT_MAX))
         throw parseError(1, 1, "File too large");
@@ -301,7 +304,7 @@ Document ReadXmlFile(const std::string& path)
 
     // No XML_PARSE_NOENT or XML_PARSE_DTDLOAD: nothing outside the file is read.
     const XmlDocPtr doc(xmlCtxtReadMemory(ctxt.get(), data.data(), static_cast<int>(data.size()),
-                                          uri.c_str(), nullptr, XML_PARSE_NONET));
+        uri.c_str(), nullptr, XML_PARSE_NONET));
     if (!doc || !ctxt->wellFormed || failure.fatal) {
         if (!failure.recorded)
             throw parseError(1, 1, "Document is not well-formed");

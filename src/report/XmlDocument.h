@@ -42,7 +42,10 @@ private:
 // A whole document read from a file. Only the root element is kept.
 class Document {
 public:
-    explicit Document(Node root) : m_root(std::move(root)) {}
+    explicit Document(Node root)
+        : m_root(std::move(root))
+    {
+    }
     const Node& root() const { return m_root; }
 
 private:

@@ -54,8 +54,9 @@ TEST(Cli, WritesTheReportToAFileReplacingItWhole)
 {
     TempDir dir;
     const std::string out = dir.write("report.html", "previous");
-    for (const auto& args : {std::vector<std::string>{(goldenCase / "input.xml").string(), "-o", out},
-                             std::vector<std::string>{"--output=" + out, (goldenCase / "input.xml").string()}}) {
+    for (const auto& args :
+        {std::vector<std::string>{(goldenCase / "input.xml").string(), "-o", out},
+            std::vector<std::string>{"--output=" + out, (goldenCase / "input.xml").string()}}) {
         const Result result = run(args);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.out, "");
@@ -87,7 +88,9 @@ TEST(Cli, ErrorsLeaveThePreviousOutputAndNoTemporaryFile)
         std::string message;
     } cases[] = {
         {{missing, "-o", out}, "esiti-report: Unable to open file \"" + missing + "\"\n"},
-        {{cut, "-o", out}, "esiti-report: In '" + uri + "' (line 1 pos 10): Premature end of data in tag data line 1\n"},
+        {{cut, "-o", out},
+            "esiti-report: In '" + uri
+                + "' (line 1 pos 10): Premature end of data in tag data line 1\n"},
         {{"", "-o", out}, "esiti-report: Unable to open file \"\"\n"},
     };
     for (const auto& c : cases) {
@@ -109,7 +112,8 @@ TEST(Cli, AFolderThatCannotBeWrittenNamesTheOutput)
     EXPECT_EQ(result.err, "esiti-report: Unable to create file \"" + out + "\"\n");
     const Result toFolder = run({(goldenCase / "input.xml").string(), "-o", dir.path().string()});
     EXPECT_EQ(toFolder.status, 1);
-    EXPECT_EQ(toFolder.err, "esiti-report: Unable to create file \"" + dir.path().string() + "\"\n");
+    EXPECT_EQ(
+        toFolder.err, "esiti-report: Unable to create file \"" + dir.path().string() + "\"\n");
     EXPECT_TRUE(filesIn(dir.path()).empty());
 }
 
@@ -156,18 +160,19 @@ TEST(Cli, ProgressGoesToStandardErrorAndIsCleared)
 TEST(Cli, TheProgramItself)
 {
     TempDir dir;
-    const std::string command = std::string(ESITI_REPORT_EXE) + " '" + (goldenCase / "input.xml").string()
-                                + "' > '" + dir.file("out.html") + "' 2> '" + dir.file("err.txt") + "'";
+    const std::string command = std::string(ESITI_REPORT_EXE) + " '"
+        + (goldenCase / "input.xml").string() + "' > '" + dir.file("out.html") + "' 2> '"
+        + dir.file("err.txt") + "'";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(test::readFile(dir.file("out.html")), test::readFile(goldenCase / "expected.html"));
     EXPECT_EQ(test::readFile(dir.file("err.txt")), "");
 
-    const std::string failing = std::string(ESITI_REPORT_EXE) + " '" + dir.file("none.xml") + "' 2> '"
-                                + dir.file("err.txt") + "'";
+    const std::string failing = std::string(ESITI_REPORT_EXE) + " '" + dir.file("none.xml")
+        + "' 2> '" + dir.file("err.txt") + "'";
     EXPECT_EQ(WEXITSTATUS(std::system(failing.c_str())), 1);
     EXPECT_EQ(test::readFile(dir.file("err.txt")),
-              "esiti-report: Unable to open file \"" + dir.file("none.xml") + "\"\n");
+        "esiti-report: Unable to open file \"" + dir.file("none.xml") + "\"\n");
 }
 
 } // namespace

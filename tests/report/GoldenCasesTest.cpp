@@ -33,12 +33,13 @@ TEST_P(GoldenCase, ReportBytesAreExactlyTheExpectedFile)
 {
     const auto folder = test::testData() / "cases" / GetParam();
     NoProgress progress;
-    const std::string actual = ReportFileBytes(AssembleReport((folder / "input.xml").string(), progress));
+    const std::string actual
+        = ReportFileBytes(AssembleReport((folder / "input.xml").string(), progress));
     EXPECT_EQ(actual, test::readFile(folder / "expected.html"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenCase, testing::ValuesIn(caseNames()),
-                         [](const auto& testInfo) { return testInfo.param; });
+    [](const auto& testInfo) { return testInfo.param; });
 
 } // namespace
 } // namespace esiti

@@ -16,18 +16,22 @@ using test::TempDir;
 
 class RecordingProgress : public ReportProgress {
 public:
-    void BeginLots(std::size_t count) override { calls.push_back("begin " + std::to_string(count)); }
+    void BeginLots(std::size_t count) override
+    {
+        calls.push_back("begin " + std::to_string(count));
+    }
     void LotReached(std::size_t index) override { calls.push_back("lot " + std::to_string(index)); }
     std::vector<std::string> calls;
 };
 
-const std::string allMetadata = "<metadata>"
-                                "<titolo>T &amp; co</titolo><abstract>A</abstract>"
-                                "<dataPubbicazioneDataset>2014-01-31</dataPubbicazioneDataset>"
-                                "<entePubblicatore>Ente</entePubblicatore>"
-                                "<dataUltimoAggiornamentoDataset>2014-01-29</dataUltimoAggiornamentoDataset>"
-                                "<annoRiferimento>2013</annoRiferimento><urlFile>http://x/y?a=1&amp;b=2</urlFile>"
-                                "<licenza>IODL 2.0</licenza></metadata>";
+const std::string allMetadata
+    = "<metadata>"
+      "<titolo>T &amp; co</titolo><abstract>A</abstract>"
+      "<dataPubbicazioneDataset>2014-01-31</dataPubbicazioneDataset>"
+      "<entePubblicatore>Ente</entePubblicatore>"
+      "<dataUltimoAggiornamentoDataset>2014-01-29</dataUltimoAggiornamentoDataset>"
+      "<annoRiferimento>2013</annoRiferimento><urlFile>http://x/y?a=1&amp;b=2</urlFile>"
+      "<licenza>IODL 2.0</licenza></metadata>";
 
 std::string lotWithCig(const std::string& cig)
 {
@@ -45,19 +49,17 @@ std::string headerWith(const std::vector<std::pair<std::string, std::string>>& v
 TEST(AssembleReport, FillsTheHeaderAndBuildsEveryLotInOrderWithProgress)
 {
     TempDir dir;
-    const std::string path = dir.write(
-        "a.xml", "<legge190:pubblicazione xmlns:legge190=\"legge190_1_0\">" + allMetadata + "<data>"
-                     + lotWithCig("L1") + lotWithCig("L2") + lotWithCig("L3") + "</data></legge190:pubblicazione>");
+    const std::string path = dir.write("a.xml",
+        "<legge190:pubblicazione xmlns:legge190=\"legge190_1_0\">" + allMetadata + "<data>"
+            + lotWithCig("L1") + lotWithCig("L2") + lotWithCig("L3")
+            + "</data></legge190:pubblicazione>");
     RecordingProgress progress;
     const ReportText report = AssembleReport(path, progress);
-    EXPECT_EQ(report.header, headerWith({{"#titolo#", "T &amp; co"},
-                                         {"#abstract#", "A"},
-                                         {"#dataPubbicazioneDataset#", "2014-01-31"},
-                                         {"#entePubblicatore#", "Ente"},
-                                         {"#dataUltimoAggiornamentoDataset#", "2014-01-29"},
-                                         {"#annoRiferimento#", "2013"},
-                                         {"#urlFile#", "http://x/y?a=1&amp;b=2"},
-                                         {"#licenza#", "IODL 2.0"}}));
+    EXPECT_EQ(report.header,
+        headerWith({{"#titolo#", "T &amp; co"}, {"#abstract#", "A"},
+            {"#dataPubbicazioneDataset#", "2014-01-31"}, {"#entePubblicatore#", "Ente"},
+            {"#dataUltimoAggiornamentoDataset#", "2014-01-29"}, {"#annoRiferimento#", "2013"},
+            {"#urlFile#", "http://x/y?a=1&amp;b=2"}, {"#licenza#", "IODL 2.0"}}));
     const std::size_t l1 = report.body.find(">L1<");
     const std::size_t l2 = report.body.find(">L2<");
     const std::size_t l3 = report.body.find(">L3<");
@@ -75,27 +77,34 @@ TEST(AssembleReport, MetadataRules)
         std::vector<std::pair<std::string, std::string>> filled;
     } cases[] = {
         {"first of two wins", "<metadata><titolo>one</titolo><titolo>two</titolo></metadata>",
-         {{"#titolo#", "one"}}},
+            {{"#titolo#", "one"}}},
         {"empty and blank-only elements give empty text",
-         "<metadata><titolo/><abstract>\n   \n</abstract></metadata>", {{"#titolo#", ""}, {"#abstract#", ""}}},
-        {"surrounding blanks are kept", "<metadata><titolo>  x  </titolo></metadata>", {{"#titolo#", "  x  "}}},
+            "<metadata><titolo/><abstract>\n   \n</abstract></metadata>",
+            {{"#titolo#", ""}, {"#abstract#", ""}}},
+        {"surrounding blanks are kept", "<metadata><titolo>  x  </titolo></metadata>",
+            {{"#titolo#", "  x  "}}},
         {"prefixed or capitalised metadata is passed over",
-         "<x:metadata xmlns:x=\"u\"><titolo>no</titolo></x:metadata><Metadata><titolo>no</titolo></Metadata>", {}},
+            "<x:metadata "
+            "xmlns:x=\"u\"><titolo>no</titolo></x:metadata><Metadata><titolo>no</titolo></"
+            "Metadata>",
+            {}},
         {"a second metadata element fills what is left",
-         "<metadata><titolo>one</titolo></metadata><metadata><titolo>two</titolo><licenza>L</licenza></metadata>",
-         {{"#titolo#", "one"}, {"#licenza#", "L"}}},
+            "<metadata><titolo>one</titolo></metadata><metadata><titolo>two</titolo><licenza>L</"
+            "licenza></metadata>",
+            {{"#titolo#", "one"}, {"#licenza#", "L"}}},
         {"the current spelling of the publication date",
-         "<metadata><dataPubblicazioneDataset>2023-04-18</dataPubblicazioneDataset>"
-         "<dataPubbicazioneDataset>old</dataPubbicazioneDataset></metadata>",
-         {{"#dataPubbicazioneDataset#", "2023-04-18"}}},
+            "<metadata><dataPubblicazioneDataset>2023-04-18</dataPubblicazioneDataset>"
+            "<dataPubbicazioneDataset>old</dataPubbicazioneDataset></metadata>",
+            {{"#dataPubbicazioneDataset#", "2023-04-18"}}},
         {"a value holding a placeholder's text is filled later",
-         "<metadata><titolo>#licenza#</titolo><licenza>L</licenza></metadata>",
-         {{"#titolo#", "#licenza#"}, {"#licenza#", "L"}}},
+            "<metadata><titolo>#licenza#</titolo><licenza>L</licenza></metadata>",
+            {{"#titolo#", "#licenza#"}, {"#licenza#", "L"}}},
     };
     for (const auto& c : cases) {
         TempDir dir;
         RecordingProgress progress;
-        const ReportText report = AssembleReport(dir.write("m.xml", "<root>" + c.metadata + "</root>"), progress);
+        const ReportText report
+            = AssembleReport(dir.write("m.xml", "<root>" + c.metadata + "</root>"), progress);
         EXPECT_EQ(report.header, headerWith(c.filled)) << c.name;
         EXPECT_EQ(report.body, "") << c.name;
         EXPECT_TRUE(progress.calls.empty()) << c.name;
@@ -105,14 +114,15 @@ TEST(AssembleReport, MetadataRules)
 TEST(AssembleReport, EveryDataChildIsALotAndOnlyDataOfTheRootCounts)
 {
     TempDir dir;
-    const std::string path = dir.write(
-        "a.xml", "<anyroot><metadata><data>" + lotWithCig("nested") + "</data></metadata><data>"
-                     + lotWithCig("A") + "<!-- between -->" + lotWithCig("B") + "</data><data/><data>"
-                     + lotWithCig("C") + "</data></anyroot>");
+    const std::string path = dir.write("a.xml",
+        "<anyroot><metadata><data>" + lotWithCig("nested") + "</data></metadata><data>"
+            + lotWithCig("A") + "<!-- between -->" + lotWithCig("B") + "</data><data/><data>"
+            + lotWithCig("C") + "</data></anyroot>");
     RecordingProgress progress;
     const ReportText report = AssembleReport(path, progress);
-    EXPECT_EQ(progress.calls, (std::vector<std::string>{"begin 3", "lot 0", "lot 1", "lot 2", "begin 0",
-                                                        "begin 1", "lot 0"}));
+    EXPECT_EQ(progress.calls,
+        (std::vector<std::string>{
+            "begin 3", "lot 0", "lot 1", "lot 2", "begin 0", "begin 1", "lot 0"}));
     EXPECT_EQ(report.body.find("nested"), std::string::npos);
     const std::size_t a = report.body.find(">A<");
     const std::size_t comment = report.body.find(">#cig#<");
@@ -146,7 +156,8 @@ TEST(AssembleReport, AnErrorFromTheProgressSinkEndsTheRun)
         }
     } progress;
     TempDir dir;
-    const std::string path = dir.write("a.xml", "<r><data>" + lotWithCig("A") + lotWithCig("B") + "</data></r>");
+    const std::string path
+        = dir.write("a.xml", "<r><data>" + lotWithCig("A") + lotWithCig("B") + "</data></r>");
     EXPECT_THROW(AssembleReport(path, progress), Error);
 }
 

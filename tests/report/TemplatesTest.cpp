@@ -127,8 +127,8 @@ TEST(TemplateText, EveryTemplateIsExactlyItsLinesEachEndedByCrLf)
 
 TEST(TemplateText, KeepsTheBlanksAtBothEnds)
 {
-    EXPECT_EQ(TemplateText(Template::memFooter),
-              "\r\n  </table>\r\n  </font>\r\n</body>\r\n</html>\r\n");
+    EXPECT_EQ(
+        TemplateText(Template::memFooter), "\r\n  </table>\r\n  </font>\r\n</body>\r\n</html>\r\n");
     const std::string body = TemplateText(Template::memBodyTemplate);
     EXPECT_TRUE(body.ends_with("\r\n    </tr> \r\n"));
     EXPECT_TRUE(TemplateText(Template::memBodyTemplateAP).starts_with("   <tr>\r\n"));
@@ -159,7 +159,7 @@ TEST(ReplacePlaceholder, Cases)
         {"#a#a#a#", "#a#", "X", "XaX"},
         // Row 1's numbered placeholder never matches row 10's.
         {"#aggiudicatarioCF1# #aggiudicatarioCF10#", "#aggiudicatarioCF1#", "Z",
-         "Z #aggiudicatarioCF10#"},
+            "Z #aggiudicatarioCF10#"},
         {"no match here", "#cig#", "X", "no match here"},
         {"x#cig#y", "#cig#", "", "xy"},
         {"", "#cig#", "X", ""},
@@ -176,8 +176,8 @@ TEST(ReplacePlaceholder, Cases)
 
 TEST(ReplacePlaceholder, ReplacesAllNineRowSpansOfTheMainRow)
 {
-    const std::string text =
-        ReplacePlaceholder(TemplateText(Template::memBodyTemplate), "#rowspan#", "3");
+    const std::string text
+        = ReplacePlaceholder(TemplateText(Template::memBodyTemplate), "#rowspan#", "3");
     EXPECT_EQ(text.find("#rowspan#"), std::string::npos);
     std::size_t count = 0;
     for (std::size_t pos = text.find("rowspan=3>"); pos != std::string::npos;
@@ -197,7 +197,7 @@ TEST(ReplacePlaceholder, AValueHoldingAnotherPlaceholderIsReplacedLater)
 TEST(EscapeHtml, EscapesTheFourCharactersAndNothingElse)
 {
     EXPECT_EQ(EscapeHtml("a&b<c>d\"e'f \xc3\xa8 #g# &amp;"),
-              "a&amp;b&lt;c&gt;d&quot;e'f \xc3\xa8 #g# &amp;amp;");
+        "a&amp;b&lt;c&gt;d&quot;e'f \xc3\xa8 #g# &amp;amp;");
     EXPECT_EQ(EscapeHtml(""), "");
 }
 

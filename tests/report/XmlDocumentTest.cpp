@@ -88,8 +88,8 @@ TEST(ReadXmlFile, CommentsInstructionsAndCdataAreNodesInDocumentOrder)
 TEST(ReadXmlFile, ExpandsReferencesAndDeliversUtf8)
 {
     TempDir dir;
-    const Document utf8 =
-        ReadXmlFile(dir.write("a.xml", "<r>&amp;&lt;&gt;&apos;&quot;&#233;&#x20AC;\xc3\xa0</r>"));
+    const Document utf8
+        = ReadXmlFile(dir.write("a.xml", "<r>&amp;&lt;&gt;&apos;&quot;&#233;&#x20AC;\xc3\xa0</r>"));
     EXPECT_EQ(utf8.root().elementText(), "&<>'\"\xc3\xa9\xe2\x82\xac\xc3\xa0");
     EXPECT_EQ(utf8.root().childCount(), 1u);
 
@@ -97,7 +97,8 @@ TEST(ReadXmlFile, ExpandsReferencesAndDeliversUtf8)
         dir.write("b.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>citt\xe0 \xe8</r>"));
     EXPECT_EQ(latin1.root().elementText(), "citt\xc3\xa0 \xc3\xa8");
 
-    const Document utf16 = ReadXmlFile(dir.write("c.xml", std::string("\xff\xfe<\0r\0>\0\xe8\0<\0/\0r\0>\0", 20)));
+    const Document utf16
+        = ReadXmlFile(dir.write("c.xml", std::string("\xff\xfe<\0r\0>\0\xe8\0<\0/\0r\0>\0", 20)));
     EXPECT_EQ(utf16.root().elementText(), "\xc3\xa8");
 }
 
@@ -124,8 +125,8 @@ TEST(ReadXmlFile, ReadsNothingButTheFile)
         "a.xml", "<!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + secret + "\">]><r><a>&x;</a></r>"));
     EXPECT_EQ(everything(external.root()).find("TOP-SECRET"), std::string::npos);
 
-    const Document withDtd =
-        ReadXmlFile(dir.write("b.xml", "<!DOCTYPE r SYSTEM \"" + dtd + "\"><r>fine</r>"));
+    const Document withDtd
+        = ReadXmlFile(dir.write("b.xml", "<!DOCTYPE r SYSTEM \"" + dtd + "\"><r>fine</r>"));
     EXPECT_EQ(withDtd.root().elementText(), "fine");
 }
 
@@ -135,7 +136,8 @@ TEST(ReadXmlFile, UnreadableFilesNameThePathUnchanged)
     const std::string missing = dir.file("missing file.xml");
     EXPECT_EQ(readError(missing), "Unable to open file \"" + missing + "\"");
     EXPECT_EQ(readError(""), "Unable to open file \"\"");
-    EXPECT_EQ(readError(dir.path().string()), "Unable to open file \"" + dir.path().string() + "\"");
+    EXPECT_EQ(
+        readError(dir.path().string()), "Unable to open file \"" + dir.path().string() + "\"");
 }
 
 TEST(ReadXmlFile, MalformedFilesGiveTheUriLineAndPosition)
@@ -150,10 +152,10 @@ TEST(ReadXmlFile, MalformedFilesGiveTheUriLineAndPosition)
         std::string where;
     } cases[] = {
         {"cut.xml", "<r>\n  <lotto>\n    <cig>12", "/cut.xml",
-         "(line 3 pos 12): Premature end of data in tag cig line 3"},
+            "(line 3 pos 12): Premature end of data in tag cig line 3"},
         {"dir with \xc3\xa8/bad name.xml", "<r>\n<a></b></r>",
-         "/dir%20with%20%c3%a8/bad%20name.xml",
-         "(line 2 pos 8): Opening and ending tag mismatch: a line 2 and b"},
+            "/dir%20with%20%c3%a8/bad%20name.xml",
+            "(line 2 pos 8): Opening and ending tag mismatch: a line 2 and b"},
         {"empty.xml", "", "/empty.xml", "(line 1 pos 1): Document is empty"},
     };
     for (const auto& c : cases) {
@@ -165,7 +167,7 @@ TEST(ReadXmlFile, MalformedFilesGiveTheUriLineAndPosition)
 TEST(FileUri, EscapesAllButUnreservedCharactersAndMakesPathsAbsolute)
 {
     EXPECT_EQ(FileUri("/home/anna/esiti 2024/r\xc3\xa9sum\xc3\xa9#1%.xml"),
-              "file:///home/anna/esiti%202024/r%c3%a9sum%c3%a9%231%25.xml");
+        "file:///home/anna/esiti%202024/r%c3%a9sum%c3%a9%231%25.xml");
     EXPECT_EQ(FileUri("/a/-._~!$&'()*+,;=:@/b"), "file:///a/-._~!$&'()*+,;=:@/b");
     EXPECT_EQ(FileUri("/a\\b\"<>"), "file:///a%5cb%22%3c%3e");
     const std::string relative = FileUri("sub dir/x.xml");
