@@ -1,5 +1,6 @@
 #include "TestFiles.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -9,10 +10,12 @@ namespace esiti::test {
 
 TempDir::TempDir()
 {
+    // Not temp_directory_path(): it follows TEMP, which the window tests point elsewhere.
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::filesystem::path base = tmpdir && *tmpdir ? tmpdir : "/tmp";
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        auto candidate
-            = std::filesystem::temp_directory_path() / ("esiti-test-" + std::to_string(random()));
+        auto candidate = base / ("esiti-test-" + std::to_string(random()));
         if (std::filesystem::create_directory(candidate)) {
             m_path = candidate;
             return;

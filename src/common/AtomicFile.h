@@ -1,9 +1,14 @@
 #pragma once
 
+#include "Error.h"
+
 #include <string>
 #include <string_view>
 
 namespace esiti {
+
+// The error "Unable to create file "PATH"".
+Error UnableToCreate(const std::string& path);
 
 // Replaces the file at `path` whole with `bytes`: they go to a new temporary file
 // in the same folder, which is renamed over `path` only once complete. A link

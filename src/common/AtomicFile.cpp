@@ -16,12 +16,12 @@
 
 namespace esiti {
 
-namespace {
-
-Error unableToCreate(const std::string& path)
+Error UnableToCreate(const std::string& path)
 {
     return Error("Unable to create file \"" + path + "\"");
 }
+
+namespace {
 
 std::string folderOf(const std::string& path)
 {
@@ -46,14 +46,14 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes)
         if (!out) {
             std::error_code ignored;
             fs::remove(temporary, ignored);
-            throw unableToCreate(path);
+            throw UnableToCreate(path);
         }
     }
     std::error_code error;
     fs::rename(temporary, target, error);
     if (error) {
         fs::remove(temporary, error);
-        throw unableToCreate(path);
+        throw UnableToCreate(path);
     }
 }
 
@@ -99,21 +99,21 @@ mode_t newFileMode()
 void WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
     if (path.empty())
-        throw unableToCreate(path);
+        throw UnableToCreate(path);
     TemporaryFile temporary;
     const std::string base = std::filesystem::path(path).filename().string();
     temporary.name = folderOf(path) + "/." + base + ".XXXXXX";
     temporary.fd = ::mkostemp(temporary.name.data(), O_CLOEXEC);
     if (temporary.fd < 0) {
         temporary.name.clear();
-        throw unableToCreate(path);
+        throw UnableToCreate(path);
     }
     const bool written = writeAll(temporary.fd, bytes) && ::fchmod(temporary.fd, newFileMode()) == 0
         && ::fsync(temporary.fd) == 0;
     const int fd = temporary.fd;
     temporary.fd = -1;
     if (::close(fd) != 0 || !written || ::rename(temporary.name.c_str(), path.c_str()) != 0)
-        throw unableToCreate(path);
+        throw UnableToCreate(path);
     temporary.keep = true;
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace esiti {
+
+// What the window asks of the desktop. The program uses the real message boxes,
+// browser and event loop; tests put observers in their place.
+struct Desktop {
+    // A modal information box with the single button OK.
+    std::function<void(QWidget* parent, const QString& text)> information;
+    // The error box; true when the user chose OK (go on), false for Cancel or close.
+    std::function<bool(const QString& caption, const QString& text)> error;
+    std::function<bool(const std::string& path)> openInBrowser;
+    // Ends the event loop, and with it the program, with exit code 0.
+    std::function<void()> quit;
+};
+
+// The desktop in use; starts as realDesktop().
+Desktop& desktop();
+Desktop realDesktop();
+
+// The caption of the program's boxes: the executable's file name without extension.
+QString ApplicationTitle();
+
+// Thrown by a report run that stops because the program is ending; not an error.
+struct RunAborted {};
+
+// Runs an event handler. This is the one place where failures are caught: the
+// error box shows the message; OK goes on, Cancel ends the program.
+void CallHandler(const std::function<void()>& handler);
+
+// "MESSAGE.\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program."
+QString ErrorBoxText(const QString& message);
+
+// Asks the program to end: a report run under way stops at its next lot, and the
+// event loop ends once the current handler returns.
+void RequestTermination();
+bool TerminationRequested();
+void ResetTermination();
+
+} // namespace esiti

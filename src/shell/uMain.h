@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QFileDialog;
+
+namespace Ui {
+class TForm1;
+}
+
+namespace esiti {
+
+// The program's only window. Its controls come from the form uMain.ui; the
+// handlers keep the names of the original event handlers.
+class TForm1 : public QWidget {
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The report command: reads the file at `path`, shows the progress of its lots,
+    // announces completion, writes "esitiX.html" and "esitiX.jpg" into the
+    // temporary folder and shows the report in the browser. Throws on failure.
+    void ViewEsitiHtml(const QString& path);
+
+    // The last report's text; emptied at the start of every run.
+    const std::string& memOut() const { return m_memOut; }
+
+    QFileDialog* OpenDialogXML() const { return m_openDialogXML; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void Button3Click();
+    void Button5Click();
+    void Button2Click();
+    void Image1Click();
+    void writeBanner(const std::string& path) const;
+
+    std::unique_ptr<Ui::TForm1> ui;
+    QFileDialog* m_openDialogXML;
+    std::string m_memOut;
+    std::vector<std::string> m_memo1;
+    bool m_running = false;
+};
+
+} // namespace esiti
