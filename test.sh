@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 
-esiti_install_packages "${esiti_packages[@]}"
+# Chromium renders the report in the browser test.
+esiti_install_packages "${esiti_packages[@]}" chromium
 
 echo "Checking the formatting of our sources"
 git ls-files -z -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \

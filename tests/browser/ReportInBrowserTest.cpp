@@ -1,0 +1,79 @@
+#include "Cli.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace esiti {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const chromium = "/usr/bin/chromium";
+
+// Headless Chromium on a page; returns what it prints on standard output.
+std::string runChromium(const test::TempDir& dir, const std::string& arguments)
+{
+    const std::string command = std::string("timeout 120 ") + chromium
+        + " --headless --no-sandbox --disable-gpu --no-first-run"
+          " --disable-background-networking --disable-component-update"
+          " --disable-sync --user-data-dir='"
+        + dir.file("profile") + "' " + arguments + " 2>/dev/null";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t count = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, count);
+        pclose(pipe);
+    }
+    return output;
+}
+
+std::size_t count(const std::string& text, const std::string& what)
+{
+    std::size_t found = 0;
+    for (std::size_t pos = text.find(what); pos != std::string::npos;
+         pos = text.find(what, pos + 1))
+        ++found;
+    return found;
+}
+
+// The sample's report, rendered: check.html measures the table inside the page
+// and writes its verdict into the page, which --dump-dom prints.
+TEST(ReportInBrowser, EveryRowOfTheSampleLinesUpWithTheSixteenColumns)
+{
+    if (!fs::exists(chromium))
+        GTEST_SKIP() << "Chromium is not installed (./test.sh installs it)";
+    test::TempDir dir;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(
+        runCli({std::string(ESITI_SAMPLES) + "/esiti-sample.xml", "-o", dir.file("esitiX.html")},
+            out, err),
+        0)
+        << err.str();
+    fs::copy_file(fs::path(ESITI_TEST_SOURCES) / "browser" / "check.html", dir.file("check.html"));
+
+    const std::string dom = runChromium(dir,
+        "--allow-file-access-from-files --virtual-time-budget=10000 --dump-dom 'file://"
+            + dir.file("check.html") + "'");
+    const std::string report = test::readFile(dir.file("esitiX.html"));
+    const std::string rows = std::to_string(count(report, "<tr>") - 2);
+    EXPECT_NE(dom.find("<pre id=\"result\">OK lots=20 rows=" + rows + "</pre>"), std::string::npos)
+        << dom.substr(0, 2000);
+
+    const fs::path screenshot = fs::current_path() / "report-sample.png";
+    fs::remove(screenshot);
+    runChromium(dir,
+        "--screenshot='" + screenshot.string() + "' --window-size=1600,2400 'file://"
+            + dir.file("esitiX.html") + "'");
+    EXPECT_TRUE(fs::exists(screenshot));
+}
+
+} // namespace
+} // namespace esiti
