@@ -59,33 +59,40 @@ std::string TemplateText(Template which)
     return {};
 }
 
-std::string ReplacePlaceholder(
-    std::string_view text, std::string_view placeholder, std::string_view replacement)
+std::size_t FindIgnoringAsciiCase(std::string_view text, std::string_view pattern,
+                                  std::size_t from)
 {
-    if (placeholder.empty() || text.size() < placeholder.size())
-        return std::string(text);
-    std::string result;
-    std::size_t copied = 0;
-    const std::size_t last = text.size() - placeholder.size();
-    // Placeholders start with "#": jump between candidates instead of testing each byte.
-    const bool skipToFirst = !isAsciiLetter(placeholder[0]);
-    for (std::size_t pos = 0; pos <= last;) {
+    if (pattern.empty() || text.size() < pattern.size())
+        return std::string_view::npos;
+    const std::size_t last = text.size() - pattern.size();
+    // Patterns here start with "#" or "<": jump between candidates instead of testing each byte.
+    const bool skipToFirst = !isAsciiLetter(pattern[0]);
+    for (std::size_t pos = from; pos <= last; ++pos) {
         if (skipToFirst) {
-            pos = text.find(placeholder[0], pos);
+            pos = text.find(pattern[0], pos);
             if (pos == std::string_view::npos || pos > last)
                 break;
         }
-        if (matchesAt(text, pos, placeholder)) {
-            result.append(text, copied, pos - copied);
-            result.append(replacement);
-            pos += placeholder.size();
-            copied = pos;
-        } else {
-            ++pos;
-        }
+        if (matchesAt(text, pos, pattern))
+            return pos;
     }
-    if (copied == 0)
+    return std::string_view::npos;
+}
+
+std::string ReplacePlaceholder(std::string_view text, std::string_view placeholder,
+                               std::string_view replacement)
+{
+    std::size_t pos = FindIgnoringAsciiCase(text, placeholder, 0);
+    if (pos == std::string_view::npos)
         return std::string(text);
+    std::string result;
+    std::size_t copied = 0;
+    while (pos != std::string_view::npos) {
+        result.append(text, copied, pos - copied);
+        result.append(replacement);
+        copied = pos + placeholder.size();
+        pos = FindIgnoringAsciiCase(text, placeholder, copied);
+    }
     result.append(text, copied);
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,12 @@ enum class Template { memHeader, memBodyTemplate, memBodyTemplateAP, memFooter }
 // The template's whole text: its lines in order, each ended by CR LF. A fresh copy
 // at every call; the built-in texts never change.
 std::string TemplateText(Template which);
+
+// The position of the first occurrence of `pattern` in `text` at or after `from`,
+// ASCII letters compared regardless of case and every other byte exactly; npos
+// when there is none or the pattern is empty.
+std::size_t FindIgnoringAsciiCase(std::string_view text, std::string_view pattern,
+                                  std::size_t from);
 
 // Replaces every occurrence of `placeholder` in `text` with `replacement`, left to
 // right without overlaps. ASCII letters match regardless of case, every other byte

@@ -82,7 +82,7 @@ struct FileHandle {
 };
 
 // Others may read the file while it is open, but not write it.
-std::string readWholeFile(const std::string& path)
+std::string readFileBytes(const std::string& path)
 {
     FileHandle file;
     const std::wstring wide = widen(path);
@@ -113,7 +113,7 @@ struct FileHandle {
     }
 };
 
-std::string readWholeFile(const std::string& path)
+std::string readFileBytes(const std::string& path)
 {
     FileHandle file;
     file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -246,6 +246,11 @@ struct TreeBuilder {
     }
 };
 
+std::string ReadWholeFile(const std::string& path)
+{
+    return readFileBytes(path);
+}
+
 std::string FileUri(const std::string& path)
 {
 #ifdef _WIN32
@@ -283,7 +288,7 @@ std::string FileUri(const std::string& path)
 
 Document ReadXmlFile(const std::string& path)
 {
-    const std::string data = readWholeFile(path);
+    const std::string data = ReadWholeFile(path);
     const std::string uri = FileUri(path);
     auto parseError = [&](int line, int column, const std::string& message) {
         return Error("In '" + uri + "' (line " + std::to_string(line) + " pos "

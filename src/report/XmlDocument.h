@@ -58,6 +58,10 @@ private:
 // "In 'URI' (line L pos P): DESCRIPTION" when it is not well-formed XML.
 Document ReadXmlFile(const std::string& path);
 
+// The whole file's bytes, read with the file opened for reading only. Throws
+// Error "Unable to open file "PATH"" (the path unchanged) when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
 // The file URI that names `path` in reading errors.
 std::string FileUri(const std::string& path);
 
