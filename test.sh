@@ -4,8 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 
-# Chromium renders the report in the browser test.
-esiti_install_packages "${esiti_packages[@]}" chromium
+# Chromium renders the report and xsltproc applies the stylesheets in the tests.
+esiti_install_packages "${esiti_packages[@]}" chromium xsltproc
 
 echo "Checking the formatting of our sources"
 git ls-files -z -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \

@@ -3,11 +3,13 @@
 #include "AtomicFile.h"
 #include "Error.h"
 #include "ReportAssembly.h"
+#include "StylesheetView.h"
 
 #include <algorithm>
 #include <new>
 #include <optional>
 #include <ostream>
+#include <string_view>
 
 #ifndef ESITI_VERSION
 #define ESITI_VERSION "unknown"
@@ -17,16 +19,22 @@ namespace esiti {
 
 namespace {
 
-constexpr const char* usage = "Usage: esiti-report FILE.xml [-o OUT.html]\n";
+constexpr const char* usage = "Usage: esiti-report FILE.xml [-o OUT.html]\n"
+                              "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n";
 
 constexpr const char* help
     = "Writes the table report of an ANAC esiti XML file (law 190 procurement dataset)\n"
       "as HTML: the same bytes that esiti-viewer writes as esitiX.html.\n"
       "\n"
-      "  -o, --output OUT.html  write the report to OUT.html (replaced whole, only once\n"
-      "                         complete) instead of standard output\n"
-      "  -h, --help             show this help and exit\n"
-      "      --version          show the version and exit\n"
+      "  -o, --output OUT.html    write the report to OUT.html (replaced whole, only\n"
+      "                           once complete) instead of standard output\n"
+      "  --stylesheet-view MODE   instead of the report, write the older view's files\n"
+      "                           into DIR: a copy of FILE.xml that names a stylesheet,\n"
+      "                           and the stylesheet (esiti.xml and esiti.xsl, or\n"
+      "                           indice.xml and indice.xsl for an index file)\n"
+      "  -d, --directory DIR      the folder for --stylesheet-view\n"
+      "  -h, --help               show this help and exit\n"
+      "      --version            show the version and exit\n"
       "\n"
       "Errors are written to standard error; the exit status is 1 for an error and 2\n"
       "for a wrong command line.\n";
@@ -34,6 +42,8 @@ constexpr const char* help
 struct Options {
     std::string input;
     std::optional<std::string> output;
+    std::optional<ViewMode> stylesheetView;
+    std::optional<std::string> directory;
     bool help = false;
     bool version = false;
 };
@@ -42,13 +52,51 @@ struct UsageError {
     std::string message;
 };
 
+class Arguments {
+public:
+    explicit Arguments(const std::vector<std::string>& args) : m_args(args) {}
+
+    bool done() const { return m_next >= m_args.size(); }
+    const std::string& next() { return m_args[m_next++]; }
+
+    // The value of an option given as "-o VALUE", "--output VALUE" or "--output=VALUE";
+    // nullopt when `arg` is not that option.
+    std::optional<std::string> value(const std::string& arg, std::string_view shortName,
+                                     std::string_view longName)
+    {
+        if (arg == shortName || arg == longName) {
+            if (done())
+                throw UsageError{"option '" + arg + "' needs a value"};
+            return next();
+        }
+        if (arg.size() > longName.size() && arg.compare(0, longName.size(), longName) == 0
+            && arg[longName.size()] == '=')
+            return arg.substr(longName.size() + 1);
+        return std::nullopt;
+    }
+
+private:
+    const std::vector<std::string>& m_args;
+    std::size_t m_next = 0;
+};
+
+ViewMode viewMode(const std::string& name)
+{
+    if (name == "esiti")
+        return ViewMode::Esiti;
+    if (name == "indice")
+        return ViewMode::Indice;
+    throw UsageError{"unknown stylesheet view '" + name + "' (esiti or indice)"};
+}
+
 Options parse(const std::vector<std::string>& args)
 {
     Options options;
     bool haveInput = false;
     bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+    Arguments arguments(args);
+    while (!arguments.done()) {
+        const std::string& arg = arguments.next();
         if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
             if (arg == "--") {
                 optionsEnded = true;
@@ -56,12 +104,12 @@ Options parse(const std::vector<std::string>& args)
                 options.help = true;
             } else if (arg == "--version") {
                 options.version = true;
-            } else if (arg == "-o" || arg == "--output") {
-                if (i + 1 >= args.size())
-                    throw UsageError{"option '" + arg + "' needs a file name"};
-                options.output = args[++i];
-            } else if (arg.rfind("--output=", 0) == 0) {
-                options.output = arg.substr(9);
+            } else if (auto output = arguments.value(arg, "-o", "--output")) {
+                options.output = *output;
+            } else if (auto directory = arguments.value(arg, "-d", "--directory")) {
+                options.directory = *directory;
+            } else if (auto mode = arguments.value(arg, "", "--stylesheet-view")) {
+                options.stylesheetView = viewMode(*mode);
             } else {
                 throw UsageError{"unknown option '" + arg + "'"};
             }
@@ -72,8 +120,16 @@ Options parse(const std::vector<std::string>& args)
         options.input = arg;
         haveInput = true;
     }
-    if (!haveInput && !options.help && !options.version)
+    if (options.help || options.version)
+        return options;
+    if (!haveInput)
         throw UsageError{"no input file given"};
+    if (options.stylesheetView && !options.directory)
+        throw UsageError{"--stylesheet-view needs -d DIR"};
+    if (options.stylesheetView && options.output)
+        throw UsageError{"-o does not go with --stylesheet-view"};
+    if (options.directory && !options.stylesheetView)
+        throw UsageError{"-d goes with --stylesheet-view"};
     return options;
 }
 
@@ -153,6 +209,13 @@ int runCli(
     }
 
     try {
+        if (options.stylesheetView) {
+            std::string folder = *options.directory;
+            if (!folder.empty() && folder.back() != '/')
+                folder += '/';
+            WriteStylesheetView(*options.stylesheetView, options.input, folder);
+            return 0;
+        }
         const std::string bytes = buildReport(options.input, err, showProgress);
         if (options.output) {
             WriteFileAtomically(*options.output, bytes);
