@@ -7,6 +7,7 @@
 #include "ReportAssembly.h"
 #include "TemporaryFolder.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -112,6 +113,7 @@ TForm1::TForm1(QWidget* parent)
             | Qt::WindowCloseButtonHint)
     , ui(std::make_unique<Ui::TForm1>())
     , m_openDialogXML(new QFileDialog(this))
+    , m_actViewXML(new QAction("View XML", new QObject(this)))
 {
     ui->setupUi(this);
     setObjectName("Form1");
@@ -129,12 +131,26 @@ TForm1::TForm1(QWidget* parent)
     handle(ui->Button3, &TForm1::Button3Click);
     handle(ui->Button5, &TForm1::Button5Click);
     handle(ui->Button2, &TForm1::Button2Click);
+    handle(ui->Button4, &TForm1::Button4Click);
+    connect(ui->Button1, &QPushButton::clicked, this, [this] {
+        CallHandler([this] {
+            Button1Click();
+            executeActViewXML();
+        });
+    });
+    m_actViewXML->parent()->setObjectName("ActionList1");
+    m_actViewXML->setObjectName("actViewXML");
+    connect(m_actViewXML, &QAction::triggered, this,
+        [this] { CallHandler([this] { actViewXMLExecute(); }); });
     ui->Image1->installEventFilter(this);
 
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    DeleteTempFiles();
+}
 
 void TForm1::FormCreate()
 {
@@ -195,11 +211,16 @@ void TForm1::ViewEsitiHtml(const QString& path)
     const std::string reportPath = TemporaryFolder() + "esitiX.html";
     WriteFileAtomically(reportPath, m_memOut);
     writeBanner(TemporaryFolder() + "esitiX.jpg");
-    if (!desktop().openInBrowser(reportPath)) {
+    showInBrowser(reportPath);
+}
+
+// Without a browser the user is told where the file is, to open it by hand.
+void TForm1::showInBrowser(const std::string& path)
+{
+    if (!desktop().openInBrowser(path)) {
         desktop().information(this,
-            "Impossibile avviare il browser per mostrare il report.\n"
-            "Il report è stato salvato in:\n"
-                + QString::fromStdString(reportPath));
+            "Impossibile avviare il browser.\nIl file è stato salvato in:\n"
+                + QString::fromStdString(path));
     }
 }
 

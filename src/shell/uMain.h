@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QFileDialog;
 
 namespace Ui {
@@ -29,7 +30,15 @@ public:
     // The last report's text; emptied at the start of every run.
     const std::string& memOut() const { return m_memOut; }
 
+    // The older view: copies the chosen file into the temporary folder with a
+    // processing instruction naming a built-in stylesheet, writes the stylesheet
+    // beside it and opens the copy in the browser. Throws on failure.
+    void ViewXmlWithStylesheet();
+    // Deletes the older view's esiti files from the temporary folder.
+    void DeleteTempFiles();
+
     QFileDialog* OpenDialogXML() const { return m_openDialogXML; }
+    QAction* actViewXML() const { return m_actViewXML; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -41,10 +50,18 @@ private:
     void Button5Click();
     void Button2Click();
     void Image1Click();
+    void Button1Click();
+    void Button4Click();
+    void actViewXMLExecute();
+    void actViewXMLUpdate();
+    // As the button of an action does: update first, then run only when enabled.
+    void executeActViewXML();
     void writeBanner(const std::string& path) const;
+    void showInBrowser(const std::string& path);
 
     std::unique_ptr<Ui::TForm1> ui;
     QFileDialog* m_openDialogXML;
+    QAction* m_actViewXML;
     std::string m_memOut;
     std::vector<std::string> m_memo1;
     bool m_running = false;

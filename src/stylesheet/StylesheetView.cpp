@@ -69,13 +69,13 @@ std::string TransformCopy(std::string_view fileBytes, ViewMode mode)
     return text;
 }
 
-std::string WriteStylesheetView(ViewMode mode, const std::string& inputPath,
-                                const std::string& folder)
+std::string WriteStylesheetView(
+    ViewMode mode, const std::string& inputPath, const std::string& folder)
 {
     const ViewModeSettings& settings = SettingsOf(mode);
     const std::string copyPath = folder + std::string(settings.copyName);
-    WriteFileAtomically(folder + std::string(settings.stylesheetName),
-                        StylesheetText(settings.stylesheet));
+    WriteFileAtomically(
+        folder + std::string(settings.stylesheetName), StylesheetText(settings.stylesheet));
     WriteFileAtomically(copyPath, TransformCopy(ReadWholeFile(inputPath), mode));
     return copyPath;
 }

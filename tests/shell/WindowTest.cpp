@@ -2,8 +2,10 @@
 
 #include "Cli.h"
 #include "Desktop.h"
+#include "StylesheetView.h"
 #include "TestFiles.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QImageReader>
@@ -123,6 +125,7 @@ protected:
     }
 
     fs::path temp(const std::string& name) const { return m_temp.path() / name; }
+    void plant(const std::string& name) const { m_temp.write(name, "from before"); }
     std::string bytesOf(const std::string& name) const { return test::readFile(temp(name)); }
     std::vector<std::string> tempFiles() const
     {
@@ -452,7 +455,7 @@ TEST_F(WindowTest, WithoutABrowserTheUserIsToldWhereTheReportIs)
     click("Button5");
     ASSERT_EQ(informations.size(), 2u);
     EXPECT_EQ(informations[1],
-        "Impossibile avviare il browser per mostrare il report.\nIl report è stato salvato in:\n"
+        "Impossibile avviare il browser.\nIl file è stato salvato in:\n"
             + QString::fromStdString(temp("esitiX.html").string()));
     EXPECT_TRUE(errors.empty());
 }
@@ -496,6 +499,78 @@ TEST_F(WindowTest, ExitEndsTheProgram)
     click("Button2");
     EXPECT_TRUE(TerminationRequested());
     EXPECT_EQ(quits, 1);
+}
+
+const std::string matchingEsiti
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<r/>";
+
+TEST_F(WindowTest, TheOlderViewsActionRunsOnlyWithAPath)
+{
+    plant("esiti.xml");
+    auto* button1 = find<QPushButton>("Button1");
+    button1->click();
+    EXPECT_FALSE(window->actViewXML()->isEnabled());
+    EXPECT_EQ(tempFiles(), std::vector<std::string>{"esiti.xml"}); // nothing happened
+    EXPECT_TRUE(errors.empty());
+
+    test::TempDir inputs;
+    choosePath(inputs.write("in.xml", matchingEsiti));
+    button1->click();
+    EXPECT_TRUE(window->actViewXML()->isEnabled());
+    EXPECT_EQ(tempFiles(), (std::vector<std::string>{"esiti.xml", "esiti.xsl"}));
+    EXPECT_EQ(bytesOf("esiti.xml"), TransformCopy(matchingEsiti, ViewMode::Esiti));
+    EXPECT_EQ(bytesOf("esiti.xsl"), StylesheetText(Stylesheet::memEsitiXSL));
+    EXPECT_EQ(browserPaths, std::vector<std::string>{temp("esiti.xml").string()});
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowTest, Button4WithAnEmptyPathClearsWritesTheStylesheetAndFails)
+{
+    plant("esiti.xml");
+    plant("esiti.xsl");
+    find<QPushButton>("Button4")->click();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains("|Unable to open file \"\".\n\n")) << errors[0].toStdString();
+    EXPECT_EQ(tempFiles(), std::vector<std::string>{"esiti.xsl"});
+    EXPECT_EQ(bytesOf("esiti.xsl"), StylesheetText(Stylesheet::memEsitiXSL));
+    EXPECT_TRUE(browserPaths.empty());
+}
+
+TEST_F(WindowTest, AnIndiceRunStillDeletesTheEsitiFilesFirst)
+{
+    plant("esiti.xml");
+    plant("esiti.xsl");
+    test::TempDir inputs;
+    const std::string index = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<indici/>";
+    choosePath(inputs.write("index.xml", index));
+    find<QRadioButton>("rbtIndice")->setChecked(true);
+    find<QPushButton>("Button4")->click();
+    EXPECT_EQ(tempFiles(), (std::vector<std::string>{"indice.xml", "indice.xsl"}));
+    EXPECT_EQ(bytesOf("indice.xml"), TransformCopy(index, ViewMode::Indice));
+    EXPECT_EQ(bytesOf("indice.xsl"), StylesheetText(Stylesheet::memIndiceXSL));
+    EXPECT_EQ(browserPaths, std::vector<std::string>{temp("indice.xml").string()});
+
+    // Without a browser the user is told where the copy is.
+    browserStarts = false;
+    find<QPushButton>("Button4")->click();
+    EXPECT_EQ(informations,
+        (std::vector<QString>{"Impossibile avviare il browser.\nIl file è stato salvato in:\n"
+            + QString::fromStdString(temp("indice.xml").string())}));
+}
+
+TEST_F(WindowTest, EndingTheProgramRemovesTheEsitiFilesOnly)
+{
+    for (const std::function<void()>& end : std::vector<std::function<void()>>{
+             [this] { click("Button2"); }, [this] { window->close(); }}) {
+        for (const char* name : {"esiti.xml", "esiti.xsl", "indice.xml", "indice.xsl"})
+            plant(name);
+        end();
+        EXPECT_TRUE(TerminationRequested());
+        window.reset();
+        EXPECT_EQ(tempFiles(), (std::vector<std::string>{"indice.xml", "indice.xsl"}));
+        ResetTermination();
+        window = std::make_unique<TForm1>();
+    }
 }
 
 TEST(RealDesktop, TheCompletionBoxIsAnInformationWithOkOnly)
