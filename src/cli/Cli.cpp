@@ -19,8 +19,9 @@ namespace esiti {
 
 namespace {
 
-constexpr const char* usage = "Usage: esiti-report FILE.xml [-o OUT.html]\n"
-                              "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n";
+constexpr const char* usage
+    = "Usage: esiti-report FILE.xml [-o OUT.html]\n"
+      "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n";
 
 constexpr const char* help
     = "Writes the table report of an ANAC esiti XML file (law 190 procurement dataset)\n"
@@ -54,15 +55,18 @@ struct UsageError {
 
 class Arguments {
 public:
-    explicit Arguments(const std::vector<std::string>& args) : m_args(args) {}
+    explicit Arguments(const std::vector<std::string>& args)
+        : m_args(args)
+    {
+    }
 
     bool done() const { return m_next >= m_args.size(); }
     const std::string& next() { return m_args[m_next++]; }
 
     // The value of an option given as "-o VALUE", "--output VALUE" or "--output=VALUE";
     // nullopt when `arg` is not that option.
-    std::optional<std::string> value(const std::string& arg, std::string_view shortName,
-                                     std::string_view longName)
+    std::optional<std::string> value(
+        const std::string& arg, std::string_view shortName, std::string_view longName)
     {
         if (arg == shortName || arg == longName) {
             if (done())

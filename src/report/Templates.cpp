@@ -59,8 +59,7 @@ std::string TemplateText(Template which)
     return {};
 }
 
-std::size_t FindIgnoringAsciiCase(std::string_view text, std::string_view pattern,
-                                  std::size_t from)
+std::size_t FindIgnoringAsciiCase(std::string_view text, std::string_view pattern, std::size_t from)
 {
     if (pattern.empty() || text.size() < pattern.size())
         return std::string_view::npos;
@@ -79,8 +78,8 @@ std::size_t FindIgnoringAsciiCase(std::string_view text, std::string_view patter
     return std::string_view::npos;
 }
 
-std::string ReplacePlaceholder(std::string_view text, std::string_view placeholder,
-                               std::string_view replacement)
+std::string ReplacePlaceholder(
+    std::string_view text, std::string_view placeholder, std::string_view replacement)
 {
     std::size_t pos = FindIgnoringAsciiCase(text, placeholder, 0);
     if (pos == std::string_view::npos)

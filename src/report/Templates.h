@@ -16,8 +16,8 @@ std::string TemplateText(Template which);
 // The position of the first occurrence of `pattern` in `text` at or after `from`,
 // ASCII letters compared regardless of case and every other byte exactly; npos
 // when there is none or the pattern is empty.
-std::size_t FindIgnoringAsciiCase(std::string_view text, std::string_view pattern,
-                                  std::size_t from);
+std::size_t FindIgnoringAsciiCase(
+    std::string_view text, std::string_view pattern, std::size_t from);
 
 // Replaces every occurrence of `placeholder` in `text` with `replacement`, left to
 // right without overlaps. ASCII letters match regardless of case, every other byte

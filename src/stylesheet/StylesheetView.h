@@ -18,10 +18,10 @@ enum class ViewMode { Esiti, Indice };
 
 struct ViewModeSettings {
     std::string_view processingInstruction;
-    std::string_view firstDeclaration;  // searched, and written in its place
+    std::string_view firstDeclaration; // searched, and written in its place
     std::string_view secondDeclaration; // searched only
-    std::string_view copyName;          // the file name of the copy
-    std::string_view stylesheetName;    // the stylesheet's file name
+    std::string_view copyName; // the file name of the copy
+    std::string_view stylesheetName; // the stylesheet's file name
     Stylesheet stylesheet;
 };
 
@@ -38,7 +38,7 @@ std::string TransformCopy(std::string_view fileBytes, ViewMode mode);
 // "Unable to create file "PATH"" or "Unable to open file "PATH"", in the order
 // of the steps: a file that cannot be read still leaves the stylesheet written.
 // Returns the copy's path.
-std::string WriteStylesheetView(ViewMode mode, const std::string& inputPath,
-                                const std::string& folder);
+std::string WriteStylesheetView(
+    ViewMode mode, const std::string& inputPath, const std::string& folder);
 
 } // namespace esiti

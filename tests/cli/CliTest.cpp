@@ -119,8 +119,9 @@ TEST(Cli, AFolderThatCannotBeWrittenNamesTheOutput)
 
 TEST(Cli, UsageErrorsHelpAndVersion)
 {
-    const std::string usage = "Usage: esiti-report FILE.xml [-o OUT.html]\n"
-                              "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n";
+    const std::string usage
+        = "Usage: esiti-report FILE.xml [-o OUT.html]\n"
+          "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n";
     const struct {
         std::vector<std::string> args;
         std::string err;
@@ -130,10 +131,11 @@ TEST(Cli, UsageErrorsHelpAndVersion)
         {{"a.xml", "-o"}, "esiti-report: option '-o' needs a value\n" + usage},
         {{"-x", "a.xml"}, "esiti-report: unknown option '-x'\n" + usage},
         {{"--stylesheet-view", "altro", "a.xml", "-d", "."},
-         "esiti-report: unknown stylesheet view 'altro' (esiti or indice)\n" + usage},
-        {{"--stylesheet-view", "esiti", "a.xml"}, "esiti-report: --stylesheet-view needs -d DIR\n" + usage},
+            "esiti-report: unknown stylesheet view 'altro' (esiti or indice)\n" + usage},
+        {{"--stylesheet-view", "esiti", "a.xml"},
+            "esiti-report: --stylesheet-view needs -d DIR\n" + usage},
         {{"--stylesheet-view=indice", "a.xml", "-d", ".", "-o", "x"},
-         "esiti-report: -o does not go with --stylesheet-view\n" + usage},
+            "esiti-report: -o does not go with --stylesheet-view\n" + usage},
         {{"a.xml", "-d", "."}, "esiti-report: -d goes with --stylesheet-view\n" + usage},
     };
     for (const auto& c : usageErrors) {
