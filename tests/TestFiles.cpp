@@ -42,6 +42,14 @@ std::string TempDir::write(const std::string& name, std::string_view bytes) cons
     return path.string();
 }
 
+std::string crlfLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
 std::string readFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace esiti::test {
 
@@ -22,6 +23,9 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// The lines, each followed by CR LF, as the built-in texts are written.
+std::string crlfLines(const std::vector<std::string>& lines);
 
 std::string readFile(const std::filesystem::path& path);
 

@@ -1,5 +1,7 @@
 #include "Templates.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -99,14 +101,6 @@ const std::vector<std::string> memFooterLines = {
     "</html>",
 };
 
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
 TEST(TemplateText, EveryTemplateIsExactlyItsLinesEachEndedByCrLf)
 {
     const struct {
@@ -121,7 +115,7 @@ TEST(TemplateText, EveryTemplateIsExactlyItsLinesEachEndedByCrLf)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.lines.size(), c.lineCount);
-        EXPECT_EQ(TemplateText(c.which), joined(c.lines));
+        EXPECT_EQ(TemplateText(c.which), test::crlfLines(c.lines));
     }
 }
 

@@ -108,21 +108,13 @@ const std::vector<std::string> indiceLines = {
     "</xsl:stylesheet>",
 };
 
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
 TEST(StylesheetText, BothStylesheetsByteForByte)
 {
     EXPECT_EQ(esitiLines.size(), 40u);
     EXPECT_EQ(indiceLines.size(), 30u);
-    EXPECT_EQ(StylesheetText(Stylesheet::memEsitiXSL), joined(esitiLines));
-    EXPECT_EQ(StylesheetText(Stylesheet::memEsitiXSLD), joined(esitiLines));
-    EXPECT_EQ(StylesheetText(Stylesheet::memIndiceXSL), joined(indiceLines));
+    EXPECT_EQ(StylesheetText(Stylesheet::memEsitiXSL), test::crlfLines(esitiLines));
+    EXPECT_EQ(StylesheetText(Stylesheet::memEsitiXSLD), test::crlfLines(esitiLines));
+    EXPECT_EQ(StylesheetText(Stylesheet::memIndiceXSL), test::crlfLines(indiceLines));
     EXPECT_NE(
         StylesheetText(Stylesheet::memIndiceXSL).find("\r\n    <br/>    \r\n"), std::string::npos);
 }
