@@ -56,9 +56,16 @@ void appendLots(std::string& body, const Node& data, ReportProgress& progress)
 
 ReportText AssembleReport(const std::string& path, ReportProgress& progress)
 {
+    const std::string bytes = ReadWholeFile(path);
+    return AssembleReportFromBytes(bytes, FileUri(path), progress);
+}
+
+ReportText AssembleReportFromBytes(
+    std::string_view bytes, const std::string& uri, ReportProgress& progress)
+{
     ReportText report;
     report.header = TemplateText(Template::memHeader);
-    const Document document = ReadXmlFile(path);
+    const Document document = ParseXml(bytes, uri);
     const Node& root = document.root();
     for (std::size_t i = 0; i < root.childCount(); ++i) {
         const Node& child = *root.child(i);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace esiti {
 
@@ -27,6 +28,10 @@ public:
 // errors (see ReadXmlFile) before any progress call, and passes on any error the
 // progress sink throws.
 ReportText AssembleReport(const std::string& path, ReportProgress& progress);
+
+// The same for a file's bytes already read; `uri` names the file in errors.
+ReportText AssembleReportFromBytes(
+    std::string_view bytes, const std::string& uri, ReportProgress& progress);
 
 // The report file's bytes: header, CR LF, body, CR LF, footer, CR LF.
 std::string ReportFileBytes(const ReportText& report);

@@ -269,8 +269,10 @@ std::string FileUri(const std::string& path)
     std::string uri = (full.size() >= 2 && full[1] == ':') ? "file:///" : "file://";
 #else
     std::string full = path;
-    if (full.empty() || full[0] != '/')
-        full = std::filesystem::absolute(std::filesystem::path(path)).string();
+    if (full.empty() || full[0] != '/') {
+        std::error_code ignored;
+        full = std::filesystem::absolute(std::filesystem::path(path), ignored).string();
+    }
     std::string uri = "file://";
 #endif
     static const char hex[] = "0123456789abcdef";
@@ -288,8 +290,12 @@ std::string FileUri(const std::string& path)
 
 Document ReadXmlFile(const std::string& path)
 {
-    const std::string data = ReadWholeFile(path);
-    const std::string uri = FileUri(path);
+    const std::string bytes = ReadWholeFile(path);
+    return ParseXml(bytes, FileUri(path));
+}
+
+Document ParseXml(std::string_view data, const std::string& uri)
+{
     auto parseError = [&](int line, int column, const std::string& message) {
         return Error("In '" + uri + "' (line " + std::to_string(line) + " pos "
             + std::to_string(column) + "): " + message);

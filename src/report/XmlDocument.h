@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace esiti {
@@ -57,6 +58,9 @@ private:
 // Throws Error "Unable to open file "PATH"" when the file cannot be read, and
 // "In 'URI' (line L pos P): DESCRIPTION" when it is not well-formed XML.
 Document ReadXmlFile(const std::string& path);
+
+// The same for a file's bytes already read; `uri` names the file in errors.
+Document ParseXml(std::string_view bytes, const std::string& uri);
 
 // The whole file's bytes, read with the file opened for reading only. Throws
 // Error "Unable to open file "PATH"" (the path unchanged) when it cannot be read.
