@@ -32,8 +32,34 @@ std::string textOr(const Node& element, std::string_view whenEmpty)
 
 void substitute(LotRowState& state, std::string_view placeholder, std::string_view value)
 {
-    state.rowText = SubstituteValue(state.rowText, placeholder, value);
+    if (state.slots)
+        state.slots->fillMain(placeholder, EscapeHtml(value));
+    else
+        state.rowText = SubstituteValue(state.rowText, placeholder, value);
 }
+
+// A winner cell of additional row `row`, under its numbered placeholder.
+void substituteNumbered(
+    LotRowState& state, int row, std::string_view winnerPlaceholder, std::string_view value)
+{
+    if (state.slots)
+        state.slots->fillWinner(row, winnerPlaceholder, EscapeHtml(value));
+    else
+        state.rowText = SubstituteValue(state.rowText, numbered(winnerPlaceholder, row), value);
+}
+
+bool anyValueHoldsHash(const Node& node)
+{
+    if (node.value().find('#') != std::string::npos)
+        return true;
+    for (std::size_t i = 0; i < node.childCount(); ++i) {
+        if (anyValueHoldsHash(*node.child(i)))
+            return true;
+    }
+    return false;
+}
+
+std::string buildLot(const Node& lot, bool wholeText);
 
 void clearParty(LotRowState& state)
 {
@@ -59,7 +85,7 @@ void writeWinnerIntoRow(LotRowState& state, int row)
         if (row == 0)
             substitute(state, winnerPlaceholders[i], cells[i]);
         else
-            substitute(state, numbered(winnerPlaceholders[i], row), cells[i]);
+            substituteNumbered(state, row, winnerPlaceholders[i], cells[i]);
     }
 }
 
@@ -103,8 +129,25 @@ void setProposingBody(LotRowState& state, const Node& strutturaProponente)
 
 std::string BuildLotRows(const Node& lot)
 {
+    // A value holding "#" may hold a placeholder's text, which later substitutions
+    // of the whole text would replace: only then is the whole text needed.
+    return buildLot(lot, anyValueHoldsHash(lot));
+}
+
+std::string BuildLotRowsWholeText(const Node& lot)
+{
+    return buildLot(lot, true);
+}
+
+namespace {
+
+std::string buildLot(const Node& lot, bool wholeText)
+{
     LotRowState state;
-    state.rowText = TemplateText(Template::memBodyTemplate);
+    if (wholeText)
+        state.rowText = TemplateText(Template::memBodyTemplate);
+    else
+        state.slots.emplace();
     for (std::size_t i = 0; i < lot.childCount(); ++i) {
         const Node& field = *lot.child(i);
         const std::string& name = field.name();
@@ -131,8 +174,10 @@ std::string BuildLotRows(const Node& lot)
         substitute(state, placeholder, "---");
     for (std::string_view placeholder : winnerPlaceholders)
         substitute(state, placeholder, "---");
-    return std::move(state.rowText);
+    return state.slots ? state.slots->text() : std::move(state.rowText);
 }
+
+} // namespace
 
 void ReadPartyFields(LotRowState& state, const Node& party, bool readRole)
 {
@@ -153,6 +198,12 @@ void ReadPartyFields(LotRowState& state, const Node& party, bool readRole)
 void AppendAdditionalRow(LotRowState& state, std::string_view number, std::string_view taxCode,
     std::string_view name, std::string_view role)
 {
+    if (state.slots) {
+        ++state.additionalRows;
+        state.slots->appendRow(
+            {EscapeHtml(number), EscapeHtml(taxCode), EscapeHtml(name), EscapeHtml(role)});
+        return;
+    }
     std::string row = TemplateText(Template::memBodyTemplateAP);
     const int rowNumber = ++state.additionalRows;
     const std::array<std::string_view, 4> cells = {number, taxCode, name, role};
@@ -213,7 +264,7 @@ void AddWinnerRows(LotRowState& state, const Node& aggiudicatari)
     substitute(state, "#rowspan#", std::to_string(rows));
     for (int n = state.nextWinnerRow - 1; n <= state.nextParticipantRow - 1; ++n) {
         for (std::string_view placeholder : winnerPlaceholders)
-            substitute(state, numbered(placeholder, n), "---");
+            substituteNumbered(state, n, placeholder, "---");
     }
 }
 

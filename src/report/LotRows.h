@@ -1,5 +1,8 @@
 #pragma once
 
+#include "SlottedBlock.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,10 +19,17 @@ struct LotRowState {
     std::string partyTaxCode;
     std::string partyName;
     std::string partyRole;
+    // When set, the block is built in these slots instead of `rowText`, in time
+    // linear in its rows; BuildLotRows uses it for lots in which no value holds "#".
+    std::optional<SlottedBlock> slots;
 };
 
 // The block of table rows that stands for one child of `data`, whatever its kind.
 std::string BuildLotRows(const Node& lot);
+
+// The same block built by substituting in the whole text of the block every time,
+// the reference that BuildLotRows must match byte for byte.
+std::string BuildLotRowsWholeText(const Node& lot);
 
 // Writes the participants of a `partecipanti` element into the block.
 void AddParticipantRows(LotRowState& state, const Node& partecipanti);
