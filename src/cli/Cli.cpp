@@ -181,14 +181,14 @@ public:
     void LotReached(std::size_t) override {}
 };
 
-std::string buildReport(const std::string& input, std::ostream& err, bool showProgress)
+ReportText buildReport(const std::string& input, std::ostream& err, bool showProgress)
 {
     if (showProgress) {
         TerminalProgress progress(err);
-        return ReportFileBytes(AssembleReport(input, progress));
+        return AssembleReport(input, progress);
     }
     NoProgress progress;
-    return ReportFileBytes(AssembleReport(input, progress));
+    return AssembleReport(input, progress);
 }
 
 } // namespace
@@ -220,11 +220,13 @@ int runCli(
             WriteStylesheetView(*options.stylesheetView, options.input, folder);
             return 0;
         }
-        const std::string bytes = buildReport(options.input, err, showProgress);
+        const ReportText report = buildReport(options.input, err, showProgress);
+        const auto pieces = ReportFilePieces(report);
         if (options.output) {
-            WriteFileAtomically(*options.output, bytes);
+            WriteFileAtomically(*options.output, pieces);
         } else {
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            for (std::string_view piece : pieces)
+                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
             out.flush();
             if (!out)
                 throw Error("Unable to write the report to standard output");

@@ -33,7 +33,7 @@ std::string folderOf(const std::string& path)
 
 #ifdef _WIN32
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes)
+void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces)
 {
     namespace fs = std::filesystem;
     const fs::path target(std::u8string(path.begin(), path.end()));
@@ -41,7 +41,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes)
     temporary += ".tmp" + std::to_string(std::random_device{}());
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        for (std::string_view bytes : pieces)
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {
             std::error_code ignored;
@@ -96,7 +97,7 @@ mode_t newFileMode()
 
 } // namespace
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes)
+void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces)
 {
     if (path.empty())
         throw UnableToCreate(path);
@@ -108,8 +109,10 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes)
         temporary.name.clear();
         throw UnableToCreate(path);
     }
-    const bool written = writeAll(temporary.fd, bytes) && ::fchmod(temporary.fd, newFileMode()) == 0
-        && ::fsync(temporary.fd) == 0;
+    bool written = true;
+    for (std::string_view bytes : pieces)
+        written = written && writeAll(temporary.fd, bytes);
+    written = written && ::fchmod(temporary.fd, newFileMode()) == 0 && ::fsync(temporary.fd) == 0;
     const int fd = temporary.fd;
     temporary.fd = -1;
     if (::close(fd) != 0 || !written || ::rename(temporary.name.c_str(), path.c_str()) != 0)
@@ -118,5 +121,10 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes)
 }
 
 #endif
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes)
+{
+    WriteFileAtomically(path, std::span<const std::string_view>(&bytes, 1));
+}
 
 } // namespace esiti

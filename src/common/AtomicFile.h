@@ -2,6 +2,7 @@
 
 #include "Error.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,8 @@ Error UnableToCreate(const std::string& path);
 // file stays as it was and no temporary file is left.
 // Throws Error "Unable to create file "PATH"".
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// The same for bytes given in pieces, written one after the other.
+void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces);
 
 } // namespace esiti

@@ -46,6 +46,8 @@ void appendLots(std::string& body, const Node& data, ReportProgress& progress)
 {
     const std::size_t count = data.childCount();
     progress.BeginLots(count);
+    // Every block is at least the main row: grow the body once for all of them.
+    body.reserve(body.size() + count * TemplateText(Template::memBodyTemplate).size());
     for (std::size_t k = 0; k < count; ++k) {
         progress.LotReached(k);
         body += BuildLotRows(*data.child(k));
@@ -78,16 +80,21 @@ ReportText AssembleReportFromBytes(
     return report;
 }
 
+std::array<std::string_view, 6> ReportFilePieces(const ReportText& report)
+{
+    return {report.header, "\r\n", report.body, "\r\n", report.footer, "\r\n"};
+}
+
 std::string ReportFileBytes(const ReportText& report)
 {
+    const auto pieces = ReportFilePieces(report);
+    std::size_t size = 0;
+    for (std::string_view piece : pieces)
+        size += piece.size();
     std::string bytes;
-    bytes.reserve(report.header.size() + report.body.size() + report.footer.size() + 6);
-    bytes += report.header;
-    bytes += "\r\n";
-    bytes += report.body;
-    bytes += "\r\n";
-    bytes += report.footer;
-    bytes += "\r\n";
+    bytes.reserve(size);
+    for (std::string_view piece : pieces)
+        bytes += piece;
     return bytes;
 }
 

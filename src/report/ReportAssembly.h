@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -35,5 +36,8 @@ ReportText AssembleReportFromBytes(
 
 // The report file's bytes: header, CR LF, body, CR LF, footer, CR LF.
 std::string ReportFileBytes(const ReportText& report);
+
+// The same bytes in six pieces, to be written without joining them first.
+std::array<std::string_view, 6> ReportFilePieces(const ReportText& report);
 
 } // namespace esiti
