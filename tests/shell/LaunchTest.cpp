@@ -70,11 +70,17 @@ TEST(BrowserLaunch, StartsTheHtmlProgramWithTheFileAsOneArgument)
 TEST(BrowserLaunch, WithoutAnAssociationNothingStarts)
 {
     test::TempDir home;
+    // A link planted under the probe's name is replaced, and what it points at kept.
+    test::TempDir elsewhere;
+    const std::string victim = elsewhere.write("victim.txt", "keep me");
+    fs::create_symlink(victim, home.path() / "dummy.html");
     const Launch result
         = launch(home.path(), home.path().string() + "/", (home.path() / "x.html").string());
     EXPECT_EQ(result.status, 3);
     EXPECT_EQ(result.found, "");
-    EXPECT_TRUE(fs::exists(home.path() / "dummy.html"));
+    EXPECT_FALSE(fs::is_symlink(home.path() / "dummy.html"));
+    EXPECT_EQ(fs::file_size(home.path() / "dummy.html"), 0u);
+    EXPECT_EQ(test::readFile(victim), "keep me");
 }
 
 } // namespace

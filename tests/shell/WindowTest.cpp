@@ -403,6 +403,21 @@ TEST_F(WindowTest, AReportRunShowsProgressThenWritesAndOpensTheReport)
     EXPECT_EQ(tempFiles(), (std::vector<std::string>{"esitiX.html", "esitiX.jpg"}));
 }
 
+TEST_F(WindowTest, LinksPlantedUnderTheOutputNamesAreReplacedNotFollowed)
+{
+    test::TempDir elsewhere;
+    const std::string victim = elsewhere.write("victim.txt", "keep me");
+    for (const char* name : {"esitiX.html", "esitiX.jpg"})
+        fs::create_symlink(victim, temp(name));
+    choosePath(threeLots);
+    click("Button5");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(test::readFile(victim), "keep me");
+    EXPECT_FALSE(fs::is_symlink(temp("esitiX.html")));
+    EXPECT_FALSE(fs::is_symlink(temp("esitiX.jpg")));
+    EXPECT_EQ(bytesOf("esitiX.html"), reportBytesOf(threeLots));
+}
+
 TEST_F(WindowTest, AFileWithoutLotsNeverShowsTheBar)
 {
     test::TempDir inputs;
