@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting, builds and runs every test.
+# Installs what is missing, checks the formatting, builds and runs every test,
+# then runs them all again built with AddressSanitizer and UBSan.
+#   ./test.sh           everything (what CI runs)
+#   ./test.sh --quick   skip the sanitizer pass
 set -euo pipefail
+quick=false
+[ "${1:-}" = "--quick" ] && quick=true
 cd "$(dirname "$0")"
 source tools/setup.sh
 
@@ -13,3 +18,9 @@ git ls-files -z -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
 
 esiti_build build
 ctest --test-dir build --output-on-failure
+
+if ! $quick; then
+    echo "Second pass: the same tests built with AddressSanitizer and UBSan"
+    esiti_build build-asan -DESITI_ASAN=ON
+    ctest --test-dir build-asan --output-on-failure
+fi

@@ -97,8 +97,9 @@ TEST(ReadXmlFile, ExpandsReferencesAndDeliversUtf8)
         dir.write("b.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>citt\xe0 \xe8</r>"));
     EXPECT_EQ(latin1.root().elementText(), "citt\xc3\xa0 \xc3\xa8");
 
+    static const char utf16Bytes[] = "\xff\xfe<\0r\0>\0\xe8\0<\0/\0r\0>\0";
     const Document utf16
-        = ReadXmlFile(dir.write("c.xml", std::string("\xff\xfe<\0r\0>\0\xe8\0<\0/\0r\0>\0", 20)));
+        = ReadXmlFile(dir.write("c.xml", std::string(utf16Bytes, sizeof utf16Bytes - 1)));
     EXPECT_EQ(utf16.root().elementText(), "\xc3\xa8");
 }
 
