@@ -1,11 +1,13 @@
 #include "XmlDocument.h"
 
 #include "Error.h"
+#include "LibXml.h"
 
 #include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -45,13 +47,6 @@ const std::string& Node::elementText() const
 }
 
 namespace {
-
-struct XmlDeleter {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-    void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
-};
-using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDeleter>;
-using XmlParserCtxtPtr = std::unique_ptr<xmlParserCtxt, XmlDeleter>;
 
 Error unableToOpen(const std::string& path)
 {
@@ -153,33 +148,6 @@ bool isUriSafe(unsigned char c)
     return false;
 }
 
-// The first fatal error wins: it is where the parser stopped. Non-fatal errors
-// (such as an unbound namespace prefix, which we do not process) are only kept
-// in case no fatal one follows.
-struct ParseFailure {
-    bool recorded = false;
-    bool fatal = false;
-    int line = 0;
-    int column = 0;
-    std::string message;
-
-    template <typename ErrorPtr> void record(ErrorPtr error)
-    {
-        if (error->level < XML_ERR_ERROR || error->domain == XML_FROM_NAMESPACE)
-            return;
-        const bool isFatal = error->level == XML_ERR_FATAL;
-        if (recorded && (fatal || !isFatal))
-            return;
-        recorded = true;
-        fatal = isFatal;
-        line = error->line;
-        column = error->int2;
-        message = error->message ? error->message : "";
-        while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
-            message.pop_back();
-    }
-};
-
 bool isWhitespaceOnly(const xmlChar* text)
 {
     for (const xmlChar* p = text; p && *p; ++p) {
@@ -217,34 +185,91 @@ struct TreeBuilder {
 
     static void append(Node& parent, const xmlNode* source)
     {
-        auto& children = parent.m_children;
+        if (std::optional<Node> node = convert(source))
+            parent.m_children.push_back(std::move(*node));
+    }
+
+    static std::optional<Node> convert(const xmlNode* source)
+    {
         switch (source->type) {
         case XML_ELEMENT_NODE:
-            children.push_back(element(source));
-            break;
+            return element(source);
         case XML_TEXT_NODE:
-            if (!isWhitespaceOnly(source->content))
-                children.emplace_back(NodeKind::Text, "#text", text(source->content));
-            break;
+            if (isWhitespaceOnly(source->content))
+                return std::nullopt;
+            return Node(NodeKind::Text, "#text", text(source->content));
         case XML_CDATA_SECTION_NODE:
-            children.emplace_back(NodeKind::CData, "#cdata-section", text(source->content));
-            break;
+            return Node(NodeKind::CData, "#cdata-section", text(source->content));
         case XML_COMMENT_NODE:
-            children.emplace_back(NodeKind::Comment, "#comment", text(source->content));
-            break;
+            return Node(NodeKind::Comment, "#comment", text(source->content));
         case XML_PI_NODE:
-            children.emplace_back(
-                NodeKind::ProcessingInstruction, text(source->name), text(source->content));
-            break;
+            return Node(NodeKind::ProcessingInstruction, text(source->name), text(source->content));
         case XML_ENTITY_REF_NODE:
             // Entities declared by the document itself stay unexpanded references.
-            children.emplace_back(NodeKind::EntityReference, text(source->name), std::string());
-            break;
+            return Node(NodeKind::EntityReference, text(source->name), std::string());
         default:
-            break;
+            return std::nullopt;
         }
     }
 };
+
+namespace libxml {
+
+std::optional<Node> Convert(const xmlNode* node)
+{
+    return TreeBuilder::convert(node);
+}
+
+void ParseFailure::record(const xmlError* error)
+{
+    if (error->level < XML_ERR_ERROR || error->domain == XML_FROM_NAMESPACE)
+        return;
+    const bool isFatal = error->level == XML_ERR_FATAL;
+    if (recorded && (fatal || !isFatal))
+        return;
+    recorded = true;
+    fatal = isFatal;
+    line = error->line;
+    column = error->int2;
+    message = error->message ? error->message : "";
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+        message.pop_back();
+}
+
+ParserCtxtPtr NewParser(ParseFailure& failure)
+{
+    ParserCtxtPtr ctxt(xmlNewParserCtxt());
+    if (!ctxt)
+        throw std::bad_alloc();
+    ctxt->_private = &failure;
+    ctxt->sax->serror = [](void* userData, auto error) {
+        auto* parser = static_cast<xmlParserCtxtPtr>(userData);
+        static_cast<ParseFailure*>(parser->_private)->record(error);
+    };
+    return ctxt;
+}
+
+DocPtr Parse(xmlParserCtxt& ctxt, std::string_view bytes, const std::string& uri)
+{
+    auto fail = [&](const std::string& message) {
+        return Error("In '" + uri + "' (line 1 pos 1): " + message);
+    };
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX))
+        throw fail("File too large");
+    // No XML_PARSE_NOENT or XML_PARSE_DTDLOAD: nothing outside the file is read.
+    DocPtr doc(xmlCtxtReadMemory(&ctxt, bytes.data(), static_cast<int>(bytes.size()), uri.c_str(),
+        nullptr, XML_PARSE_NONET));
+    const auto& failure = *static_cast<ParseFailure*>(ctxt._private);
+    if (!doc || !ctxt.wellFormed || failure.fatal) {
+        if (!failure.recorded)
+            throw fail("Document is not well-formed");
+        throw Error("In '" + uri + "' (line " + std::to_string(failure.line) + " pos "
+            + std::to_string(failure.column) + "): " + failure.message);
+    }
+    return doc;
+}
+
+} // namespace libxml
 
 std::string ReadWholeFile(const std::string& path)
 {
@@ -296,34 +321,12 @@ Document ReadXmlFile(const std::string& path)
 
 Document ParseXml(std::string_view data, const std::string& uri)
 {
-    auto parseError = [&](int line, int column, const std::string& message) {
-        return Error("In '" + uri + "' (line " + std::to_string(line) + " pos "
-            + std::to_string(column) + "): " + message);
-    };
-    if (data.size() > static_cast<std::size_t>(INT_MAX))
-        throw parseError(1, 1, "File too large");
-
-    XmlParserCtxtPtr ctxt(xmlNewParserCtxt());
-    if (!ctxt)
-        throw std::bad_alloc();
-    ParseFailure failure;
-    ctxt->_private = &failure;
-    ctxt->sax->serror = [](void* userData, auto error) {
-        auto* parser = static_cast<xmlParserCtxtPtr>(userData);
-        static_cast<ParseFailure*>(parser->_private)->record(error);
-    };
-
-    // No XML_PARSE_NOENT or XML_PARSE_DTDLOAD: nothing outside the file is read.
-    const XmlDocPtr doc(xmlCtxtReadMemory(ctxt.get(), data.data(), static_cast<int>(data.size()),
-        uri.c_str(), nullptr, XML_PARSE_NONET));
-    if (!doc || !ctxt->wellFormed || failure.fatal) {
-        if (!failure.recorded)
-            throw parseError(1, 1, "Document is not well-formed");
-        throw parseError(failure.line, failure.column, failure.message);
-    }
+    libxml::ParseFailure failure;
+    const libxml::ParserCtxtPtr ctxt = libxml::NewParser(failure);
+    const libxml::DocPtr doc = libxml::Parse(*ctxt, data, uri);
     const xmlNode* root = xmlDocGetRootElement(doc.get());
     if (!root)
-        throw parseError(1, 1, "Document has no root element");
+        throw Error("In '" + uri + "' (line 1 pos 1): Document has no root element");
     return Document(TreeBuilder::element(root));
 }
 

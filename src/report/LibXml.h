@@ -1,0 +1,54 @@
+#pragma once
+
+// The report library's own use of libxml2: one place for the parser's options,
+// its error reporting and the copy of its nodes into our tree.
+
+#include "Error.h"
+#include "XmlDocument.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+namespace esiti::libxml {
+
+struct Deleter {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+    void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
+    void operator()(xmlNode* node) const { xmlFreeNode(node); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, Deleter>;
+using ParserCtxtPtr = std::unique_ptr<xmlParserCtxt, Deleter>;
+using NodePtr = std::unique_ptr<xmlNode, Deleter>;
+
+// The errors of one parse. The first fatal error wins: it is where the parser
+// stopped. Non-fatal errors (such as an unbound namespace prefix, which we do not
+// process) are only kept in case no fatal one follows.
+struct ParseFailure {
+    bool recorded = false;
+    bool fatal = false;
+    int line = 0;
+    int column = 0;
+    std::string message;
+
+    void record(const xmlError* error);
+};
+
+// A parser context that records its errors in `failure` (kept in its _private)
+// and prints nothing. Its SAX handlers are libxml2's tree builders until changed.
+ParserCtxtPtr NewParser(ParseFailure& failure);
+
+// Parses `bytes` with the context; throws the reading error "In 'URI' (line L pos
+// P): DESCRIPTION" when they are not well-formed.
+DocPtr Parse(xmlParserCtxt& ctxt, std::string_view bytes, const std::string& uri);
+
+// Our node for a libxml2 node, nullopt for what our tree leaves out
+// (whitespace-only text).
+std::optional<Node> Convert(const xmlNode* node);
+
+} // namespace esiti::libxml
