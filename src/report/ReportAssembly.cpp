@@ -1,5 +1,6 @@
 #include "ReportAssembly.h"
 
+#include "DocumentReader.h"
 #include "LotRows.h"
 #include "Templates.h"
 #include "XmlDocument.h"
@@ -42,17 +43,41 @@ void fillMetadata(std::string& header, const Node& metadata)
     }
 }
 
-void appendLots(std::string& body, const Node& data, ReportProgress& progress)
-{
-    const std::size_t count = data.childCount();
-    progress.BeginLots(count);
-    // Every block is at least the main row: grow the body once for all of them.
-    body.reserve(body.size() + count * TemplateText(Template::memBodyTemplate).size());
-    for (std::size_t k = 0; k < count; ++k) {
-        progress.LotReached(k);
-        body += BuildLotRows(*data.child(k));
+// Fills the report from the document's top, in document order.
+class ReportBuilder : public DocumentVisitor {
+public:
+    explicit ReportBuilder(ReportProgress& progress)
+        : m_progress(progress)
+    {
+        m_report.header = TemplateText(Template::memHeader);
     }
-}
+
+    void metadata(const Node& metadata) override { fillMetadata(m_report.header, metadata); }
+
+    void beginData(std::size_t childCount) override
+    {
+        m_progress.BeginLots(childCount);
+        // Every block is at least the main row: grow the body once for all of them.
+        m_report.body.reserve(
+            m_report.body.size() + childCount * TemplateText(Template::memBodyTemplate).size());
+    }
+
+    void lot(std::size_t index, const Node& lot) override
+    {
+        m_progress.LotReached(index);
+        m_report.body += BuildLotRows(lot);
+    }
+
+    ReportText finish()
+    {
+        m_report.footer = TemplateText(Template::memFooter);
+        return std::move(m_report);
+    }
+
+private:
+    ReportProgress& m_progress;
+    ReportText m_report;
+};
 
 } // namespace
 
@@ -65,19 +90,16 @@ ReportText AssembleReport(const std::string& path, ReportProgress& progress)
 ReportText AssembleReportFromBytes(
     std::string_view bytes, const std::string& uri, ReportProgress& progress)
 {
-    ReportText report;
-    report.header = TemplateText(Template::memHeader);
-    const Document document = ParseXml(bytes, uri);
-    const Node& root = document.root();
-    for (std::size_t i = 0; i < root.childCount(); ++i) {
-        const Node& child = *root.child(i);
-        if (child.name() == "metadata")
-            fillMetadata(report.header, child);
-        if (child.name() == "data")
-            appendLots(report.body, child, progress);
-    }
-    report.footer = TemplateText(Template::memFooter);
-    return report;
+    ReportBuilder builder(progress);
+    StreamDocument(bytes, uri, builder);
+    return builder.finish();
+}
+
+ReportText AssembleReportFromDocument(const Document& document, ReportProgress& progress)
+{
+    ReportBuilder builder(progress);
+    VisitDocument(document, builder);
+    return builder.finish();
 }
 
 std::array<std::string_view, 6> ReportFilePieces(const ReportText& report)

@@ -7,6 +7,8 @@
 
 namespace esiti {
 
+class Document;
+
 // The three texts of a report.
 struct ReportText {
     std::string header;
@@ -30,9 +32,14 @@ public:
 // progress sink throws.
 ReportText AssembleReport(const std::string& path, ReportProgress& progress);
 
-// The same for a file's bytes already read; `uri` names the file in errors.
+// The same for a file's bytes already read; `uri` names the file in errors. The
+// whole text is checked before any progress call, and the document is never held
+// whole: memory stays close to the bytes and the report.
 ReportText AssembleReportFromBytes(
     std::string_view bytes, const std::string& uri, ReportProgress& progress);
+
+// The same for a document tree already built (the reference for the above).
+ReportText AssembleReportFromDocument(const Document& document, ReportProgress& progress);
 
 // The report file's bytes: header, CR LF, body, CR LF, footer, CR LF.
 std::string ReportFileBytes(const ReportText& report);
