@@ -66,6 +66,7 @@ struct Counter : PassState<Counter> {
     std::vector<std::size_t> counts;
     Last last = Last::Nothing;
     bool textShown = false;
+    std::size_t textLength = 0; // of the text being read, wherever it stands
 
     bool atDataLevel() const { return inData && depth == 2; }
     void closeText()
@@ -86,6 +87,7 @@ struct Counter : PassState<Counter> {
         Counter* self = of(ctx);
         if (!self)
             return;
+        self->textLength = 0;
         if (self->atDataLevel())
             self->child(Last::Other);
         if (++self->depth == 2 && isName(localname, prefix, "data")) {
@@ -100,6 +102,7 @@ struct Counter : PassState<Counter> {
         Counter* self = of(ctx);
         if (!self)
             return;
+        self->textLength = 0;
         if (self->atDataLevel()) {
             self->closeText();
             self->inData = false;
@@ -110,7 +113,15 @@ struct Counter : PassState<Counter> {
     static void characters(void* ctx, const xmlChar* text, int length)
     {
         Counter* self = of(ctx);
-        if (!self || !self->atDataLevel())
+        if (!self)
+            return;
+        // The same limit as the tree builder's, found before anything is built.
+        self->textLength += static_cast<std::size_t>(length);
+        if (self->textLength > libxml::MaxTextLength) {
+            libxml::StopForLongText(*self->main);
+            return;
+        }
+        if (!self->atDataLevel())
             return;
         if (self->last != Last::Text) {
             self->last = Last::Text;
@@ -122,6 +133,8 @@ struct Counter : PassState<Counter> {
     static void cdata(void* ctx, const xmlChar*, int)
     {
         Counter* self = of(ctx);
+        if (self)
+            self->textLength = 0;
         if (self && self->atDataLevel() && self->last != Last::CData)
             self->child(Last::CData);
     }
@@ -129,6 +142,8 @@ struct Counter : PassState<Counter> {
     static void otherChild(void* ctx)
     {
         Counter* self = of(ctx);
+        if (self)
+            self->textLength = 0;
         if (self && self->atDataLevel())
             self->child(Last::Other);
     }

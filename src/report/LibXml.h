@@ -39,6 +39,13 @@ struct ParseFailure {
     void record(const xmlError* error);
 };
 
+// The longest text the reader takes in one piece (libxml2's own limit).
+constexpr std::size_t MaxTextLength = 10'000'000;
+
+// Records the error for a text longer than MaxTextLength at the parser's
+// position, and stops the parser.
+void StopForLongText(xmlParserCtxt& ctxt);
+
 // A parser context that records its errors in `failure` (kept in its _private)
 // and prints nothing. Its SAX handlers are libxml2's tree builders until changed.
 ParserCtxtPtr NewParser(ParseFailure& failure);

@@ -3,12 +3,15 @@
 #include "Error.h"
 #include "LibXml.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -246,7 +249,33 @@ ParserCtxtPtr NewParser(ParseFailure& failure)
         auto* parser = static_cast<xmlParserCtxtPtr>(userData);
         static_cast<ParseFailure*>(parser->_private)->record(error);
     };
+    // The tree builder's own limit on a text's length would stop the parser with a
+    // misleading message; this one says what is wrong.
+    ctxt->sax->characters = [](void* ctx, const xmlChar* text, int length) {
+        auto* parser = static_cast<xmlParserCtxtPtr>(ctx);
+        const xmlNode* last = parser->node ? parser->node->last : nullptr;
+        if (last && last->type == XML_TEXT_NODE && xmlStrEqual(last->name, BAD_CAST "text")
+            && parser->nodelen + static_cast<std::size_t>(length) > MaxTextLength) {
+            StopForLongText(*parser);
+            return;
+        }
+        xmlSAX2Characters(ctx, text, length);
+    };
+    ctxt->sax->ignorableWhitespace = ctxt->sax->characters;
     return ctxt;
+}
+
+void StopForLongText(xmlParserCtxt& ctxt)
+{
+    auto& failure = *static_cast<ParseFailure*>(ctxt._private);
+    if (!failure.fatal) {
+        failure.recorded = true;
+        failure.fatal = true;
+        failure.line = xmlSAX2GetLineNumber(&ctxt);
+        failure.column = xmlSAX2GetColumnNumber(&ctxt);
+        failure.message = "Text longer than " + std::to_string(MaxTextLength) + " bytes";
+    }
+    xmlStopParser(&ctxt);
 }
 
 DocPtr Parse(xmlParserCtxt& ctxt, std::string_view bytes, const std::string& uri)
@@ -254,11 +283,17 @@ DocPtr Parse(xmlParserCtxt& ctxt, std::string_view bytes, const std::string& uri
     auto fail = [&](const std::string& message) {
         return Error("In '" + uri + "' (line 1 pos 1): " + message);
     };
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX))
-        throw fail("File too large");
+    // Fed in pieces, so that libxml2 never holds a second copy of the whole file.
+    std::string_view rest = bytes;
+    const xmlInputReadCallback read = [](void* context, char* buffer, int length) {
+        auto& unread = *static_cast<std::string_view*>(context);
+        const std::size_t count = std::min(unread.size(), static_cast<std::size_t>(length));
+        std::memcpy(buffer, unread.data(), count);
+        unread.remove_prefix(count);
+        return static_cast<int>(count);
+    };
     // No XML_PARSE_NOENT or XML_PARSE_DTDLOAD: nothing outside the file is read.
-    DocPtr doc(xmlCtxtReadMemory(&ctxt, bytes.data(), static_cast<int>(bytes.size()), uri.c_str(),
-        nullptr, XML_PARSE_NONET));
+    DocPtr doc(xmlCtxtReadIO(&ctxt, read, nullptr, &rest, uri.c_str(), nullptr, XML_PARSE_NONET));
     const auto& failure = *static_cast<ParseFailure*>(ctxt._private);
     if (!doc || !ctxt.wellFormed || failure.fatal) {
         if (!failure.recorded)
