@@ -52,14 +52,18 @@ public:
         m_report.header = TemplateText(Template::memHeader);
     }
 
+    void reserveBody(std::size_t size) { m_report.body.reserve(size); }
+
     void metadata(const Node& metadata) override { fillMetadata(m_report.header, metadata); }
 
     void beginData(std::size_t childCount) override
     {
         m_progress.BeginLots(childCount);
         // Every block is at least the main row: grow the body once for all of them.
-        m_report.body.reserve(
-            m_report.body.size() + childCount * TemplateText(Template::memBodyTemplate).size());
+        const std::size_t least
+            = m_report.body.size() + childCount * TemplateText(Template::memBodyTemplate).size();
+        if (least > m_report.body.capacity())
+            m_report.body.reserve(least);
     }
 
     void lot(std::size_t index, const Node& lot) override
@@ -91,6 +95,9 @@ ReportText AssembleReportFromBytes(
     std::string_view bytes, const std::string& uri, ReportProgress& progress)
 {
     ReportBuilder builder(progress);
+    // Reports run to about twice their file's size: claim room for them at once
+    // rather than copying the body as it grows (untouched room costs no memory).
+    builder.reserveBody(3 * bytes.size());
     StreamDocument(bytes, uri, builder);
     return builder.finish();
 }

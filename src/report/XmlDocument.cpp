@@ -121,20 +121,23 @@ std::string readFileBytes(const std::string& path)
     // Pipes are fine (the file may come from another program); folders and devices are not.
     if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode))
         throw unableToOpen(path);
-    std::string data;
-    if (S_ISREG(info.st_mode))
-        data.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[1 << 16];
+    // Read straight into the text; it grows only if the file grew since fstat.
+    std::string data(
+        S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 1 << 16, '\0');
+    std::size_t size = 0;
     for (;;) {
-        const ssize_t count = ::read(file.fd, buffer, sizeof buffer);
+        if (size == data.size())
+            data.resize(data.size() * 2);
+        const ssize_t count = ::read(file.fd, data.data() + size, data.size() - size);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
             throw unableToOpen(path);
         if (count == 0)
             break;
-        data.append(buffer, static_cast<std::size_t>(count));
+        size += static_cast<std::size_t>(count);
     }
+    data.resize(size);
     return data;
 }
 
