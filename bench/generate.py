@@ -102,18 +102,18 @@ TAIL = "  </data>\n</legge190:pubblicazione>\n"
 
 
 def main():
-    mode, amount, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    mode, amount, out = sys.argv[1], float(sys.argv[2]), sys.argv[3]
     rnd = random.Random(190)
     with open(out, "w", encoding="utf-8", newline="\n") as f:
         f.write(HEAD)
         if mode == "lots":
-            written, target = len(HEAD), amount * 1024 * 1024
+            written, target = len(HEAD), int(amount * 1024 * 1024)
             while written < target:
                 block = lot(rnd) + "\n"
                 f.write(block)
                 written += len(block.encode("utf-8"))
         else:
-            f.write(lot(rnd, participants=amount) + "\n")
+            f.write(lot(rnd, participants=int(amount)) + "\n")
         f.write(TAIL)
 
 

@@ -62,6 +62,9 @@ template <typename Pass> struct PassState : libxml::ParseFailure {
 // whitespace only.
 struct Counter : PassState<Counter> {
     enum class Last { Nothing, Text, CData, Other };
+    DocumentVisitor* visitor = nullptr;
+    std::size_t elements = 0;
+    std::exception_ptr error;
     bool inData = false;
     std::vector<std::size_t> counts;
     Last last = Last::Nothing;
@@ -88,6 +91,15 @@ struct Counter : PassState<Counter> {
         if (!self)
             return;
         self->textLength = 0;
+        if (++self->elements % 4096 == 0 && !self->error) {
+            try {
+                self->visitor->reading();
+            } catch (...) {
+                // No exception may cross libxml2: thrown again when it has returned.
+                self->error = std::current_exception();
+                xmlStopParser(self->main);
+            }
+        }
         if (self->atDataLevel())
             self->child(Last::Other);
         if (++self->depth == 2 && isName(localname, prefix, "data")) {
@@ -265,11 +277,28 @@ struct Builder : PassState<Builder> {
     }
 };
 
+// Parses; an exception that a callback kept while the parser stopped wins over
+// whatever the parser then says.
+void parseRethrowing(xmlParserCtxt& ctxt, std::string_view bytes, const std::string& uri,
+    const std::exception_ptr& kept)
+{
+    try {
+        libxml::Parse(ctxt, bytes, uri);
+    } catch (const Error&) {
+        if (kept)
+            std::rethrow_exception(kept);
+        throw;
+    }
+    if (kept)
+        std::rethrow_exception(kept);
+}
+
 } // namespace
 
 void StreamDocument(std::string_view bytes, const std::string& uri, DocumentVisitor& visitor)
 {
     Counter counter;
+    counter.visitor = &visitor;
     {
         const libxml::ParserCtxtPtr ctxt = libxml::NewParser(counter);
         counter.main = ctxt.get();
@@ -283,7 +312,7 @@ void StreamDocument(std::string_view bytes, const std::string& uri, DocumentVisi
         sax.processingInstruction
             = [](void* ctx, const xmlChar*, const xmlChar*) { Counter::otherChild(ctx); };
         sax.reference = [](void* ctx, const xmlChar*) { Counter::otherChild(ctx); };
-        libxml::Parse(*ctxt, bytes, uri);
+        parseRethrowing(*ctxt, bytes, uri, counter.error);
     }
 
     Builder builder;
@@ -297,15 +326,7 @@ void StreamDocument(std::string_view bytes, const std::string& uri, DocumentVisi
     sax.comment = &Builder::comment;
     sax.processingInstruction = &Builder::instruction;
     sax.reference = &Builder::reference;
-    try {
-        libxml::Parse(*ctxt, bytes, uri);
-    } catch (const Error&) {
-        if (builder.error)
-            std::rethrow_exception(builder.error);
-        throw;
-    }
-    if (builder.error)
-        std::rethrow_exception(builder.error);
+    parseRethrowing(*ctxt, bytes, uri, builder.error);
 }
 
 } // namespace esiti

@@ -20,6 +20,9 @@ public:
     virtual void beginData(std::size_t childCount) = 0;
     // Child `index` of the current "data" element, whatever its kind.
     virtual void lot(std::size_t index, const Node& lot) = 0;
+    // Now and then while the whole text is first read and checked, before any
+    // other call; it may throw to stop the reading.
+    virtual void reading() {}
 };
 
 // Visits a document tree already built.

@@ -66,6 +66,8 @@ public:
             m_report.body.reserve(least);
     }
 
+    void reading() override { m_progress.StillReading(); }
+
     void lot(std::size_t index, const Node& lot) override
     {
         m_progress.LotReached(index);

@@ -25,6 +25,9 @@ public:
     virtual void BeginLots(std::size_t count) = 0;
     // Once for every lot, before it is built; the index counts from 0 within its `data`.
     virtual void LotReached(std::size_t index) = 0;
+    // Now and then while the file is first read and checked, before any other
+    // call: a window can answer its user meanwhile. Nothing by default.
+    virtual void StillReading() {}
 };
 
 // Reads the esiti file at `path` and builds its report. Throws the reader's

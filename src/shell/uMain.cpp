@@ -43,12 +43,20 @@ public:
     void LotReached(std::size_t index) override
     {
         m_bar.setValue(static_cast<int>(std::min<std::size_t>(index, INT_MAX)));
+        answerUser();
+    }
+
+    // The bar stays hidden while the file is read; the window answers all the same.
+    void StillReading() override { answerUser(); }
+
+private:
+    void answerUser()
+    {
         QCoreApplication::processEvents();
         if (TerminationRequested())
             throw RunAborted();
     }
 
-private:
     QProgressBar& m_bar;
 };
 

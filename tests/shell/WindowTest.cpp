@@ -509,6 +509,28 @@ TEST_F(WindowTest, ExitOrClosingDuringARunEndsItWithoutWriting)
     }
 }
 
+TEST_F(WindowTest, ExitWhileTheFileIsStillReadEndsTheRunBeforeAnyLot)
+{
+    test::TempDir inputs;
+    std::string xml = "<r><data>";
+    for (int i = 0; i < 10000; ++i)
+        xml += "<lotto><cig>" + std::to_string(i) + "</cig></lotto>";
+    choosePath(inputs.write("big.xml", xml + "</data></r>"));
+    auto* bar = find<QProgressBar>("pbCigProcess");
+    bool barShown = false;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&] { barShown = true; });
+    atFirstEvents([this, bar, &barShown] {
+        barShown = barShown || bar->isVisible();
+        click("Button2");
+    });
+    click("Button5");
+    EXPECT_TRUE(TerminationRequested());
+    EXPECT_FALSE(barShown);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(informations.empty());
+    EXPECT_TRUE(tempFiles().empty());
+}
+
 TEST_F(WindowTest, ExitEndsTheProgram)
 {
     click("Button2");

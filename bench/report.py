@@ -1,0 +1,36 @@
+#!/usr/bin/env python3
+"""Prints the benchmark's table and its targets from results.tsv."""
+import sys
+
+rows = [line.rstrip("\n").split("\t") for line in open(sys.argv[1]) if line.strip()]
+data = {}
+for inp, tool, median, rss_kb, size in rows:
+    data[(inp, tool)] = (float(median), int(rss_kb) * 1024, int(size))
+
+print(f"{'input':16} {'tool':13} {'median s':>9} {'/ floor':>8} {'/ xslt':>7} {'peak RSS MB':>12} {'RSS/input':>10}")
+for (inp, tool), (median, rss, size) in data.items():
+    floor = data.get((inp, "xmllint"), (None,))[0]
+    xslt = data.get((inp, "xsltproc"), (None,))[0]
+    ratio = f"{median / floor:8.2f}" if floor else f"{'':8}"
+    vs_xslt = f"{median / xslt:7.2f}" if xslt else f"{'':7}"
+    print(f"{inp:16} {tool:13} {median:9.3f} {ratio} {vs_xslt} {rss / 2**20:12.1f} {rss / size:10.2f}")
+
+def r(inp, tool="esiti-report"):
+    return data[(inp, tool)]
+
+big, small = r("lots100"), r("lots10")
+checks = [
+    ("100 MB: time <= 2.5 x xmllint --stream", big[0] / r("lots100", "xmllint")[0], 2.5),
+    ("100 MB: time <= 0.25 x xsltproc", big[0] / r("lots100", "xsltproc")[0], 0.25),
+    ("100 MB: peak RSS <= 3 x input", big[1] / big[2], 3.0),
+    ("time per MB, 100 MB / 10 MB <= 1.25", (big[0] / big[2]) / (small[0] / small[2]), 1.25),
+    ("P = 20,000 lot <= 3 x ordinary lots of its size", r("p20000")[0] / r("same-as-p20000")[0], 3.0),
+    ("P = 20,000 <= 25 x P = 1,000", r("p20000")[0] / r("p1000")[0], 25.0),
+]
+print()
+failed = 0
+for name, value, limit in checks:
+    ok = value <= limit
+    failed += not ok
+    print(f"{'met   ' if ok else 'MISSED'} {name}: {value:.2f}")
+sys.exit(1 if failed else 0)
