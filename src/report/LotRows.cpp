@@ -59,7 +59,7 @@ bool anyValueHoldsHash(const Node& node)
     return false;
 }
 
-std::string buildLot(const Node& lot, bool wholeText);
+void buildLot(const Node& lot, bool wholeText, std::string& out);
 
 void clearParty(LotRowState& state)
 {
@@ -129,19 +129,28 @@ void setProposingBody(LotRowState& state, const Node& strutturaProponente)
 
 std::string BuildLotRows(const Node& lot)
 {
+    std::string block;
+    AppendLotRows(lot, block);
+    return block;
+}
+
+void AppendLotRows(const Node& lot, std::string& out)
+{
     // A value holding "#" may hold a placeholder's text, which later substitutions
     // of the whole text would replace: only then is the whole text needed.
-    return buildLot(lot, anyValueHoldsHash(lot));
+    buildLot(lot, anyValueHoldsHash(lot), out);
 }
 
 std::string BuildLotRowsWholeText(const Node& lot)
 {
-    return buildLot(lot, true);
+    std::string block;
+    buildLot(lot, true, block);
+    return block;
 }
 
 namespace {
 
-std::string buildLot(const Node& lot, bool wholeText)
+void buildLot(const Node& lot, bool wholeText, std::string& out)
 {
     LotRowState state;
     if (wholeText)
@@ -174,7 +183,10 @@ std::string buildLot(const Node& lot, bool wholeText)
         substitute(state, placeholder, "---");
     for (std::string_view placeholder : winnerPlaceholders)
         substitute(state, placeholder, "---");
-    return state.slots ? state.slots->text() : std::move(state.rowText);
+    if (state.slots)
+        state.slots->appendTo(out);
+    else
+        out += state.rowText;
 }
 
 } // namespace

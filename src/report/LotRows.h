@@ -27,6 +27,9 @@ struct LotRowState {
 // The block of table rows that stands for one child of `data`, whatever its kind.
 std::string BuildLotRows(const Node& lot);
 
+// The same block, written at the end of `out`.
+void AppendLotRows(const Node& lot, std::string& out);
+
 // The same block built by substituting in the whole text of the block every time,
 // the reference that BuildLotRows must match byte for byte.
 std::string BuildLotRowsWholeText(const Node& lot);

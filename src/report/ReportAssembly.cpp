@@ -71,7 +71,7 @@ public:
     void lot(std::size_t index, const Node& lot) override
     {
         m_progress.LotReached(index);
-        m_report.body += BuildLotRows(lot);
+        AppendLotRows(lot, m_report.body);
     }
 
     ReportText finish()

@@ -106,10 +106,8 @@ void SlottedBlock::fillWinner(int row, std::string_view winnerPlaceholder, std::
         cell = std::string(value);
 }
 
-std::string SlottedBlock::text() const
+void SlottedBlock::appendTo(std::string& text) const
 {
-    std::string text;
-    text.reserve(mainTemplate().text.size() * (1 + m_rows.size()) * 2);
     for (const Piece& piece : mainTemplate().pieces)
         text += piece.slot < 0 || !m_main[piece.slot] ? piece.text : *m_main[piece.slot];
     for (std::size_t n = 0; n < m_rows.size(); ++n) {
@@ -130,7 +128,6 @@ std::string SlottedBlock::text() const
             }
         }
     }
-    return text;
 }
 
 } // namespace esiti

@@ -27,7 +27,8 @@ public:
     // `winnerPlaceholder`; nothing when the row does not exist or the cell is filled.
     void fillWinner(int row, std::string_view winnerPlaceholder, std::string_view value);
 
-    std::string text() const;
+    // Writes the block's text at the end of `text`.
+    void appendTo(std::string& text) const;
 
 private:
     struct Row {
