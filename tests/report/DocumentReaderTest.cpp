@@ -156,27 +156,5 @@ TEST(StreamDocument, RandomDocumentsGiveWhatTheWholeTreeGives)
     }
 }
 
-TEST(StreamDocument, AnErrorFromTheVisitorStopsTheReading)
-{
-    class Failing : public ReportProgress {
-    public:
-        void BeginLots(std::size_t) override {}
-        void LotReached(std::size_t index) override
-        {
-            if (index == 1)
-                throw Error("stopped");
-            ++reached;
-        }
-        int reached = 0;
-    } progress;
-    try {
-        AssembleReportFromBytes("<r><data><a/><b/><c/></data></r>", "file:///t.xml", progress);
-        ADD_FAILURE() << "no error";
-    } catch (const Error& error) {
-        EXPECT_STREQ(error.what(), "stopped");
-    }
-    EXPECT_EQ(progress.reached, 1);
-}
-
 } // namespace
 } // namespace esiti

@@ -146,19 +146,45 @@ TEST(AssembleReport, ReadingErrorsComeBeforeAnyProgress)
 
 TEST(AssembleReport, AnErrorFromTheProgressSinkEndsTheRun)
 {
+    // Thrown at the second lot, or while the file is still being read.
     class Failing : public ReportProgress {
     public:
-        void BeginLots(std::size_t) override {}
+        explicit Failing(bool whileReading)
+            : m_whileReading(whileReading)
+        {
+        }
+        void BeginLots(std::size_t) override { calls += "B"; }
         void LotReached(std::size_t index) override
         {
             if (index == 1)
                 throw Error("stopped");
+            calls += "L";
         }
-    } progress;
+        void StillReading() override
+        {
+            if (m_whileReading)
+                throw Error("stopped");
+        }
+        std::string calls;
+
+    private:
+        bool m_whileReading;
+    };
     TempDir dir;
-    const std::string path
-        = dir.write("a.xml", "<r><data>" + lotWithCig("A") + lotWithCig("B") + "</data></r>");
-    EXPECT_THROW(AssembleReport(path, progress), Error);
+    std::string lots;
+    for (int i = 0; i < 5000; ++i)
+        lots += lotWithCig(std::to_string(i));
+    const std::string path = dir.write("a.xml", "<r><data>" + lots + "</data></r>");
+    for (const bool whileReading : {false, true}) {
+        Failing progress(whileReading);
+        try {
+            AssembleReport(path, progress);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), "stopped");
+        }
+        EXPECT_EQ(progress.calls, whileReading ? "" : "BL");
+    }
 }
 
 TEST(ReportFileBytes, JoinsTheThreeTextsWithLineEnds)
