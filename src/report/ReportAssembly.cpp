@@ -1,6 +1,7 @@
 #include "ReportAssembly.h"
 
 #include "DocumentReader.h"
+#include "LargeBuffers.h"
 #include "LotRows.h"
 #include "Templates.h"
 #include "XmlDocument.h"
@@ -52,7 +53,11 @@ public:
         m_report.header = TemplateText(Template::memHeader);
     }
 
-    void reserveBody(std::size_t size) { m_report.body.reserve(size); }
+    void reserveBody(std::size_t size)
+    {
+        m_report.body.reserve(size);
+        PreferHugePages(m_report.body.data(), m_report.body.capacity());
+    }
 
     void metadata(const Node& metadata) override { fillMetadata(m_report.header, metadata); }
 

@@ -1,6 +1,7 @@
 #include "XmlDocument.h"
 
 #include "Error.h"
+#include "LargeBuffers.h"
 #include "LibXml.h"
 
 #include <algorithm>
@@ -122,8 +123,10 @@ std::string readFileBytes(const std::string& path)
     if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode))
         throw unableToOpen(path);
     // Read straight into the text; it grows only if the file grew since fstat.
-    std::string data(
-        S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 1 << 16, '\0');
+    std::string data;
+    data.reserve(S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 1 << 16);
+    PreferHugePages(data.data(), data.capacity());
+    data.resize(data.capacity());
     std::size_t size = 0;
     for (;;) {
         if (size == data.size())
