@@ -4,9 +4,8 @@
 #include "XmlDocument.h"
 
 #include <exception>
+#include <string_view>
 #include <vector>
-
-#include <libxml/SAX2.h>
 
 namespace esiti {
 
@@ -161,14 +160,20 @@ struct Counter : PassState<Counter> {
     }
 };
 
-// Second pass: libxml2 builds its tree, and every root child is handed on and
-// freed as soon as it is complete; the children of "data" one at a time.
-struct Builder : PassState<Builder> {
+} // namespace
+
+// Second pass: builds our nodes straight from the parser's events, one root child
+// or lot at a time, and hands each on as soon as it is complete. It follows
+// libxml2's tree builder: adjacent text, and adjacent CDATA sections, make one
+// node, and text of whitespace only is left out once its element is complete.
+struct NodeBuilder : PassState<NodeBuilder> {
     DocumentVisitor* visitor = nullptr;
     const std::vector<std::size_t>* counts = nullptr;
     std::size_t dataSeen = 0;
-    xmlNode* data = nullptr;
     std::size_t lotIndex = 0;
+    enum class Top { Other, Metadata, Data } top = Top::Other; // the open root child
+    Node holder{NodeKind::Element, {}, {}}; // the open root child's node
+    std::vector<Node*> open; // the open elements below the root child
     std::exception_ptr error;
 
     // No exception may cross libxml2: one from the visitor stops the parser and
@@ -185,97 +190,151 @@ struct Builder : PassState<Builder> {
         }
     }
 
+    bool building() const { return depth >= 2 && top != Top::Other; }
+    bool atDataLevel() const { return top == Top::Data && depth == 2; }
+    std::vector<Node>& children() { return open.back()->m_children; }
+
+    static bool isBlank(const Node& node)
+    {
+        if (node.kind() != NodeKind::Text)
+            return false;
+        return isWhitespace(reinterpret_cast<const xmlChar*>(node.value().data()),
+            static_cast<int>(node.value().size()));
+    }
+
+    static void dropBlankText(Node& element) { std::erase_if(element.m_children, &isBlank); }
+
     // Hands on the children of "data" built so far, all complete: called only
     // where no text or CDATA section can go on growing.
     void flushData()
     {
         guarded([this] {
-            while (xmlNode* child = data->children) {
-                xmlUnlinkNode(child);
-                const libxml::NodePtr owned(child);
-                if (const std::optional<Node> node = libxml::Convert(child))
-                    visitor->lot(lotIndex++, *node);
+            for (const Node& child : holder.m_children) {
+                if (!isBlank(child))
+                    visitor->lot(lotIndex++, child);
             }
         });
+        holder.m_children.clear();
+    }
+
+    void add(Node node)
+    {
+        if (building())
+            children().push_back(std::move(node));
+        if (atDataLevel())
+            flushData();
     }
 
     static void startElement(void* ctx, const xmlChar* localname, const xmlChar* prefix,
-        const xmlChar* uri, int namespaceCount, const xmlChar** namespaces, int attributeCount,
-        int defaultedCount, const xmlChar** attributes)
+        const xmlChar*, int, const xmlChar**, int, int, const xmlChar**)
     {
-        Builder* self = of(ctx);
-        if (self && self->data && self->depth == 2)
-            self->flushData();
-        xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaceCount, namespaces,
-            attributeCount, defaultedCount, attributes);
+        NodeBuilder* self = of(ctx);
         if (!self)
             return;
-        if (++self->depth == 2 && isName(localname, prefix, "data")) {
-            self->data = self->main->node;
-            self->lotIndex = 0;
-            const std::size_t count
-                = self->dataSeen < self->counts->size() ? (*self->counts)[self->dataSeen] : 0;
-            ++self->dataSeen;
-            self->guarded([self, count] { self->visitor->beginData(count); });
+        if (self->atDataLevel())
+            self->flushData();
+        std::string name = reinterpret_cast<const char*>(localname);
+        if (prefix)
+            name = reinterpret_cast<const char*>(prefix) + (":" + name);
+        if (++self->depth == 2) {
+            self->holder = Node(NodeKind::Element, std::move(name), {});
+            self->open.assign(1, &self->holder);
+            self->top = !prefix && self->holder.name() == "metadata" ? Top::Metadata
+                : !prefix && self->holder.name() == "data"           ? Top::Data
+                                                                     : Top::Other;
+            if (self->top == Top::Data) {
+                self->lotIndex = 0;
+                const std::size_t count
+                    = self->dataSeen < self->counts->size() ? (*self->counts)[self->dataSeen] : 0;
+                ++self->dataSeen;
+                self->guarded([self, count] { self->visitor->beginData(count); });
+            }
+        } else if (self->building()) {
+            self->children().emplace_back(NodeKind::Element, std::move(name), std::string());
+            self->open.push_back(&self->children().back());
         }
     }
 
-    static void endElement(
-        void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri)
+    static void endElement(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*)
     {
-        Builder* self = of(ctx);
-        if (!self) {
-            xmlSAX2EndElementNs(ctx, localname, prefix, uri);
+        NodeBuilder* self = of(ctx);
+        if (!self)
             return;
+        if (self->building()) {
+            dropBlankText(*self->open.back());
+            self->open.pop_back();
         }
-        xmlNode* ending = self->main->node;
-        if (self->depth == 2 && self->data)
-            self->flushData();
-        xmlSAX2EndElementNs(ctx, localname, prefix, uri);
-        if (self->depth == 3 && self->data)
-            self->flushData();
-        if (self->depth == 2 && ending) {
-            if (isName(localname, prefix, "metadata"))
-                self->guarded(
-                    [self, ending] { self->visitor->metadata(*libxml::Convert(ending)); });
-            self->data = nullptr;
-            // Free it with whatever stands before it under the root: text left as the
-            // root's last child would be extended by the tree builder's own
-            // bookkeeping, which is kept for the text it made last.
-            xmlNode* root = ending->parent;
-            while (xmlNode* child = root->children) {
-                xmlUnlinkNode(child);
-                xmlFreeNode(child);
-            }
+        if (self->depth == 3 && self->top == Top::Data)
+            self->flushData(); // the lot just completed
+        if (self->depth == 2) {
+            if (self->top == Top::Metadata)
+                self->guarded([self] { self->visitor->metadata(self->holder); });
+            if (self->top == Top::Data)
+                self->flushData();
+            self->holder = Node(NodeKind::Element, {}, {});
+            self->top = Top::Other;
         }
         --self->depth;
     }
 
+    static void characters(void* ctx, const xmlChar* text, int length)
+    {
+        NodeBuilder* self = of(ctx);
+        if (!self)
+            return;
+        // The tree builder's limit on one text; the first pass has found any text
+        // over it, so this only keeps both passes alike.
+        if (!self->building())
+            return;
+        const std::string_view piece(
+            reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+        std::vector<Node>& siblings = self->children();
+        if (!siblings.empty() && siblings.back().kind() == NodeKind::Text)
+            siblings.back().m_value += piece;
+        else
+            siblings.emplace_back(NodeKind::Text, "#text", std::string(piece));
+    }
+
+    static void cdata(void* ctx, const xmlChar* text, int length)
+    {
+        NodeBuilder* self = of(ctx);
+        if (!self || !self->building())
+            return;
+        const std::string_view piece(
+            reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+        std::vector<Node>& siblings = self->children();
+        if (!siblings.empty() && siblings.back().kind() == NodeKind::CData)
+            siblings.back().m_value += piece;
+        else
+            siblings.emplace_back(NodeKind::CData, "#cdata-section", std::string(piece));
+    }
+
     static void comment(void* ctx, const xmlChar* value)
     {
-        xmlSAX2Comment(ctx, value);
-        flushAfterChild(ctx);
+        if (NodeBuilder* self = of(ctx))
+            self->add(Node(NodeKind::Comment, "#comment", textOf(value)));
     }
 
     static void instruction(void* ctx, const xmlChar* target, const xmlChar* value)
     {
-        xmlSAX2ProcessingInstruction(ctx, target, value);
-        flushAfterChild(ctx);
+        if (NodeBuilder* self = of(ctx))
+            self->add(Node(NodeKind::ProcessingInstruction, textOf(target), textOf(value)));
     }
 
     static void reference(void* ctx, const xmlChar* name)
     {
-        xmlSAX2Reference(ctx, name);
-        flushAfterChild(ctx);
+        // Entities declared by the document itself stay unexpanded references.
+        if (NodeBuilder* self = of(ctx))
+            self->add(Node(NodeKind::EntityReference, textOf(name), std::string()));
     }
 
-    static void flushAfterChild(void* ctx)
+    static std::string textOf(const xmlChar* value)
     {
-        Builder* self = of(ctx);
-        if (self && self->data && self->depth == 2)
-            self->flushData();
+        return value ? reinterpret_cast<const char*>(value) : "";
     }
 };
+
+namespace {
 
 // Parses; an exception that a callback kept while the parser stopped wins over
 // whatever the parser then says.
@@ -315,17 +374,20 @@ void StreamDocument(std::string_view bytes, const std::string& uri, DocumentVisi
         parseRethrowing(*ctxt, bytes, uri, counter.error);
     }
 
-    Builder builder;
+    NodeBuilder builder;
     builder.visitor = &visitor;
     builder.counts = &counter.counts;
     const libxml::ParserCtxtPtr ctxt = libxml::NewParser(builder);
     builder.main = ctxt.get();
     xmlSAXHandler& sax = *ctxt->sax;
-    sax.startElementNs = &Builder::startElement;
-    sax.endElementNs = &Builder::endElement;
-    sax.comment = &Builder::comment;
-    sax.processingInstruction = &Builder::instruction;
-    sax.reference = &Builder::reference;
+    sax.startElementNs = &NodeBuilder::startElement;
+    sax.endElementNs = &NodeBuilder::endElement;
+    sax.characters = &NodeBuilder::characters;
+    sax.ignorableWhitespace = &NodeBuilder::characters;
+    sax.cdataBlock = &NodeBuilder::cdata;
+    sax.comment = &NodeBuilder::comment;
+    sax.processingInstruction = &NodeBuilder::instruction;
+    sax.reference = &NodeBuilder::reference;
     parseRethrowing(*ctxt, bytes, uri, builder.error);
 }
 

@@ -100,8 +100,14 @@ std::string EscapeHtml(std::string_view value)
 {
     std::string result;
     result.reserve(value.size());
-    for (char c : value) {
-        switch (c) {
+    // Copies the runs between special characters whole: most values have none.
+    for (std::size_t pos = 0;;) {
+        const std::size_t special = value.find_first_of("&<>\"", pos);
+        result.append(
+            value, pos, special == std::string_view::npos ? value.size() - pos : special - pos);
+        if (special == std::string_view::npos)
+            return result;
+        switch (value[special]) {
         case '&':
             result += "&amp;";
             break;
@@ -111,14 +117,11 @@ std::string EscapeHtml(std::string_view value)
         case '>':
             result += "&gt;";
             break;
-        case '"':
-            result += "&quot;";
-            break;
         default:
-            result += c;
+            result += "&quot;";
         }
+        pos = special + 1;
     }
-    return result;
 }
 
 } // namespace esiti

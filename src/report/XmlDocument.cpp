@@ -188,7 +188,6 @@ struct TreeBuilder {
         node.m_children.reserve(count);
         for (const xmlNode* c = source->children; c; c = c->next)
             append(node, c);
-        node.m_children.shrink_to_fit();
         return node;
     }
 

@@ -33,6 +33,7 @@ public:
 
 private:
     friend struct TreeBuilder;
+    friend struct NodeBuilder;
 
     NodeKind m_kind;
     std::string m_name;
