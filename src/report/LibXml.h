@@ -1,13 +1,11 @@
 #pragma once
 
-// The report library's own use of libxml2: one place for the parser's options,
-// its error reporting and the copy of its nodes into our tree.
+// The report library's own use of libxml2: one place for the parser's options
+// and its error reporting.
 
 #include "Error.h"
-#include "XmlDocument.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,11 +18,9 @@ namespace esiti::libxml {
 struct Deleter {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
     void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
-    void operator()(xmlNode* node) const { xmlFreeNode(node); }
 };
 using DocPtr = std::unique_ptr<xmlDoc, Deleter>;
 using ParserCtxtPtr = std::unique_ptr<xmlParserCtxt, Deleter>;
-using NodePtr = std::unique_ptr<xmlNode, Deleter>;
 
 // The errors of one parse. The first fatal error wins: it is where the parser
 // stopped. Non-fatal errors (such as an unbound namespace prefix, which we do not
@@ -53,9 +49,5 @@ ParserCtxtPtr NewParser(ParseFailure& failure);
 // Parses `bytes` with the context; throws the reading error "In 'URI' (line L pos
 // P): DESCRIPTION" when they are not well-formed.
 DocPtr Parse(xmlParserCtxt& ctxt, std::string_view bytes, const std::string& uri);
-
-// Our node for a libxml2 node, nullopt for what our tree leaves out
-// (whitespace-only text).
-std::optional<Node> Convert(const xmlNode* node);
 
 } // namespace esiti::libxml

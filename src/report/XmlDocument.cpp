@@ -223,11 +223,6 @@ struct TreeBuilder {
 
 namespace libxml {
 
-std::optional<Node> Convert(const xmlNode* node)
-{
-    return TreeBuilder::convert(node);
-}
-
 void ParseFailure::record(const xmlError* error)
 {
     if (error->level < XML_ERR_ERROR || error->domain == XML_FROM_NAMESPACE)
