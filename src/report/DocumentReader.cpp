@@ -158,6 +158,9 @@ struct Counter : PassState<Counter> {
         if (self && self->atDataLevel())
             self->child(Last::Other);
     }
+    static void comment(void* ctx, const xmlChar*) { otherChild(ctx); }
+    static void instruction(void* ctx, const xmlChar*, const xmlChar*) { otherChild(ctx); }
+    static void reference(void* ctx, const xmlChar*) { otherChild(ctx); }
 };
 
 } // namespace
@@ -352,43 +355,35 @@ void parseRethrowing(xmlParserCtxt& ctxt, std::string_view bytes, const std::str
         std::rethrow_exception(kept);
 }
 
+// Parses the bytes with the pass's handlers for the document's content; the
+// document type's handlers stay libxml2's, so entities are declared as usual.
+template <typename Pass> void runPass(Pass& pass, std::string_view bytes, const std::string& uri)
+{
+    const libxml::ParserCtxtPtr ctxt = libxml::NewParser(pass);
+    pass.main = ctxt.get();
+    xmlSAXHandler& sax = *ctxt->sax;
+    sax.startElementNs = &Pass::startElement;
+    sax.endElementNs = &Pass::endElement;
+    sax.characters = &Pass::characters;
+    sax.ignorableWhitespace = &Pass::characters;
+    sax.cdataBlock = &Pass::cdata;
+    sax.comment = &Pass::comment;
+    sax.processingInstruction = &Pass::instruction;
+    sax.reference = &Pass::reference;
+    parseRethrowing(*ctxt, bytes, uri, pass.error);
+}
+
 } // namespace
 
 void StreamDocument(std::string_view bytes, const std::string& uri, DocumentVisitor& visitor)
 {
     Counter counter;
     counter.visitor = &visitor;
-    {
-        const libxml::ParserCtxtPtr ctxt = libxml::NewParser(counter);
-        counter.main = ctxt.get();
-        xmlSAXHandler& sax = *ctxt->sax;
-        sax.startElementNs = &Counter::startElement;
-        sax.endElementNs = &Counter::endElement;
-        sax.characters = &Counter::characters;
-        sax.ignorableWhitespace = &Counter::characters;
-        sax.cdataBlock = &Counter::cdata;
-        sax.comment = [](void* ctx, const xmlChar*) { Counter::otherChild(ctx); };
-        sax.processingInstruction
-            = [](void* ctx, const xmlChar*, const xmlChar*) { Counter::otherChild(ctx); };
-        sax.reference = [](void* ctx, const xmlChar*) { Counter::otherChild(ctx); };
-        parseRethrowing(*ctxt, bytes, uri, counter.error);
-    }
-
+    runPass(counter, bytes, uri);
     NodeBuilder builder;
     builder.visitor = &visitor;
     builder.counts = &counter.counts;
-    const libxml::ParserCtxtPtr ctxt = libxml::NewParser(builder);
-    builder.main = ctxt.get();
-    xmlSAXHandler& sax = *ctxt->sax;
-    sax.startElementNs = &NodeBuilder::startElement;
-    sax.endElementNs = &NodeBuilder::endElement;
-    sax.characters = &NodeBuilder::characters;
-    sax.ignorableWhitespace = &NodeBuilder::characters;
-    sax.cdataBlock = &NodeBuilder::cdata;
-    sax.comment = &NodeBuilder::comment;
-    sax.processingInstruction = &NodeBuilder::instruction;
-    sax.reference = &NodeBuilder::reference;
-    parseRethrowing(*ctxt, bytes, uri, builder.error);
+    runPass(builder, bytes, uri);
 }
 
 } // namespace esiti
