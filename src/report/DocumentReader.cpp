@@ -285,8 +285,7 @@ struct NodeBuilder : PassState<NodeBuilder> {
         NodeBuilder* self = of(ctx);
         if (!self)
             return;
-        // The tree builder's limit on one text; the first pass has found any text
-        // over it, so this only keeps both passes alike.
+        // Text over the length limit never gets here: the first pass stopped at it.
         if (!self->building())
             return;
         const std::string_view piece(
