@@ -175,12 +175,6 @@ private:
     std::size_t m_shown = 0;
 };
 
-class NoProgress : public ReportProgress {
-public:
-    void BeginLots(std::size_t) override {}
-    void LotReached(std::size_t) override {}
-};
-
 ReportText buildReport(const std::string& input, std::ostream& err, bool showProgress)
 {
     if (showProgress) {

@@ -30,6 +30,13 @@ public:
     virtual void StillReading() {}
 };
 
+// A progress sink that shows nothing, for callers without a window or terminal.
+class NoProgress : public ReportProgress {
+public:
+    void BeginLots(std::size_t) override {}
+    void LotReached(std::size_t) override {}
+};
+
 // Reads the esiti file at `path` and builds its report. Throws the reader's
 // errors (see ReadXmlFile) before any progress call, and passes on any error the
 // progress sink throws.

@@ -1,5 +1,7 @@
 #include "Templates.h"
 
+#include "Embedded.h"
+
 #include <cstddef>
 
 namespace esiti::resources {
@@ -16,11 +18,6 @@ extern const std::size_t memFooter_size;
 namespace esiti {
 
 namespace {
-
-std::string bytes(const unsigned char* data, std::size_t size)
-{
-    return std::string(reinterpret_cast<const char*>(data), size);
-}
 
 char lowerAscii(char c)
 {
@@ -48,13 +45,13 @@ std::string TemplateText(Template which)
     using namespace resources;
     switch (which) {
     case Template::memHeader:
-        return bytes(memHeader, memHeader_size);
+        return EmbeddedText(memHeader, memHeader_size);
     case Template::memBodyTemplate:
-        return bytes(memBodyTemplate, memBodyTemplate_size);
+        return EmbeddedText(memBodyTemplate, memBodyTemplate_size);
     case Template::memBodyTemplateAP:
-        return bytes(memBodyTemplateAP, memBodyTemplateAP_size);
+        return EmbeddedText(memBodyTemplateAP, memBodyTemplateAP_size);
     case Template::memFooter:
-        return bytes(memFooter, memFooter_size);
+        return EmbeddedText(memFooter, memFooter_size);
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "StylesheetView.h"
 
 #include "AtomicFile.h"
+#include "Embedded.h"
 #include "Templates.h"
 #include "XmlDocument.h"
 
@@ -48,8 +49,8 @@ std::string StylesheetText(Stylesheet which)
 {
     using namespace resources;
     if (which == Stylesheet::memIndiceXSL)
-        return std::string(reinterpret_cast<const char*>(indiceXsl), indiceXsl_size);
-    return std::string(reinterpret_cast<const char*>(esitiXsl), esitiXsl_size);
+        return EmbeddedText(indiceXsl, indiceXsl_size);
+    return EmbeddedText(esitiXsl, esitiXsl_size);
 }
 
 const ViewModeSettings& SettingsOf(ViewMode mode)

@@ -14,21 +14,11 @@
 #include <cstdint>
 #include <string_view>
 
-namespace {
-
-class NoProgress : public esiti::ReportProgress {
-public:
-    void BeginLots(std::size_t) override {}
-    void LotReached(std::size_t) override {}
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::string uri = "file:///fuzz/input.xml";
-    NoProgress progress;
+    esiti::NoProgress progress;
     std::string streamed;
     std::string whole;
     try {

@@ -21,12 +21,6 @@ std::vector<std::string> caseNames()
     return names;
 }
 
-class NoProgress : public ReportProgress {
-public:
-    void BeginLots(std::size_t) override {}
-    void LotReached(std::size_t) override {}
-};
-
 class GoldenCase : public testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenCase, ReportBytesAreExactlyTheExpectedFile)

@@ -30,12 +30,6 @@ constexpr double slowdown = 6; // sanitizers make every step slower
 constexpr double slowdown = 1;
 #endif
 
-class NoProgress : public ReportProgress {
-public:
-    void BeginLots(std::size_t) override {}
-    void LotReached(std::size_t) override {}
-};
-
 std::string repeat(const std::string& text, std::size_t times)
 {
     std::string result;
