@@ -27,6 +27,9 @@ private:
 // The lines, each followed by CR LF, as the built-in texts are written.
 std::string crlfLines(const std::vector<std::string>& lines);
 
+// The names of the files in a folder, sorted.
+std::vector<std::string> filesIn(const std::filesystem::path& folder);
+
 std::string readFile(const std::filesystem::path& path);
 
 // The folder of the checked-in test data.

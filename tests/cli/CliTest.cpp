@@ -33,15 +33,6 @@ Result run(const std::vector<std::string>& args)
     return {status, out.str(), err.str()};
 }
 
-std::vector<std::string> filesIn(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(Cli, WritesTheReportToStandardOutput)
 {
     const Result result = run({(goldenCase / "input.xml").string()});
@@ -62,7 +53,7 @@ TEST(Cli, WritesTheReportToAFileReplacingItWhole)
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(test::readFile(out), test::readFile(goldenCase / "expected.html"));
     }
-    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"report.html"});
+    EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{"report.html"});
 }
 
 TEST(Cli, ALinkUnderTheOutputNameIsReplacedNotFollowed)
@@ -100,7 +91,7 @@ TEST(Cli, ErrorsLeaveThePreviousOutputAndNoTemporaryFile)
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(test::readFile(out), "previous");
     }
-    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"cut.xml", "report.html"}));
+    EXPECT_EQ(test::filesIn(dir.path()), (std::vector<std::string>{"cut.xml", "report.html"}));
 }
 
 TEST(Cli, AFolderThatCannotBeWrittenNamesTheOutput)
@@ -114,7 +105,7 @@ TEST(Cli, AFolderThatCannotBeWrittenNamesTheOutput)
     EXPECT_EQ(toFolder.status, 1);
     EXPECT_EQ(
         toFolder.err, "esiti-report: Unable to create file \"" + dir.path().string() + "\"\n");
-    EXPECT_TRUE(filesIn(dir.path()).empty());
+    EXPECT_TRUE(test::filesIn(dir.path()).empty());
 }
 
 TEST(Cli, UsageErrorsHelpAndVersion)

@@ -45,15 +45,6 @@ int failsWith(const std::function<void()>& write, const std::string& message)
     return 1;
 }
 
-std::vector<std::string> filesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 const std::string bigReport(5000, 'x');
 
 // The disk fills up after 1000 bytes: every write beyond fails as on a full disk.
@@ -75,7 +66,7 @@ TEST(WriteFileAtomically, AFullDiskLeavesThePreviousFile)
     }),
         0);
     EXPECT_EQ(test::readFile(target), "previous");
-    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"esitiX.html"});
+    EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{"esitiX.html"});
 
     // The same through esiti-report -o and through the stylesheet view.
     const std::string input = dir.write("in.xml", "<r><data><lotto/><lotto/><lotto/></data></r>");
@@ -100,8 +91,8 @@ TEST(WriteFileAtomically, AFullDiskLeavesThePreviousFile)
         0);
     EXPECT_EQ(test::readFile(target), "previous");
     EXPECT_EQ(test::readFile(dir.file("indice.xsl")), "previous");
-    EXPECT_EQ(
-        filesIn(dir.path()), (std::vector<std::string>{"esitiX.html", "in.xml", "indice.xsl"}));
+    EXPECT_EQ(test::filesIn(dir.path()),
+        (std::vector<std::string>{"esitiX.html", "in.xml", "indice.xsl"}));
 }
 
 TEST(WriteFileAtomically, AFolderThatCannotBeWrittenLeavesThePreviousFile)
@@ -120,7 +111,7 @@ TEST(WriteFileAtomically, AFolderThatCannotBeWrittenLeavesThePreviousFile)
     }),
         0);
     EXPECT_EQ(test::readFile(target), "previous");
-    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"esitiX.html"});
+    EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{"esitiX.html"});
 }
 
 TEST(WriteFileAtomically, ALinkUnderTheNameIsReplacedAndItsTargetKept)
@@ -133,7 +124,7 @@ TEST(WriteFileAtomically, ALinkUnderTheNameIsReplacedAndItsTargetKept)
     EXPECT_FALSE(fs::is_symlink(target));
     EXPECT_EQ(test::readFile(target), "report");
     EXPECT_EQ(test::readFile(victim), "keep me");
-    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"esitiX.html", "victim.txt"}));
+    EXPECT_EQ(test::filesIn(dir.path()), (std::vector<std::string>{"esitiX.html", "victim.txt"}));
 }
 
 TEST(WriteFileAtomically, TheNewFileHasTheUsualRights)

@@ -127,14 +127,7 @@ protected:
     fs::path temp(const std::string& name) const { return m_temp.path() / name; }
     void plant(const std::string& name) const { m_temp.write(name, "from before"); }
     std::string bytesOf(const std::string& name) const { return test::readFile(temp(name)); }
-    std::vector<std::string> tempFiles() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_temp.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> tempFiles() const { return test::filesIn(m_temp.path()); }
 
     std::unique_ptr<TForm1> window;
     std::vector<QString> informations;
