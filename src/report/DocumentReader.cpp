@@ -1,5 +1,6 @@
 #include "DocumentReader.h"
 
+#include "ByteSource.h"
 #include "LibXml.h"
 #include "XmlDocument.h"
 
@@ -340,8 +341,8 @@ namespace {
 
 // Parses; an exception that a callback kept while the parser stopped wins over
 // whatever the parser then says.
-void parseRethrowing(xmlParserCtxt& ctxt, std::string_view bytes, const std::string& uri,
-    const std::exception_ptr& kept)
+void parseRethrowing(
+    xmlParserCtxt& ctxt, ByteSource& bytes, const std::string& uri, const std::exception_ptr& kept)
 {
     try {
         libxml::Parse(ctxt, bytes, uri);
@@ -356,7 +357,7 @@ void parseRethrowing(xmlParserCtxt& ctxt, std::string_view bytes, const std::str
 
 // Parses the bytes with the pass's handlers for the document's content; the
 // document type's handlers stay libxml2's, so entities are declared as usual.
-template <typename Pass> void runPass(Pass& pass, std::string_view bytes, const std::string& uri)
+template <typename Pass> void runPass(Pass& pass, ByteSource& bytes, const std::string& uri)
 {
     const libxml::ParserCtxtPtr ctxt = libxml::NewParser(pass);
     pass.main = ctxt.get();
@@ -374,11 +375,12 @@ template <typename Pass> void runPass(Pass& pass, std::string_view bytes, const 
 
 } // namespace
 
-void StreamDocument(std::string_view bytes, const std::string& uri, DocumentVisitor& visitor)
+void StreamDocument(ByteSource& bytes, const std::string& uri, DocumentVisitor& visitor)
 {
     Counter counter;
     counter.visitor = &visitor;
     runPass(counter, bytes, uri);
+    bytes.rewind();
     NodeBuilder builder;
     builder.visitor = &visitor;
     builder.counts = &counter.counts;

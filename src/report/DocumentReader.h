@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 namespace esiti {
 
+class ByteSource;
 class Document;
 class Node;
 
@@ -30,8 +30,9 @@ void VisitDocument(const Document& document, DocumentVisitor& visitor);
 
 // Visits the document in `bytes` as VisitDocument would visit its tree, without
 // holding the whole tree: a first pass checks the whole text and counts each
-// "data" element's children, then a second builds one root child or lot at a
-// time. Throws the reading errors before any visit; passes on the visitor's.
-void StreamDocument(std::string_view bytes, const std::string& uri, DocumentVisitor& visitor);
+// "data" element's children, then a second, after rewinding the bytes, builds one
+// root child or lot at a time. Throws the reading errors before any visit (unless
+// the second reading fails); passes on the visitor's.
+void StreamDocument(ByteSource& bytes, const std::string& uri, DocumentVisitor& visitor);
 
 } // namespace esiti

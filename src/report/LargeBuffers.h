@@ -9,8 +9,8 @@
 
 namespace esiti {
 
-// Asks the system to back a large, not yet written buffer (the file's bytes, the
-// report's body) with huge pages where it can: writing a hundred megabytes then
+// Asks the system to back a large, not yet written buffer (the report's body)
+// with huge pages where it can: writing a hundred megabytes then
 // costs a few hundred page faults instead of tens of thousands. A hint only.
 inline void PreferHugePages(char* buffer, std::size_t size)
 {

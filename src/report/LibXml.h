@@ -13,6 +13,10 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+namespace esiti {
+class ByteSource;
+}
+
 namespace esiti::libxml {
 
 struct Deleter {
@@ -46,8 +50,9 @@ void StopForLongText(xmlParserCtxt& ctxt);
 // and prints nothing. Its SAX handlers are libxml2's tree builders until changed.
 ParserCtxtPtr NewParser(ParseFailure& failure);
 
-// Parses `bytes` with the context; throws the reading error "In 'URI' (line L pos
-// P): DESCRIPTION" when they are not well-formed.
-DocPtr Parse(xmlParserCtxt& ctxt, std::string_view bytes, const std::string& uri);
+// Parses `bytes` from where they stand with the context; throws the reading error
+// "In 'URI' (line L pos P): DESCRIPTION" when they are not well-formed, and passes
+// on the errors of reading them.
+DocPtr Parse(xmlParserCtxt& ctxt, ByteSource& bytes, const std::string& uri);
 
 } // namespace esiti::libxml

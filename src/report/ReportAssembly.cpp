@@ -1,5 +1,6 @@
 #include "ReportAssembly.h"
 
+#include "ByteSource.h"
 #include "DocumentReader.h"
 #include "LargeBuffers.h"
 #include "LotRows.h"
@@ -92,21 +93,32 @@ private:
 
 } // namespace
 
+namespace {
+
+ReportText assemble(
+    ByteSource& bytes, std::size_t size, const std::string& uri, ReportProgress& progress)
+{
+    ReportBuilder builder(progress);
+    // Reports run to about twice their file's size: claim room for them at
+    // once rather than copying the body as it grows (untouched room costs no memory).
+    builder.reserveBody(3 * size);
+    StreamDocument(bytes, uri, builder);
+    return builder.finish();
+}
+
+} // namespace
+
 ReportText AssembleReport(const std::string& path, ReportProgress& progress)
 {
-    const std::string bytes = ReadWholeFile(path);
-    return AssembleReportFromBytes(bytes, FileUri(path), progress);
+    FileBytes bytes(path);
+    return assemble(bytes, bytes.sizeHint(), FileUri(path), progress);
 }
 
 ReportText AssembleReportFromBytes(
     std::string_view bytes, const std::string& uri, ReportProgress& progress)
 {
-    ReportBuilder builder(progress);
-    // Reports run to about twice their file's size: claim room for them at once
-    // rather than copying the body as it grows (untouched room costs no memory).
-    builder.reserveBody(3 * bytes.size());
-    StreamDocument(bytes, uri, builder);
-    return builder.finish();
+    MemoryBytes source(bytes);
+    return assemble(source, bytes.size(), uri, progress);
 }
 
 ReportText AssembleReportFromDocument(const Document& document, ReportProgress& progress)

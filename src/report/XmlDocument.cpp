@@ -1,13 +1,15 @@
 #include "XmlDocument.h"
 
+#include "ByteSource.h"
 #include "Error.h"
-#include "LargeBuffers.h"
 #include "LibXml.h"
+#include "WidePath.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,19 +18,6 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <share.h>
-#include <sys/stat.h>
-#include <windows.h>
-#else
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace esiti {
 
@@ -51,100 +40,6 @@ const std::string& Node::elementText() const
 }
 
 namespace {
-
-Error unableToOpen(const std::string& path)
-{
-    return Error("Unable to open file \"" + path + "\"");
-}
-
-#ifdef _WIN32
-
-std::wstring widen(const std::string& utf8)
-{
-    if (utf8.empty())
-        return {};
-    const int length = MultiByteToWideChar(
-        CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-        wide.data(), length);
-    return wide;
-}
-
-struct FileHandle {
-    int fd = -1;
-    ~FileHandle()
-    {
-        if (fd >= 0)
-            _close(fd);
-    }
-};
-
-// Others may read the file while it is open, but not write it.
-std::string readFileBytes(const std::string& path)
-{
-    FileHandle file;
-    const std::wstring wide = widen(path);
-    if (wide.empty()
-        || _wsopen_s(&file.fd, wide.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYWR, 0) != 0)
-        throw unableToOpen(path);
-    std::string data;
-    char buffer[1 << 16];
-    for (;;) {
-        const int count = _read(file.fd, buffer, sizeof buffer);
-        if (count < 0)
-            throw unableToOpen(path);
-        if (count == 0)
-            break;
-        data.append(buffer, static_cast<std::size_t>(count));
-    }
-    return data;
-}
-
-#else
-
-struct FileHandle {
-    int fd = -1;
-    ~FileHandle()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-std::string readFileBytes(const std::string& path)
-{
-    FileHandle file;
-    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info {};
-    if (file.fd < 0 || ::fstat(file.fd, &info) != 0)
-        throw unableToOpen(path);
-    // Pipes are fine (the file may come from another program); folders and devices are not.
-    if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode))
-        throw unableToOpen(path);
-    // Read straight into the text; it grows only if the file grew since fstat.
-    std::string data;
-    data.reserve(S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 1 << 16);
-    PreferHugePages(data.data(), data.capacity());
-    data.resize(data.capacity());
-    std::size_t size = 0;
-    for (;;) {
-        if (size == data.size())
-            data.resize(data.size() * 2);
-        const ssize_t count = ::read(file.fd, data.data() + size, data.size() - size);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            throw unableToOpen(path);
-        if (count == 0)
-            break;
-        size += static_cast<std::size_t>(count);
-    }
-    data.resize(size);
-    return data;
-}
-
-#endif
 
 bool isUriSafe(unsigned char c)
 {
@@ -278,22 +173,30 @@ void StopForLongText(xmlParserCtxt& ctxt)
     xmlStopParser(&ctxt);
 }
 
-DocPtr Parse(xmlParserCtxt& ctxt, std::string_view bytes, const std::string& uri)
+DocPtr Parse(xmlParserCtxt& ctxt, ByteSource& bytes, const std::string& uri)
 {
     auto fail = [&](const std::string& message) {
         return Error("In '" + uri + "' (line 1 pos 1): " + message);
     };
     // Fed in pieces, so that libxml2 never holds a second copy of the whole file.
-    std::string_view rest = bytes;
+    struct Reading {
+        ByteSource& bytes;
+        std::exception_ptr error; // no exception may cross libxml2
+    } reading{bytes, nullptr};
     const xmlInputReadCallback read = [](void* context, char* buffer, int length) {
-        auto& unread = *static_cast<std::string_view*>(context);
-        const std::size_t count = std::min(unread.size(), static_cast<std::size_t>(length));
-        std::memcpy(buffer, unread.data(), count);
-        unread.remove_prefix(count);
-        return static_cast<int>(count);
+        auto& state = *static_cast<Reading*>(context);
+        try {
+            return static_cast<int>(state.bytes.read(buffer, static_cast<std::size_t>(length)));
+        } catch (...) {
+            state.error = std::current_exception();
+            return -1;
+        }
     };
     // No XML_PARSE_NOENT or XML_PARSE_DTDLOAD: nothing outside the file is read.
-    DocPtr doc(xmlCtxtReadIO(&ctxt, read, nullptr, &rest, uri.c_str(), nullptr, XML_PARSE_NONET));
+    DocPtr doc(
+        xmlCtxtReadIO(&ctxt, read, nullptr, &reading, uri.c_str(), nullptr, XML_PARSE_NONET));
+    if (reading.error)
+        std::rethrow_exception(reading.error);
     const auto& failure = *static_cast<ParseFailure*>(ctxt._private);
     if (!doc || !ctxt.wellFormed || failure.fatal) {
         if (!failure.recorded)
@@ -306,11 +209,6 @@ DocPtr Parse(xmlParserCtxt& ctxt, std::string_view bytes, const std::string& uri
 
 } // namespace libxml
 
-std::string ReadWholeFile(const std::string& path)
-{
-    return readFileBytes(path);
-}
-
 std::string FileUri(const std::string& path)
 {
 #ifdef _WIN32
@@ -318,7 +216,7 @@ std::string FileUri(const std::string& path)
     const bool driveLetter
         = full.size() >= 2 && std::isalpha(static_cast<unsigned char>(full[0])) && full[1] == ':';
     if (!driveLetter && (full.empty() || full[0] != '\\')) {
-        const auto absolute = std::filesystem::absolute(std::filesystem::path(widen(path)));
+        const auto absolute = std::filesystem::absolute(std::filesystem::path(WidePath(path)));
         const std::u8string u8 = absolute.u8string();
         full.assign(u8.begin(), u8.end());
     }
@@ -358,7 +256,8 @@ Document ParseXml(std::string_view data, const std::string& uri)
 {
     libxml::ParseFailure failure;
     const libxml::ParserCtxtPtr ctxt = libxml::NewParser(failure);
-    const libxml::DocPtr doc = libxml::Parse(*ctxt, data, uri);
+    MemoryBytes bytes(data);
+    const libxml::DocPtr doc = libxml::Parse(*ctxt, bytes, uri);
     const xmlNode* root = xmlDocGetRootElement(doc.get());
     if (!root)
         throw Error("In '" + uri + "' (line 1 pos 1): Document has no root element");

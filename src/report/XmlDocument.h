@@ -63,10 +63,6 @@ Document ReadXmlFile(const std::string& path);
 // The same for a file's bytes already read; `uri` names the file in errors.
 Document ParseXml(std::string_view bytes, const std::string& uri);
 
-// The whole file's bytes, read with the file opened for reading only. Throws
-// Error "Unable to open file "PATH"" (the path unchanged) when it cannot be read.
-std::string ReadWholeFile(const std::string& path);
-
 // The file URI that names `path` in reading errors.
 std::string FileUri(const std::string& path);
 

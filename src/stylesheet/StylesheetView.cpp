@@ -1,9 +1,9 @@
 #include "StylesheetView.h"
 
 #include "AtomicFile.h"
+#include "ByteSource.h"
 #include "Embedded.h"
 #include "Templates.h"
-#include "XmlDocument.h"
 
 #include <cstddef>
 

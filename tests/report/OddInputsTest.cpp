@@ -136,7 +136,7 @@ std::vector<OddInput> catalogue()
         {"bigtext.xml",
             "<r><metadata><titolo>" + std::string(50 * 1024 * 1024, 'x')
                 + "</titolo></metadata></r>",
-            "In '%URI%' (line 1 pos 10004001): Text longer than 10000000 bytes", {}, 300},
+            "In '%URI%' (line 1 pos 10001473): Text longer than 10000000 bytes", {}, 300},
         {"manylots.xml", "<r><data>" + repeat("<lotto/>", 500000) + "</data></r>", "",
             [](const ReportText& r) {
                 const std::size_t block = r.body.find("    </tr> \r\n") + 12;
