@@ -2,6 +2,7 @@
 // progress calls and the same errors, on handpicked and on random documents.
 #include "DocumentReader.h"
 
+#include "ByteSource.h"
 #include "Error.h"
 #include "ReportAssembly.h"
 #include "XmlDocument.h"
@@ -55,6 +56,53 @@ Outcome fromTree(const std::string& xml)
     }
 }
 
+// Every node the visitor is shown, with its whole subtree.
+class DumpingVisitor : public DocumentVisitor {
+public:
+    void metadata(const Node& metadata) override { dump("M ", metadata); }
+    void beginData(std::size_t childCount) override
+    {
+        calls += "B" + std::to_string(childCount) + "\n";
+    }
+    void lot(std::size_t index, const Node& lot) override { dump(std::to_string(index), lot); }
+    std::string calls;
+
+private:
+    void dump(const std::string& label, const Node& node)
+    {
+        calls += label;
+        add(node);
+        calls += "\n";
+    }
+    void add(const Node& node)
+    {
+        calls += "(" + std::to_string(static_cast<int>(node.kind())) + " "
+            + std::string(node.name()) + " [" + std::string(node.value()) + "]";
+        for (std::size_t i = 0; i < node.childCount(); ++i)
+            add(*node.child(i));
+        calls += ")";
+    }
+};
+
+// What each reader shows its visitor, then its error.
+std::pair<std::string, std::string> shownNodes(const std::string& xml)
+{
+    DumpingVisitor fromStream;
+    try {
+        MemoryBytes bytes(xml);
+        StreamDocument(bytes, "file:///t.xml", fromStream);
+    } catch (const Error& error) {
+        fromStream.calls += error.what();
+    }
+    DumpingVisitor fromWholeTree;
+    try {
+        VisitDocument(ParseXml(xml, "file:///t.xml"), fromWholeTree);
+    } catch (const Error& error) {
+        fromWholeTree.calls += error.what();
+    }
+    return {fromStream.calls, fromWholeTree.calls};
+}
+
 TEST(StreamDocument, HandpickedDocuments)
 {
     const std::string lot
@@ -79,8 +127,11 @@ TEST(StreamDocument, HandpickedDocuments)
         "",
         "<r><metadata><titolo>\xff</titolo></metadata></r>",
     };
-    for (const std::string& xml : documents)
+    for (const std::string& xml : documents) {
         EXPECT_EQ(streamed(xml), fromTree(xml)) << xml;
+        const auto [fromStream, fromWholeTree] = shownNodes(xml);
+        EXPECT_EQ(fromStream, fromWholeTree) << xml;
+    }
 }
 
 class RandomDocument {
@@ -120,6 +171,9 @@ private:
             "<raggruppamento><m><ruolo>R</ruolo></m><m/></raggruppamento></partecipanti>"
             "<aggiudicatari><aggiudicatario/><aggiudicatario/></aggiudicatari></lotto>",
             "<altro>x</altro>", "<lotto><oggetto>#cig# &lt;</oggetto><cig>&#35;</cig></lotto>"};
+        if (pick(0, 3) == 0) // loose pieces anywhere inside
+            return "<lotto>" + loose() + "<cig>" + loose() + loose() + "</cig>" + loose()
+                + "<p:x xmlns:p=\"u\">" + loose() + "</p:x></lotto>";
         return lots[pick(0, static_cast<int>(lots.size()) - 1)];
     }
 
@@ -153,6 +207,8 @@ TEST(StreamDocument, RandomDocumentsGiveWhatTheWholeTreeGives)
     for (int i = 0; i < 2000; ++i) {
         const std::string xml = random.document();
         ASSERT_EQ(streamed(xml), fromTree(xml)) << xml;
+        const auto [fromStream, fromWholeTree] = shownNodes(xml);
+        ASSERT_EQ(fromStream, fromWholeTree) << xml;
     }
 }
 
