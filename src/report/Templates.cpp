@@ -98,27 +98,31 @@ std::string EscapeHtml(std::string_view value)
     std::string result;
     result.reserve(value.size());
     // Copies the runs between special characters whole: most values have none.
-    for (std::size_t pos = 0;;) {
-        const std::size_t special = value.find_first_of("&<>\"", pos);
-        result.append(
-            value, pos, special == std::string_view::npos ? value.size() - pos : special - pos);
-        if (special == std::string_view::npos)
-            return result;
-        switch (value[special]) {
+    std::size_t copied = 0;
+    for (std::size_t pos = 0; pos < value.size(); ++pos) {
+        std::string_view replacement;
+        switch (value[pos]) {
         case '&':
-            result += "&amp;";
+            replacement = "&amp;";
             break;
         case '<':
-            result += "&lt;";
+            replacement = "&lt;";
             break;
         case '>':
-            result += "&gt;";
+            replacement = "&gt;";
+            break;
+        case '"':
+            replacement = "&quot;";
             break;
         default:
-            result += "&quot;";
+            continue;
         }
-        pos = special + 1;
+        result.append(value, copied, pos - copied);
+        result += replacement;
+        copied = pos + 1;
     }
+    result.append(value, copied);
+    return result;
 }
 
 } // namespace esiti
