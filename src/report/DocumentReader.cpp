@@ -5,6 +5,9 @@
 #include "XmlDocument.h"
 
 #include <exception>
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,9 +35,9 @@ bool isName(const xmlChar* localname, const xmlChar* prefix, const char* name)
     return !prefix && xmlStrEqual(localname, reinterpret_cast<const xmlChar*>(name));
 }
 
-bool isWhitespace(const xmlChar* text, int length)
+bool isWhitespace(const xmlChar* text, std::size_t length)
 {
-    for (int i = 0; i < length; ++i) {
+    for (std::size_t i = 0; i < length; ++i) {
         if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n')
             return false;
     }
@@ -139,7 +142,7 @@ struct Counter : PassState<Counter> {
             self->last = Last::Text;
             self->textShown = false;
         }
-        self->textShown = self->textShown || !isWhitespace(text, length);
+        self->textShown = self->textShown || !isWhitespace(text, static_cast<std::size_t>(length));
     }
 
     static void cdata(void* ctx, const xmlChar*, int)
@@ -169,15 +172,24 @@ struct Counter : PassState<Counter> {
 // Second pass: builds our nodes straight from the parser's events, one root child
 // or lot at a time, and hands each on as soon as it is complete. It follows
 // libxml2's tree builder: adjacent text, and adjacent CDATA sections, make one
-// node, and text of whitespace only is left out once its element is complete.
+// node; text of whitespace only is left out.
 struct NodeBuilder : PassState<NodeBuilder> {
+    struct OpenElement {
+        std::string_view name;
+        std::size_t firstChild; // its first child's place in `built`
+    };
+
     DocumentVisitor* visitor = nullptr;
     const std::vector<std::size_t>* counts = nullptr;
     std::size_t dataSeen = 0;
     std::size_t lotIndex = 0;
     enum class Top { Other, Metadata, Data } top = Top::Other; // the open root child
-    Node holder{NodeKind::Element, {}, {}}; // the open root child's node
-    std::vector<Node*> open; // the open elements below the root child
+    std::string topName; // the open root child's name
+    TreeStorage storage; // the texts and children of the nodes not yet handed on
+    std::vector<Node> built; // the complete children of the open elements, in document order
+    std::vector<OpenElement> open; // from the root child down
+    std::string text; // the text or CDATA section being read
+    std::optional<NodeKind> textKind; // set while one is being read
     std::exception_ptr error;
 
     // No exception may cross libxml2: one from the visitor stops the parser and
@@ -196,35 +208,47 @@ struct NodeBuilder : PassState<NodeBuilder> {
 
     bool building() const { return depth >= 2 && top != Top::Other; }
     bool atDataLevel() const { return top == Top::Data && depth == 2; }
-    std::vector<Node>& children() { return open.back()->m_children; }
-
-    static bool isBlank(const Node& node)
-    {
-        if (node.kind() != NodeKind::Text)
-            return false;
-        return isWhitespace(reinterpret_cast<const xmlChar*>(node.value().data()),
-            static_cast<int>(node.value().size()));
-    }
-
-    static void dropBlankText(Node& element) { std::erase_if(element.m_children, &isBlank); }
 
     // Hands on the children of "data" built so far, all complete: called only
     // where no text or CDATA section can go on growing.
     void flushData()
     {
         guarded([this] {
-            for (const Node& child : holder.m_children) {
-                if (!isBlank(child))
-                    visitor->lot(lotIndex++, child);
-            }
+            for (const Node& child : built)
+                visitor->lot(lotIndex++, child);
         });
-        holder.m_children.clear();
+        built.clear();
+        storage.clear();
     }
 
-    void add(Node node)
+    // The text or CDATA section being read is complete.
+    void endText()
     {
+        if (!textKind)
+            return;
+        const bool isText = *textKind == NodeKind::Text;
+        if (!isText || !isWhitespace(reinterpret_cast<const xmlChar*>(text.data()), text.size()))
+            built.emplace_back(*textKind, isText ? "#text" : "#cdata-section", storage.keep(text));
+        text.clear();
+        textKind.reset();
+    }
+
+    void addText(NodeKind kind, const xmlChar* piece, int length)
+    {
+        // Text over the length limit never gets here: the first pass stopped at it.
+        if (!building())
+            return;
+        if (textKind != kind)
+            endText();
+        textKind = kind;
+        text.append(reinterpret_cast<const char*>(piece), static_cast<std::size_t>(length));
+    }
+
+    void add(NodeKind kind, const xmlChar* name, const xmlChar* value)
+    {
+        endText();
         if (building())
-            children().push_back(std::move(node));
+            built.emplace_back(kind, storage.keep(textOf(name)), storage.keep(textOf(value)));
         if (atDataLevel())
             flushData();
     }
@@ -235,17 +259,15 @@ struct NodeBuilder : PassState<NodeBuilder> {
         NodeBuilder* self = of(ctx);
         if (!self)
             return;
+        self->endText();
         if (self->atDataLevel())
             self->flushData();
-        std::string name = reinterpret_cast<const char*>(localname);
-        if (prefix)
-            name = reinterpret_cast<const char*>(prefix) + (":" + name);
         if (++self->depth == 2) {
-            self->holder = Node(NodeKind::Element, std::move(name), {});
-            self->open.assign(1, &self->holder);
-            self->top = !prefix && self->holder.name() == "metadata" ? Top::Metadata
-                : !prefix && self->holder.name() == "data"           ? Top::Data
-                                                                     : Top::Other;
+            self->topName = qualifiedName(localname, prefix);
+            self->top = !prefix && self->topName == "metadata" ? Top::Metadata
+                : !prefix && self->topName == "data"           ? Top::Data
+                                                               : Top::Other;
+            self->open.assign(1, {self->topName, 0});
             if (self->top == Top::Data) {
                 self->lotIndex = 0;
                 const std::size_t count
@@ -254,9 +276,22 @@ struct NodeBuilder : PassState<NodeBuilder> {
                 self->guarded([self, count] { self->visitor->beginData(count); });
             }
         } else if (self->building()) {
-            self->children().emplace_back(NodeKind::Element, std::move(name), std::string());
-            self->open.push_back(&self->children().back());
+            const std::string_view name = prefix
+                ? self->storage.keep(qualifiedName(localname, prefix))
+                : self->storage.keep(textOf(localname));
+            self->open.push_back({name, self->built.size()});
         }
+    }
+
+    // The innermost open element as a node, its children taken out of `built`.
+    Node closeElement()
+    {
+        const OpenElement element = open.back();
+        open.pop_back();
+        const std::span<const Node> children
+            = storage.keep(std::span(built).subspan(element.firstChild));
+        built.erase(built.begin() + static_cast<std::ptrdiff_t>(element.firstChild), built.end());
+        return Node(NodeKind::Element, element.name, {}, children);
     }
 
     static void endElement(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*)
@@ -264,76 +299,68 @@ struct NodeBuilder : PassState<NodeBuilder> {
         NodeBuilder* self = of(ctx);
         if (!self)
             return;
-        if (self->building()) {
-            dropBlankText(*self->open.back());
-            self->open.pop_back();
+        self->endText();
+        if (self->building() && self->depth > 2) {
+            self->built.push_back(self->closeElement());
+            if (self->depth == 3 && self->top == Top::Data)
+                self->flushData(); // the lot just completed
         }
-        if (self->depth == 3 && self->top == Top::Data)
-            self->flushData(); // the lot just completed
         if (self->depth == 2) {
-            if (self->top == Top::Metadata)
-                self->guarded([self] { self->visitor->metadata(self->holder); });
+            if (self->top == Top::Metadata) {
+                const Node metadata = self->closeElement();
+                self->guarded([self, &metadata] { self->visitor->metadata(metadata); });
+            }
             if (self->top == Top::Data)
                 self->flushData();
-            self->holder = Node(NodeKind::Element, {}, {});
             self->top = Top::Other;
+            self->open.clear();
+            self->built.clear();
+            self->storage.clear();
         }
         --self->depth;
     }
 
     static void characters(void* ctx, const xmlChar* text, int length)
     {
-        NodeBuilder* self = of(ctx);
-        if (!self)
-            return;
-        // Text over the length limit never gets here: the first pass stopped at it.
-        if (!self->building())
-            return;
-        const std::string_view piece(
-            reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
-        std::vector<Node>& siblings = self->children();
-        if (!siblings.empty() && siblings.back().kind() == NodeKind::Text)
-            siblings.back().m_value += piece;
-        else
-            siblings.emplace_back(NodeKind::Text, "#text", std::string(piece));
+        if (NodeBuilder* self = of(ctx))
+            self->addText(NodeKind::Text, text, length);
     }
 
     static void cdata(void* ctx, const xmlChar* text, int length)
     {
-        NodeBuilder* self = of(ctx);
-        if (!self || !self->building())
-            return;
-        const std::string_view piece(
-            reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
-        std::vector<Node>& siblings = self->children();
-        if (!siblings.empty() && siblings.back().kind() == NodeKind::CData)
-            siblings.back().m_value += piece;
-        else
-            siblings.emplace_back(NodeKind::CData, "#cdata-section", std::string(piece));
+        if (NodeBuilder* self = of(ctx))
+            self->addText(NodeKind::CData, text, length);
     }
 
     static void comment(void* ctx, const xmlChar* value)
     {
         if (NodeBuilder* self = of(ctx))
-            self->add(Node(NodeKind::Comment, "#comment", textOf(value)));
+            self->add(NodeKind::Comment, BAD_CAST "#comment", value);
     }
 
     static void instruction(void* ctx, const xmlChar* target, const xmlChar* value)
     {
         if (NodeBuilder* self = of(ctx))
-            self->add(Node(NodeKind::ProcessingInstruction, textOf(target), textOf(value)));
+            self->add(NodeKind::ProcessingInstruction, target, value);
     }
 
     static void reference(void* ctx, const xmlChar* name)
     {
         // Entities declared by the document itself stay unexpanded references.
         if (NodeBuilder* self = of(ctx))
-            self->add(Node(NodeKind::EntityReference, textOf(name), std::string()));
+            self->add(NodeKind::EntityReference, name, nullptr);
     }
 
-    static std::string textOf(const xmlChar* value)
+    static std::string_view textOf(const xmlChar* value)
     {
         return value ? reinterpret_cast<const char*>(value) : "";
+    }
+
+    // "prefix:localname", or the local name alone.
+    static std::string qualifiedName(const xmlChar* localname, const xmlChar* prefix)
+    {
+        std::string name(textOf(localname));
+        return prefix ? std::string(textOf(prefix)) + ":" + name : name;
     }
 };
 

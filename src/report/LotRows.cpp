@@ -25,9 +25,9 @@ std::string numbered(std::string_view placeholder, int row)
 }
 
 // The element text, or `whenEmpty` when the element has no child node.
-std::string textOr(const Node& element, std::string_view whenEmpty)
+std::string_view textOr(const Node& element, std::string_view whenEmpty)
 {
-    return element.hasChildNodes() ? element.elementText() : std::string(whenEmpty);
+    return element.hasChildNodes() ? element.elementText() : whenEmpty;
 }
 
 void substitute(LotRowState& state, std::string_view placeholder, std::string_view value)
@@ -50,7 +50,7 @@ void substituteNumbered(
 
 bool anyValueHoldsHash(const Node& node)
 {
-    if (node.value().find('#') != std::string::npos)
+    if (node.value().find('#') != std::string_view::npos)
         return true;
     for (std::size_t i = 0; i < node.childCount(); ++i) {
         if (anyValueHoldsHash(*node.child(i)))
@@ -159,7 +159,7 @@ void buildLot(const Node& lot, bool wholeText, std::string& out)
         state.slots.emplace();
     for (std::size_t i = 0; i < lot.childCount(); ++i) {
         const Node& field = *lot.child(i);
-        const std::string& name = field.name();
+        const std::string_view name = field.name();
         if (name == "cig")
             substitute(state, "#cig#", field.elementText());
         else if (name == "strutturaProponente")
@@ -195,7 +195,7 @@ void ReadPartyFields(LotRowState& state, const Node& party, bool readRole)
 {
     for (std::size_t i = 0; i < party.childCount(); ++i) {
         const Node& field = *party.child(i);
-        const std::string& name = field.name();
+        const std::string_view name = field.name();
         if (name == "codiceFiscale")
             state.partyTaxCode = field.elementText();
         else if (name == "identificativoFiscaleEstero")

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -21,22 +22,35 @@
 
 namespace esiti {
 
-Node::Node(NodeKind kind, std::string name, std::string value)
-    : m_kind(kind)
-    , m_name(std::move(name))
-    , m_value(std::move(value))
+namespace {
+
+// Lots of ordinary files take a few kilobytes.
+constexpr std::size_t FirstBlockSize = std::size_t(1) << 16;
+
+} // namespace
+
+TreeStorage::TreeStorage()
+    : m_firstBlock(new std::byte[FirstBlockSize])
+    , m_memory(m_firstBlock.get(), FirstBlockSize)
 {
 }
 
-const Node* Node::child(std::size_t index) const
+std::string_view TreeStorage::keep(std::string_view text)
 {
-    return index < m_children.size() ? &m_children[index] : nullptr;
+    if (text.empty())
+        return {};
+    auto* copy = static_cast<char*>(m_memory.allocate(text.size(), 1));
+    std::memcpy(copy, text.data(), text.size());
+    return {copy, text.size()};
 }
 
-const std::string& Node::elementText() const
+std::span<const Node> TreeStorage::keep(std::span<const Node> nodes)
 {
-    static const std::string empty;
-    return m_children.empty() ? empty : m_children.front().value();
+    if (nodes.empty())
+        return {};
+    auto* copy = static_cast<Node*>(m_memory.allocate(nodes.size_bytes(), alignof(Node)));
+    std::uninitialized_copy(nodes.begin(), nodes.end(), copy);
+    return {copy, nodes.size()};
 }
 
 namespace {
@@ -61,7 +75,7 @@ bool isWhitespaceOnly(const xmlChar* text)
     return true;
 }
 
-std::string text(const xmlChar* value)
+std::string_view text(const xmlChar* value)
 {
     return value ? reinterpret_cast<const char*>(value) : "";
 }
@@ -71,28 +85,22 @@ std::string text(const xmlChar* value)
 // Copies libxml2's tree into ours. Recursion is bounded by the parser's own
 // nesting limit.
 struct TreeBuilder {
-    static Node element(const xmlNode* source)
+    TreeStorage& storage;
+
+    Node element(const xmlNode* source)
     {
-        std::string name = text(source->name);
+        std::string name(text(source->name));
         if (source->ns && source->ns->prefix)
-            name = text(source->ns->prefix) + ":" + name;
-        Node node(NodeKind::Element, std::move(name), {});
-        std::size_t count = 0;
-        for (const xmlNode* c = source->children; c; c = c->next)
-            ++count;
-        node.m_children.reserve(count);
-        for (const xmlNode* c = source->children; c; c = c->next)
-            append(node, c);
-        return node;
+            name = std::string(text(source->ns->prefix)) + ":" + name;
+        std::vector<Node> children;
+        for (const xmlNode* c = source->children; c; c = c->next) {
+            if (std::optional<Node> node = convert(c))
+                children.push_back(*node);
+        }
+        return Node(NodeKind::Element, storage.keep(name), {}, storage.keep(children));
     }
 
-    static void append(Node& parent, const xmlNode* source)
-    {
-        if (std::optional<Node> node = convert(source))
-            parent.m_children.push_back(std::move(*node));
-    }
-
-    static std::optional<Node> convert(const xmlNode* source)
+    std::optional<Node> convert(const xmlNode* source)
     {
         switch (source->type) {
         case XML_ELEMENT_NODE:
@@ -100,20 +108,22 @@ struct TreeBuilder {
         case XML_TEXT_NODE:
             if (isWhitespaceOnly(source->content))
                 return std::nullopt;
-            return Node(NodeKind::Text, "#text", text(source->content));
+            return Node(NodeKind::Text, "#text", keep(source->content));
         case XML_CDATA_SECTION_NODE:
-            return Node(NodeKind::CData, "#cdata-section", text(source->content));
+            return Node(NodeKind::CData, "#cdata-section", keep(source->content));
         case XML_COMMENT_NODE:
-            return Node(NodeKind::Comment, "#comment", text(source->content));
+            return Node(NodeKind::Comment, "#comment", keep(source->content));
         case XML_PI_NODE:
-            return Node(NodeKind::ProcessingInstruction, text(source->name), text(source->content));
+            return Node(NodeKind::ProcessingInstruction, keep(source->name), keep(source->content));
         case XML_ENTITY_REF_NODE:
             // Entities declared by the document itself stay unexpanded references.
-            return Node(NodeKind::EntityReference, text(source->name), std::string());
+            return Node(NodeKind::EntityReference, keep(source->name), {});
         default:
             return std::nullopt;
         }
     }
+
+    std::string_view keep(const xmlChar* value) { return storage.keep(text(value)); }
 };
 
 namespace libxml {
@@ -261,7 +271,9 @@ Document ParseXml(std::string_view data, const std::string& uri)
     const xmlNode* root = xmlDocGetRootElement(doc.get());
     if (!root)
         throw Error("In '" + uri + "' (line 1 pos 1): Document has no root element");
-    return Document(TreeBuilder::element(root));
+    auto storage = std::make_unique<TreeStorage>();
+    const Node tree = TreeBuilder{*storage}.element(root);
+    return Document(std::move(storage), tree);
 }
 
 } // namespace esiti

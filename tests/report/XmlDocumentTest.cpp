@@ -25,7 +25,7 @@ std::string readError(const std::string& path)
 // Every node's name and value below `node`, to look for text anywhere in a tree.
 std::string everything(const Node& node)
 {
-    std::string all = node.name() + "=" + node.value() + ";";
+    std::string all = std::string(node.name()) + "=" + std::string(node.value()) + ";";
     for (std::size_t i = 0; i < node.childCount(); ++i)
         all += everything(*node.child(i));
     return all;
