@@ -33,7 +33,7 @@ std::string_view textOr(const Node& element, std::string_view whenEmpty)
 void substitute(LotRowState& state, std::string_view placeholder, std::string_view value)
 {
     if (state.slots)
-        state.slots->fillMain(placeholder, EscapeHtml(value));
+        state.slots->fillMain(placeholder, value);
     else
         state.rowText = SubstituteValue(state.rowText, placeholder, value);
 }
@@ -43,7 +43,7 @@ void substituteNumbered(
     LotRowState& state, int row, std::string_view winnerPlaceholder, std::string_view value)
 {
     if (state.slots)
-        state.slots->fillWinner(row, winnerPlaceholder, EscapeHtml(value));
+        state.slots->fillWinner(row, winnerPlaceholder, value);
     else
         state.rowText = SubstituteValue(state.rowText, numbered(winnerPlaceholder, row), value);
 }
@@ -212,8 +212,7 @@ void AppendAdditionalRow(LotRowState& state, std::string_view number, std::strin
 {
     if (state.slots) {
         ++state.additionalRows;
-        state.slots->appendRow(
-            {EscapeHtml(number), EscapeHtml(taxCode), EscapeHtml(name), EscapeHtml(role)});
+        state.slots->appendRow({number, taxCode, name, role});
         return;
     }
     std::string row = TemplateText(Template::memBodyTemplateAP);

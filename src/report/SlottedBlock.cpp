@@ -8,11 +8,12 @@ namespace esiti {
 
 namespace {
 
-constexpr std::array<std::string_view, 18> mainPlaceholders = {"#rowspan#", "#cig#",
-    "#strutturaProponenteCF#", "#strutturaProponenteDen#", "#oggetto#", "#sceltaContraente#",
-    "#importoAggiudicazione#", "#dataInizio#", "#dataFine#", "#importoSommeLiquidate#",
-    "#partecipanteNum#", "#partecipanteCF#", "#partecipanteRagSoc#", "#partecipanteRuolo#",
-    "#aggiudicatarioNum#", "#aggiudicatarioCF#", "#aggiudicatarioRagSoc#", "#aggiudicatarioRuolo#"};
+constexpr std::array<std::string_view, SlottedBlock::MainSlots> mainPlaceholders
+    = {"#rowspan#", "#cig#", "#strutturaProponenteCF#", "#strutturaProponenteDen#", "#oggetto#",
+        "#sceltaContraente#", "#importoAggiudicazione#", "#dataInizio#", "#dataFine#",
+        "#importoSommeLiquidate#", "#partecipanteNum#", "#partecipanteCF#", "#partecipanteRagSoc#",
+        "#partecipanteRuolo#", "#aggiudicatarioNum#", "#aggiudicatarioCF#",
+        "#aggiudicatarioRagSoc#", "#aggiudicatarioRuolo#"};
 // Slots 0 to 3 are the participant cells, 4 to 7 the winner cells.
 constexpr std::array<std::string_view, 8> rowPlaceholders = {"#partecipanteNum#",
     "#partecipanteCF#", "#partecipanteRagSoc#", "#partecipanteRuolo#", "#aggiudicatarioNum#",
@@ -79,21 +80,25 @@ int slotOf(const std::array<std::string_view, N>& placeholders, std::string_view
 
 } // namespace
 
-SlottedBlock::SlottedBlock()
-    : m_main(mainPlaceholders.size())
+SlottedBlock::Cell SlottedBlock::keep(std::string_view value)
 {
+    const std::size_t offset = m_values.size();
+    AppendEscapedHtml(m_values, value);
+    return {true, offset, m_values.size() - offset};
 }
 
 void SlottedBlock::fillMain(std::string_view placeholder, std::string_view value)
 {
     const int slot = slotOf(mainPlaceholders, placeholder);
-    if (slot >= 0 && !m_main[slot])
-        m_main[slot] = std::string(value);
+    if (slot >= 0 && !m_main[slot].filled)
+        m_main[slot] = keep(value);
 }
 
-void SlottedBlock::appendRow(const std::array<std::string, 4>& participantCells)
+void SlottedBlock::appendRow(const std::array<std::string_view, 4>& participantCells)
 {
-    m_rows.push_back({participantCells, {}});
+    Row& row = m_rows.emplace_back();
+    for (std::size_t i = 0; i < participantCells.size(); ++i)
+        row.participantCells[i] = keep(participantCells[i]);
 }
 
 void SlottedBlock::fillWinner(int row, std::string_view winnerPlaceholder, std::string_view value)
@@ -101,24 +106,25 @@ void SlottedBlock::fillWinner(int row, std::string_view winnerPlaceholder, std::
     const int slot = slotOf(rowPlaceholders, winnerPlaceholder) - 4;
     if (row < 1 || row > static_cast<int>(m_rows.size()) || slot < 0)
         return;
-    std::optional<std::string>& cell = m_rows[row - 1].winnerCells[slot];
-    if (!cell)
-        cell = std::string(value);
+    Cell& cell = m_rows[row - 1].winnerCells[slot];
+    if (!cell.filled)
+        cell = keep(value);
 }
 
 void SlottedBlock::appendTo(std::string& text) const
 {
     for (const Piece& piece : mainTemplate().pieces)
-        text += piece.slot < 0 || !m_main[piece.slot] ? piece.text : *m_main[piece.slot];
+        text += piece.slot < 0 || !m_main[piece.slot].filled ? piece.text
+                                                             : valueOf(m_main[piece.slot]);
     for (std::size_t n = 0; n < m_rows.size(); ++n) {
         const Row& row = m_rows[n];
         for (const Piece& piece : rowTemplate().pieces) {
             if (piece.slot < 0) {
                 text += piece.text;
             } else if (piece.slot < 4) {
-                text += row.participantCells[piece.slot];
-            } else if (const auto& cell = row.winnerCells[piece.slot - 4]) {
-                text += *cell;
+                text += valueOf(row.participantCells[piece.slot]);
+            } else if (const Cell& cell = row.winnerCells[piece.slot - 4]; cell.filled) {
+                text += valueOf(cell);
             } else {
                 // Still open: the numbered placeholder, "#aggiudicatarioCF3#" in row 3.
                 const std::string_view name = rowPlaceholders[piece.slot];

@@ -3,6 +3,8 @@
 #include "Embedded.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace esiti::resources {
 extern const unsigned char memHeader[];
@@ -96,8 +98,46 @@ std::string ReplacePlaceholder(
 std::string EscapeHtml(std::string_view value)
 {
     std::string result;
-    result.reserve(value.size());
-    // Copies the runs between special characters whole: most values have none.
+    AppendEscapedHtml(result, value);
+    return result;
+}
+
+namespace {
+
+// Whether the value holds a character that the page needs escaped; eight bytes
+// at a time, as most values hold none.
+bool holdsHtmlSpecial(std::string_view value)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    // A high bit set in each byte of `word` that equals `byte`.
+    auto equal = [](std::uint64_t word, unsigned char byte) {
+        const std::uint64_t x = word ^ (ones * byte);
+        return (x - ones) & ~x & highs;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= value.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, value.data() + i, 8);
+        if (equal(word, '&') | equal(word, '<') | equal(word, '>') | equal(word, '"'))
+            return true;
+    }
+    for (; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '&' || c == '<' || c == '>' || c == '"')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void AppendEscapedHtml(std::string& out, std::string_view value)
+{
+    if (!holdsHtmlSpecial(value)) {
+        out += value;
+        return;
+    }
     std::size_t copied = 0;
     for (std::size_t pos = 0; pos < value.size(); ++pos) {
         std::string_view replacement;
@@ -117,12 +157,11 @@ std::string EscapeHtml(std::string_view value)
         default:
             continue;
         }
-        result.append(value, copied, pos - copied);
-        result += replacement;
+        out.append(value, copied, pos - copied);
+        out += replacement;
         copied = pos + 1;
     }
-    result.append(value, copied);
-    return result;
+    out.append(value, copied);
 }
 
 } // namespace esiti

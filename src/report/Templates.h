@@ -29,6 +29,9 @@ std::string ReplacePlaceholder(
 // Escapes &, <, > and the double quote for the page; everything else unchanged.
 std::string EscapeHtml(std::string_view value);
 
+// The same, written at the end of `out`.
+void AppendEscapedHtml(std::string& out, std::string_view value);
+
 // Substitutes a value taken from the document: escaped, then replaced.
 inline std::string SubstituteValue(
     std::string_view text, std::string_view placeholder, std::string_view value)
