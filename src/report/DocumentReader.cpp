@@ -1,10 +1,12 @@
 #include "DocumentReader.h"
 
 #include "ByteSource.h"
+#include "LargeBuffers.h"
 #include "LibXml.h"
 #include "XmlDocument.h"
 
 #include <exception>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
@@ -186,7 +188,8 @@ struct NodeBuilder : PassState<NodeBuilder> {
     enum class Top { Other, Metadata, Data } top = Top::Other; // the open root child
     std::string topName; // the open root child's name
     TreeStorage storage; // the texts and children of the nodes not yet handed on
-    std::vector<Node> built; // the complete children of the open elements, in document order
+    // The complete children of the open elements, in document order.
+    std::pmr::vector<Node> built{&LargeBlocks()};
     std::vector<OpenElement> open; // from the root child down
     std::string text; // the text or CDATA section being read
     std::optional<NodeKind> textKind; // set while one is being read

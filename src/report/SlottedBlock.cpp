@@ -1,5 +1,6 @@
 #include "SlottedBlock.h"
 
+#include "LargeBuffers.h"
 #include "Templates.h"
 
 #include <algorithm>
@@ -79,6 +80,13 @@ int slotOf(const std::array<std::string_view, N>& placeholders, std::string_view
 }
 
 } // namespace
+
+// Rows and values of a lot with thousands of participants run to megabytes.
+SlottedBlock::SlottedBlock()
+    : m_rows(&LargeBlocks())
+    , m_values(&LargeBlocks())
+{
+}
 
 SlottedBlock::Cell SlottedBlock::keep(std::string_view value)
 {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,8 @@ namespace esiti {
 // block are the templates' own.
 class SlottedBlock {
 public:
+    SlottedBlock();
+
     // Fills the main row's open occurrences of `placeholder` with `value`, escaped
     // for the page. A placeholder that the main row lacks, or already filled, stays.
     void fillMain(std::string_view placeholder, std::string_view value);
@@ -50,8 +53,8 @@ private:
     }
 
     std::array<Cell, MainSlots> m_main{};
-    std::vector<Row> m_rows;
-    std::string m_values; // every filled cell's value, one after the other
+    std::pmr::vector<Row> m_rows;
+    std::pmr::string m_values; // every filled cell's value, one after the other
 };
 
 } // namespace esiti

@@ -95,22 +95,12 @@ std::string ReplacePlaceholder(
     return result;
 }
 
-std::string EscapeHtml(std::string_view value)
-{
-    std::string result;
-    AppendEscapedHtml(result, value);
-    return result;
-}
-
-namespace {
-
-// Whether the value holds a character that the page needs escaped; eight bytes
-// at a time, as most values hold none.
-bool holdsHtmlSpecial(std::string_view value)
+// Eight bytes at a time, as most values hold none of the four characters.
+bool HoldsHtmlSpecial(std::string_view value)
 {
     constexpr std::uint64_t ones = 0x0101010101010101;
     constexpr std::uint64_t highs = 0x8080808080808080;
-    // A high bit set in each byte of `word` that equals `byte`.
+    // Not zero when a byte of `word` equals `byte`.
     auto equal = [](std::uint64_t word, unsigned char byte) {
         const std::uint64_t x = word ^ (ones * byte);
         return (x - ones) & ~x & highs;
@@ -123,45 +113,17 @@ bool holdsHtmlSpecial(std::string_view value)
             return true;
     }
     for (; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '&' || c == '<' || c == '>' || c == '"')
+        if (!HtmlEscapeOf(value[i]).empty())
             return true;
     }
     return false;
 }
 
-} // namespace
-
-void AppendEscapedHtml(std::string& out, std::string_view value)
+std::string EscapeHtml(std::string_view value)
 {
-    if (!holdsHtmlSpecial(value)) {
-        out += value;
-        return;
-    }
-    std::size_t copied = 0;
-    for (std::size_t pos = 0; pos < value.size(); ++pos) {
-        std::string_view replacement;
-        switch (value[pos]) {
-        case '&':
-            replacement = "&amp;";
-            break;
-        case '<':
-            replacement = "&lt;";
-            break;
-        case '>':
-            replacement = "&gt;";
-            break;
-        case '"':
-            replacement = "&quot;";
-            break;
-        default:
-            continue;
-        }
-        out.append(value, copied, pos - copied);
-        out += replacement;
-        copied = pos + 1;
-    }
-    out.append(value, copied);
+    std::string result;
+    AppendEscapedHtml(result, value);
+    return result;
 }
 
 } // namespace esiti

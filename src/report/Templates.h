@@ -29,8 +29,44 @@ std::string ReplacePlaceholder(
 // Escapes &, <, > and the double quote for the page; everything else unchanged.
 std::string EscapeHtml(std::string_view value);
 
-// The same, written at the end of `out`.
-void AppendEscapedHtml(std::string& out, std::string_view value);
+// Whether `value` holds a character that EscapeHtml changes.
+bool HoldsHtmlSpecial(std::string_view value);
+
+// What EscapeHtml makes of the character `c`: "" when it stays as it is.
+constexpr std::string_view HtmlEscapeOf(char c)
+{
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    default:
+        return {};
+    }
+}
+
+// EscapeHtml's text written at the end of `out`, a string of any allocator.
+template <typename String> void AppendEscapedHtml(String& out, std::string_view value)
+{
+    if (!HoldsHtmlSpecial(value)) {
+        out += value;
+        return;
+    }
+    std::size_t copied = 0;
+    for (std::size_t pos = 0; pos < value.size(); ++pos) {
+        const std::string_view replacement = HtmlEscapeOf(value[pos]);
+        if (replacement.empty())
+            continue;
+        out += value.substr(copied, pos - copied);
+        out += replacement;
+        copied = pos + 1;
+    }
+    out += value.substr(copied);
+}
 
 // Substitutes a value taken from the document: escaped, then replaced.
 inline std::string SubstituteValue(

@@ -2,6 +2,7 @@
 
 #include "ByteSource.h"
 #include "Error.h"
+#include "LargeBuffers.h"
 #include "LibXml.h"
 #include "WidePath.h"
 
@@ -31,7 +32,7 @@ constexpr std::size_t FirstBlockSize = std::size_t(1) << 16;
 
 TreeStorage::TreeStorage()
     : m_firstBlock(new std::byte[FirstBlockSize])
-    , m_memory(m_firstBlock.get(), FirstBlockSize)
+    , m_memory(m_firstBlock.get(), FirstBlockSize, &LargeBlocks())
 {
 }
 

@@ -134,6 +134,31 @@ TEST(StreamDocument, HandpickedDocuments)
     }
 }
 
+// A tender with thousands of participants and a winning grouping as large: its
+// tree and rows take blocks of memory of their own.
+TEST(StreamDocument, ALotWithThousandsOfParticipants)
+{
+    std::string participants;
+    std::string members;
+    for (int i = 0; i < 4000; ++i) {
+        const std::string n = std::to_string(i);
+        participants += "<partecipante><codiceFiscale>CF" + n
+            + "</codiceFiscale><ragioneSociale>Ditta &amp; figli " + n
+            + "</ragioneSociale></partecipante>\n";
+        members += "<membro><codiceFiscale>M" + n + "</codiceFiscale><ragioneSociale>Socio " + n
+            + "</ragioneSociale><ruolo>02-MANDATARIA</ruolo></membro>";
+    }
+    const std::string xml = "<r><data><lotto><cig>C</cig><partecipanti>" + participants
+        + "</partecipanti><aggiudicatari><aggiudicatarioRaggruppamento>" + members
+        + "</aggiudicatarioRaggruppamento></aggiudicatari></lotto><lotto><cig>D</cig></lotto>"
+          "</data></r>";
+    const Outcome outcome = streamed(xml);
+    EXPECT_EQ(outcome, fromTree(xml));
+    EXPECT_NE(outcome.report.find("Socio 3999"), std::string::npos);
+    const auto [fromStream, fromWholeTree] = shownNodes(xml);
+    EXPECT_EQ(fromStream, fromWholeTree);
+}
+
 class RandomDocument {
 public:
     explicit RandomDocument(unsigned seed)
