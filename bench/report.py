@@ -1,11 +1,18 @@
 #!/usr/bin/env python3
-"""Prints the benchmark's table and its targets from results.tsv."""
+"""Prints the benchmark's table and its targets from its times and memory files."""
+import statistics
 import sys
 
-rows = [line.rstrip("\n").split("\t") for line in open(sys.argv[1]) if line.strip()]
+times = {}
+for line in open(sys.argv[1]):
+    if line.strip():
+        inp, tool, seconds = line.rstrip("\n").split("\t")
+        times.setdefault((inp, tool), []).append(float(seconds))
 data = {}
-for inp, tool, median, rss_kb, size in rows:
-    data[(inp, tool)] = (float(median), int(rss_kb) * 1024, int(size))
+for line in open(sys.argv[2]):
+    if line.strip():
+        inp, tool, rss_kb, size = line.rstrip("\n").split("\t")
+        data[(inp, tool)] = (statistics.median(times[(inp, tool)]), int(rss_kb) * 1024, int(size))
 
 print(f"{'input':16} {'tool':13} {'median s':>9} {'/ floor':>8} {'/ xslt':>7} {'peak RSS MB':>12} {'RSS/input':>10}")
 for (inp, tool), (median, rss, size) in data.items():

@@ -3,9 +3,11 @@
 # (xmllint --noout --stream) and against what the older view costs a browser
 # (xsltproc with the esiti stylesheet), on generated files. Prints one table of
 # medians, ratios and peak memory, then the targets. Ratios are what count: the
-# machines are shared and noisy.
-#   bench/run.sh            all inputs (about 10 minutes)
-#   RUNS=3 bench/run.sh     fewer runs per command
+# machines are shared and noisy, so every command is timed in several rounds,
+# each round going through all of them, and the median is taken over all runs:
+# a slow spell of the machine then weighs on every command alike.
+#   bench/run.sh                    all inputs (a few minutes)
+#   ROUNDS=2 RUNS=3 bench/run.sh    fewer rounds, fewer runs per command and round
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
@@ -15,7 +17,8 @@ esiti_install_packages "${esiti_packages[@]}" hyperfine time libxml2-utils xsltp
 esiti_build build-bench -DCMAKE_BUILD_TYPE=Release -DESITI_BUILD_GUI=OFF -DESITI_BUILD_TESTS=OFF \
     >/dev/null
 
-runs=${RUNS:-5}
+rounds=${ROUNDS:-4}
+runs=${RUNS:-3}
 data=build-bench/data
 mkdir -p "$data"
 generate() { [ -s "$data/$2.xml" ] || python3 bench/generate.py "$1" "$3" "$data/$2.xml"; }
@@ -28,24 +31,32 @@ generate lots same-as-p20000 "$p20000_mb"
 
 report="build-bench/esiti-report"
 xslt="resources/stylesheets/esiti.xsl"
-results="$data/results.tsv"
-: >"$results"
-measure() { # name input command...
-    local name=$1 input=$2
-    shift 2
-    hyperfine --runs "$runs" --warmup 1 --style none --export-json "$data/hf.json" \
-        "$*" >/dev/null
-    local median rss
-    median=$(python3 -c "import json; print(json.load(open('$data/hf.json'))['results'][0]['median'])")
-    rss=$(/usr/bin/time -f %M bash -c "$* >/dev/null" 2>&1 >/dev/null | tail -n 1)
-    printf '%s\t%s\t%s\t%s\t%s\n' "$input" "$name" "$median" "$rss" \
-        "$(stat -c %s "$data/$input.xml")" >>"$results"
+times="$data/times.tsv"
+memory="$data/memory.tsv"
+: >"$times"
+: >"$memory"
+commands() { # calls "$1 NAME INPUT COMMAND" for every command of the benchmark
+    local input file
+    for input in lots10 lots100 p1000 p5000 p20000 same-as-p20000; do
+        file="$data/$input.xml"
+        "$1" esiti-report "$input" "$report $file > /dev/null"
+        "$1" xmllint "$input" "xmllint --noout --stream $file"
+        case $input in lots10 | lots100) "$1" xsltproc "$input" "xsltproc $xslt $file > /dev/null" ;; esac
+    done
 }
-for input in lots10 lots100 p1000 p5000 p20000 same-as-p20000; do
-    file="$data/$input.xml"
-    measure esiti-report "$input" "$report $file > /dev/null"
-    measure xmllint "$input" "xmllint --noout --stream $file"
-    case $input in lots10 | lots100) measure xsltproc "$input" "xsltproc $xslt $file > /dev/null" ;; esac
+time_runs() { # name input command: every run's wall time, one line each
+    hyperfine --runs "$runs" --warmup 1 --style none --export-json "$data/hf.json" "$3" >/dev/null
+    python3 -c "import json; print(*json.load(open('$data/hf.json'))['results'][0]['times'], sep='\n')" \
+        | sed "s/^/$2\t$1\t/" >>"$times"
+}
+peak_memory() { # name input command: peak RSS in KiB and the input's size
+    local rss
+    rss=$(/usr/bin/time -f %M bash -c "$3 >/dev/null" 2>&1 >/dev/null | tail -n 1)
+    printf '%s\t%s\t%s\t%s\n' "$2" "$1" "$rss" "$(stat -c %s "$data/$2.xml")" >>"$memory"
+}
+for ((round = 1; round <= rounds; round++)); do
+    commands time_runs
 done
+commands peak_memory
 
-python3 bench/report.py "$results"
+python3 bench/report.py "$times" "$memory"
