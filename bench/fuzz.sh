@@ -11,8 +11,8 @@ source tools/setup.sh
 
 seconds=${1:-600}
 esiti_install_packages cmake ninja-build pkg-config libxml2-dev clang libclang-rt-14-dev
-CC=clang CXX=clang++ esiti_build build-fuzz -DESITI_FUZZ=ON -DESITI_BUILD_GUI=OFF \
-    -DESITI_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CC=clang CXX=clang++ esiti_build_quietly build-fuzz -DESITI_FUZZ=ON -DESITI_BUILD_GUI=OFF \
+    -DESITI_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 mkdir -p build-fuzz/corpus build-fuzz/findings
 jobs=${FUZZ_JOBS:-$(nproc)}

@@ -14,8 +14,7 @@ source tools/setup.sh
 
 esiti_install_packages "${esiti_packages[@]}" hyperfine time libxml2-utils xsltproc python3
 # A build of its own, optimised, so the benchmark never races a test build.
-esiti_build build-bench -DCMAKE_BUILD_TYPE=Release -DESITI_BUILD_GUI=OFF -DESITI_BUILD_TESTS=OFF \
-    >/dev/null
+esiti_build_quietly build-bench -DCMAKE_BUILD_TYPE=Release -DESITI_BUILD_GUI=OFF -DESITI_BUILD_TESTS=OFF
 
 rounds=${ROUNDS:-4}
 runs=${RUNS:-3}

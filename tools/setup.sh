@@ -25,3 +25,13 @@ esiti_build() {
     cmake -S . -B "$dir" -G Ninja "$@"
     cmake --build "$dir"
 }
+
+# The same, showing the build's output only when it fails.
+esiti_build_quietly() {
+    local log status=0
+    log=$(mktemp)
+    esiti_build "$@" >"$log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] || cat "$log" >&2
+    rm -f "$log"
+    return "$status"
+}

@@ -66,7 +66,7 @@ private:
         if (large(bytes))
             std::free(block);
         else
-            ::operator delete(block, bytes, std::align_val_t(alignment));
+            ::operator delete(block, std::align_val_t(alignment));
     }
 
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override
