@@ -9,7 +9,8 @@ class ByteSource;
 class Document;
 class Node;
 
-// Told about the children of an esiti document's root, in document order.
+// Told about the children of an esiti document's root, in document order. The
+// nodes it is shown live only until the call returns.
 class DocumentVisitor {
 public:
     virtual ~DocumentVisitor() = default;

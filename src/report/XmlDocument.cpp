@@ -6,9 +6,7 @@
 #include "LibXml.h"
 #include "WidePath.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstdio>
+#include <cctype>
 #include <cstring>
 #include <exception>
 #include <filesystem>
