@@ -18,7 +18,7 @@ namespace {
 
 class RecordingProgress : public ReportProgress {
 public:
-    void BeginLots(std::size_t count) override { calls += "B" + std::to_string(count) + " "; }
+    void BeginLots(std::size_t count) override { calls += 'B' + std::to_string(count) + " "; }
     void LotReached(std::size_t index) override { calls += std::to_string(index) + " "; }
     std::string calls;
 };
@@ -62,7 +62,7 @@ public:
     void metadata(const Node& metadata) override { dump("M ", metadata); }
     void beginData(std::size_t childCount) override
     {
-        calls += "B" + std::to_string(childCount) + "\n";
+        calls += 'B' + std::to_string(childCount) + "\n";
     }
     void lot(std::size_t index, const Node& lot) override { dump(std::to_string(index), lot); }
     std::string calls;
@@ -76,7 +76,7 @@ private:
     }
     void add(const Node& node)
     {
-        calls += "(" + std::to_string(static_cast<int>(node.kind())) + " "
+        calls += '(' + std::to_string(static_cast<int>(node.kind())) + " "
             + std::string(node.name()) + " [" + std::string(node.value()) + "]";
         for (std::size_t i = 0; i < node.childCount(); ++i)
             add(*node.child(i));

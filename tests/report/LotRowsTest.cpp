@@ -290,7 +290,7 @@ TEST(BuildLotRows, NumberedPlaceholdersOfRowOneNeverTouchRowTen)
 {
     std::string participants;
     for (int i = 1; i <= 11; ++i)
-        participants += participant("P" + std::to_string(i), "N");
+        participants += participant('P' + std::to_string(i), "N");
     const std::string block = buildLot(lot("<partecipanti>" + participants + "</partecipanti>",
         "<aggiudicatari>" + winner("W1", "A") + winner("W2", "B") + "</aggiudicatari>"));
     const std::vector<Row> rows = partyRows(block);

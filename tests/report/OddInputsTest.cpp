@@ -55,7 +55,7 @@ std::string lolDocument()
     std::string doc = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY a \"aaaaaaaaaa\">\n";
     std::string previous = "a";
     for (int i = 1; i < 12; ++i) {
-        const std::string name = "e" + std::to_string(i);
+        const std::string name = 'e' + std::to_string(i);
         doc += "<!ENTITY " + name + " \"" + repeat("&" + previous + ";", 10) + "\">\n";
         previous = name;
     }
@@ -241,8 +241,9 @@ TEST(OddInputs, EachGivesTheReportOrTheReadersMessageQuicklyAndInBoundedMemory)
         EXPECT_LT(run.maxRssMb, c.memoryLimitMb * slowdown);
         if (c.error.empty()) {
             EXPECT_EQ(run.status, 0) << run.err;
-            if (report)
+            if (report) {
                 EXPECT_EQ(test::readFile(out), ReportFileBytes(*report));
+            }
         } else {
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.err, "esiti-report: " + expectedError + "\n");
