@@ -69,13 +69,17 @@ int openForReading(const std::string& path)
     return fd;
 }
 
+// Pipes are fine (the file may come from another program); folders and devices are not.
 bool describe(int fd, bool& rereadable, std::size_t& size)
 {
     struct _stat64 info {};
-    if (_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFREG) == 0)
+    if (_fstat64(fd, &info) != 0)
         return false;
-    rereadable = true;
-    size = static_cast<std::size_t>(info.st_size);
+    const int type = info.st_mode & _S_IFMT;
+    if (type != _S_IFREG && type != _S_IFIFO)
+        return false;
+    rereadable = type == _S_IFREG;
+    size = rereadable ? static_cast<std::size_t>(info.st_size) : 0;
     return true;
 }
 
