@@ -37,15 +37,6 @@ bool isName(const xmlChar* localname, const xmlChar* prefix, const char* name)
     return !prefix && xmlStrEqual(localname, reinterpret_cast<const xmlChar*>(name));
 }
 
-bool isWhitespace(const xmlChar* text, std::size_t length)
-{
-    for (std::size_t i = 0; i < length; ++i) {
-        if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n')
-            return false;
-    }
-    return true;
-}
-
 // The state of one pass, reached from its parser context. Events from the
 // contexts libxml2 makes to check an entity's replacement text are not the
 // document's own: `of` gives nullptr for them.
@@ -144,7 +135,9 @@ struct Counter : PassState<Counter> {
             self->last = Last::Text;
             self->textShown = false;
         }
-        self->textShown = self->textShown || !isWhitespace(text, static_cast<std::size_t>(length));
+        self->textShown = self->textShown
+            || !libxml::IsWhitespace(
+                {reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)});
     }
 
     static void cdata(void* ctx, const xmlChar*, int)
@@ -230,7 +223,7 @@ struct NodeBuilder : PassState<NodeBuilder> {
         if (!textKind)
             return;
         const bool isText = *textKind == NodeKind::Text;
-        if (!isText || !isWhitespace(reinterpret_cast<const xmlChar*>(text.data()), text.size()))
+        if (!isText || !libxml::IsWhitespace(text))
             built.emplace_back(*textKind, isText ? "#text" : "#cdata-section", storage.keep(text));
         text.clear();
         textKind.reset();
@@ -251,7 +244,8 @@ struct NodeBuilder : PassState<NodeBuilder> {
     {
         endText();
         if (building())
-            built.emplace_back(kind, storage.keep(textOf(name)), storage.keep(textOf(value)));
+            built.emplace_back(
+                kind, storage.keep(libxml::Text(name)), storage.keep(libxml::Text(value)));
         if (atDataLevel())
             flushData();
     }
@@ -266,7 +260,7 @@ struct NodeBuilder : PassState<NodeBuilder> {
         if (self->atDataLevel())
             self->flushData();
         if (++self->depth == 2) {
-            self->topName = qualifiedName(localname, prefix);
+            self->topName = libxml::QualifiedName(localname, prefix);
             self->top = !prefix && self->topName == "metadata" ? Top::Metadata
                 : !prefix && self->topName == "data"           ? Top::Data
                                                                : Top::Other;
@@ -280,8 +274,8 @@ struct NodeBuilder : PassState<NodeBuilder> {
             }
         } else if (self->building()) {
             const std::string_view name = prefix
-                ? self->storage.keep(qualifiedName(localname, prefix))
-                : self->storage.keep(textOf(localname));
+                ? self->storage.keep(libxml::QualifiedName(localname, prefix))
+                : self->storage.keep(libxml::Text(localname));
             self->open.push_back({name, self->built.size()});
         }
     }
@@ -352,18 +346,6 @@ struct NodeBuilder : PassState<NodeBuilder> {
         // Entities declared by the document itself stay unexpanded references.
         if (NodeBuilder* self = of(ctx))
             self->add(NodeKind::EntityReference, name, nullptr);
-    }
-
-    static std::string_view textOf(const xmlChar* value)
-    {
-        return value ? reinterpret_cast<const char*>(value) : "";
-    }
-
-    // "prefix:localname", or the local name alone.
-    static std::string qualifiedName(const xmlChar* localname, const xmlChar* prefix)
-    {
-        std::string name(textOf(localname));
-        return prefix ? std::string(textOf(prefix)) + ":" + name : name;
     }
 };
 

@@ -39,6 +39,30 @@ struct ParseFailure {
     void record(const xmlError* error);
 };
 
+// libxml2's text as ours; "" for none.
+inline std::string_view Text(const xmlChar* value)
+{
+    return value ? reinterpret_cast<const char*>(value) : "";
+}
+
+// Whether a text holds nothing but XML white space: such text never becomes a node.
+inline bool IsWhitespace(std::string_view text)
+{
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return false;
+    }
+    return true;
+}
+
+// An element's name as the document writes it: "prefix:localname", or the local
+// name alone.
+inline std::string QualifiedName(const xmlChar* localname, const xmlChar* prefix)
+{
+    const std::string name(Text(localname));
+    return prefix ? std::string(Text(prefix)) + ":" + name : name;
+}
+
 // The longest text the reader takes in one piece (libxml2's own limit).
 constexpr std::size_t MaxTextLength = 10'000'000;
 

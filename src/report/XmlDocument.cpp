@@ -65,20 +65,6 @@ bool isUriSafe(unsigned char c)
     return false;
 }
 
-bool isWhitespaceOnly(const xmlChar* text)
-{
-    for (const xmlChar* p = text; p && *p; ++p) {
-        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
-            return false;
-    }
-    return true;
-}
-
-std::string_view text(const xmlChar* value)
-{
-    return value ? reinterpret_cast<const char*>(value) : "";
-}
-
 } // namespace
 
 // Copies libxml2's tree into ours. Recursion is bounded by the parser's own
@@ -88,9 +74,8 @@ struct TreeBuilder {
 
     Node element(const xmlNode* source)
     {
-        std::string name(text(source->name));
-        if (source->ns && source->ns->prefix)
-            name = std::string(text(source->ns->prefix)) + ":" + name;
+        const std::string name
+            = libxml::QualifiedName(source->name, source->ns ? source->ns->prefix : nullptr);
         std::vector<Node> children;
         for (const xmlNode* c = source->children; c; c = c->next) {
             if (std::optional<Node> node = convert(c))
@@ -105,7 +90,7 @@ struct TreeBuilder {
         case XML_ELEMENT_NODE:
             return element(source);
         case XML_TEXT_NODE:
-            if (isWhitespaceOnly(source->content))
+            if (libxml::IsWhitespace(libxml::Text(source->content)))
                 return std::nullopt;
             return Node(NodeKind::Text, "#text", keep(source->content));
         case XML_CDATA_SECTION_NODE:
@@ -122,7 +107,7 @@ struct TreeBuilder {
         }
     }
 
-    std::string_view keep(const xmlChar* value) { return storage.keep(text(value)); }
+    std::string_view keep(const xmlChar* value) { return storage.keep(libxml::Text(value)); }
 };
 
 namespace libxml {
