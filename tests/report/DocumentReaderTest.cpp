@@ -4,12 +4,12 @@
 
 #include "ByteSource.h"
 #include "Error.h"
+#include "RandomPicks.h"
 #include "ReportAssembly.h"
 #include "XmlDocument.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -162,31 +162,29 @@ TEST(StreamDocument, ALotWithThousandsOfParticipants)
 class RandomDocument {
 public:
     explicit RandomDocument(unsigned seed)
-        : m_random(seed)
+        : m_picks(seed)
     {
     }
 
     std::string document()
     {
         std::string xml;
-        m_hasEntities = pick(0, 3) == 0;
+        m_hasEntities = m_picks.between(0, 3) == 0;
         if (m_hasEntities)
             xml += "<!DOCTYPE r [<!ENTITY e \"<lotto><cig>E</cig></lotto>\"><!ENTITY t "
                    "\"te&#38;xt\">]>";
         xml += "<r>";
-        for (int i = pick(0, 6); i > 0; --i)
+        for (int i = m_picks.between(0, 6); i > 0; --i)
             xml += rootChild();
         return xml + "</r>";
     }
 
 private:
-    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
-
     std::string loose()
     {
         static const std::vector<std::string> pieces = {" ", "\n  ", "text", "a&amp;b", "<!--c-->",
             "<?pi x?>", "<![CDATA[cd]]>", "<![CDATA[ ]]>", "&#32;", "&#65;", "\t"};
-        return pieces[pick(0, static_cast<int>(pieces.size()) - 1)];
+        return m_picks.oneOf(pieces);
     }
 
     std::string lot()
@@ -196,15 +194,15 @@ private:
             "<raggruppamento><m><ruolo>R</ruolo></m><m/></raggruppamento></partecipanti>"
             "<aggiudicatari><aggiudicatario/><aggiudicatario/></aggiudicatari></lotto>",
             "<altro>x</altro>", "<lotto><oggetto>#cig# &lt;</oggetto><cig>&#35;</cig></lotto>"};
-        if (pick(0, 3) == 0) // loose pieces anywhere inside
+        if (m_picks.between(0, 3) == 0) // loose pieces anywhere inside
             return "<lotto>" + loose() + "<cig>" + loose() + loose() + "</cig>" + loose()
                 + "<p:x xmlns:p=\"u\">" + loose() + "</p:x></lotto>";
-        return lots[pick(0, static_cast<int>(lots.size()) - 1)];
+        return m_picks.oneOf(lots);
     }
 
     std::string rootChild()
     {
-        switch (pick(0, 6)) {
+        switch (m_picks.between(0, 6)) {
         case 0:
             return loose();
         case 1:
@@ -213,16 +211,16 @@ private:
             return "<other>" + lot() + "</other>";
         default: {
             std::string data = "<data>";
-            for (int i = pick(0, 8); i > 0; --i)
-                data += pick(0, 2) == 0 ? loose() : lot();
-            if (m_hasEntities && pick(0, 4) == 0)
-                data += pick(0, 1) ? "&e;" : "&t;";
+            for (int i = m_picks.between(0, 8); i > 0; --i)
+                data += m_picks.between(0, 2) == 0 ? loose() : lot();
+            if (m_hasEntities && m_picks.between(0, 4) == 0)
+                data += m_picks.between(0, 1) ? "&e;" : "&t;";
             return data + "</data>";
         }
         }
     }
 
-    std::mt19937 m_random;
+    test::RandomPicks m_picks;
     bool m_hasEntities = false;
 };
 

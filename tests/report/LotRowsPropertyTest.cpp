@@ -1,11 +1,11 @@
 // The linear-time block builder against the whole-text reference on random lots.
 #include "LotRows.h"
 
+#include "RandomPicks.h"
 #include "XmlDocument.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -15,7 +15,7 @@ namespace {
 class RandomLot {
 public:
     explicit RandomLot(unsigned seed, bool withHash)
-        : m_random(seed)
+        : m_picks(seed)
         , m_withHash(withHash)
     {
     }
@@ -23,14 +23,12 @@ public:
     std::string lot()
     {
         std::string xml = "<lotto>";
-        for (int i = pick(0, 9); i > 0; --i)
+        for (int i = m_picks.between(0, 9); i > 0; --i)
             xml += field();
         return xml + "</lotto>";
     }
 
 private:
-    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
-
     std::string value()
     {
         static const std::vector<std::string> plain = {"", "A1", "Rossi &amp; C.", "&lt;b&gt;",
@@ -38,14 +36,14 @@ private:
         static const std::vector<std::string> hashed = {"#cig#", "#rowspan#", "#ROWSPAN#",
             "#aggiudicatarioCF1#", "#aggiudicatarioCF10#", "#partecipanteNum#", "a#b", "#",
             "#aggiudicatarioRagSoc2#", "x#dataFine#y", "#aggiudicatarioNum0#"};
-        if (m_withHash && pick(0, 3) == 0)
-            return hashed[pick(0, static_cast<int>(hashed.size()) - 1)];
-        return plain[pick(0, static_cast<int>(plain.size()) - 1)];
+        if (m_withHash && m_picks.between(0, 3) == 0)
+            return m_picks.oneOf(hashed);
+        return m_picks.oneOf(plain);
     }
 
     std::string element(const std::string& name)
     {
-        switch (pick(0, 5)) {
+        switch (m_picks.between(0, 5)) {
         case 0:
             return "<" + name + "/>";
         case 1:
@@ -58,10 +56,10 @@ private:
     std::string party(const std::string& name, bool withRole)
     {
         std::string xml = "<" + name + ">";
-        for (int i = pick(0, 4); i > 0; --i) {
+        for (int i = m_picks.between(0, 4); i > 0; --i) {
             static const std::vector<std::string> fields = {
                 "codiceFiscale", "identificativoFiscaleEstero", "ragioneSociale", "ruolo", "altro"};
-            const std::string& field = fields[pick(0, withRole ? 4 : 3)];
+            const std::string& field = fields[m_picks.between(0, withRole ? 4 : 3)];
             xml += element(field);
         }
         return xml + "</" + name + ">";
@@ -70,8 +68,8 @@ private:
     std::string list(const std::string& name, const std::string& single, const std::string& group)
     {
         std::string xml = "<" + name + ">";
-        for (int i = pick(0, 6); i > 0; --i) {
-            switch (pick(0, 9)) {
+        for (int i = m_picks.between(0, 6); i > 0; --i) {
+            switch (m_picks.between(0, 9)) {
             case 0:
                 xml += "<!--x-->";
                 break;
@@ -82,7 +80,7 @@ private:
             case 3:
             case 4: {
                 xml += "<" + group + ">";
-                for (int m = pick(0, 5); m > 0; --m)
+                for (int m = m_picks.between(0, 5); m > 0; --m)
                     xml += party("membro", true);
                 xml += "</" + group + ">";
                 break;
@@ -96,12 +94,12 @@ private:
 
     std::string field()
     {
-        switch (pick(0, 12)) {
+        switch (m_picks.between(0, 12)) {
         case 0:
             return element("cig");
         case 1: {
             std::string xml = "<strutturaProponente>";
-            for (int i = pick(0, 3); i > 0; --i)
+            for (int i = m_picks.between(0, 3); i > 0; --i)
                 xml += element(i % 2 ? "codiceFiscaleProp" : "denominazione");
             return xml + "</strutturaProponente>";
         }
@@ -115,8 +113,8 @@ private:
             return element("importoSommeLiquidate");
         case 6: {
             std::string xml = "<tempiCompletamento>";
-            for (int i = pick(0, 3); i > 0; --i)
-                xml += element(pick(0, 1) ? "dataInizio" : "dataUltimazione");
+            for (int i = m_picks.between(0, 3); i > 0; --i)
+                xml += element(m_picks.between(0, 1) ? "dataInizio" : "dataUltimazione");
             return xml + "</tempiCompletamento>";
         }
         case 7:
@@ -132,7 +130,7 @@ private:
         }
     }
 
-    std::mt19937 m_random;
+    test::RandomPicks m_picks;
     bool m_withHash;
 };
 
