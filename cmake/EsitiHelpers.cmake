@@ -3,18 +3,25 @@ function(esiti_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
 endfunction()
 
-# Embeds FILE's bytes into TARGET as `extern const unsigned char SYMBOL[]` and
-# `extern const std::size_t SYMBOL_size` in namespace esiti::resources. The bytes
-# are written as a hex array by a `cmake -P` step, so any content (even an empty
-# file) survives unchanged.
+# Embeds FILE's bytes into TARGET as `esiti::resources::SYMBOL`, an EmbeddedFile,
+# declared by the header "SYMBOL.h". The bytes are written as a hex array by a
+# `cmake -P` step, so any content (even an empty file) survives unchanged.
 function(esiti_embed target symbol file)
-  set(out "${CMAKE_CURRENT_BINARY_DIR}/embedded/${symbol}.cpp")
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}/embedded")
+  file(CONFIGURE OUTPUT "${dir}/${symbol}.h" CONTENT
+"#pragma once
+#include \"Embedded.h\"
+namespace esiti::resources {
+extern const EmbeddedFile ${symbol};
+}
+")
   add_custom_command(
-    OUTPUT "${out}"
-    COMMAND "${CMAKE_COMMAND}" -DINPUT=${file} -DOUTPUT=${out} -DSYMBOL=${symbol}
+    OUTPUT "${dir}/${symbol}.cpp"
+    COMMAND "${CMAKE_COMMAND}" -DINPUT=${file} -DOUTPUT=${dir}/${symbol}.cpp -DSYMBOL=${symbol}
             -P "${PROJECT_SOURCE_DIR}/cmake/Embed.cmake"
     DEPENDS "${file}" "${PROJECT_SOURCE_DIR}/cmake/Embed.cmake"
     COMMENT "Embedding ${symbol}"
     VERBATIM)
-  target_sources(${target} PRIVATE "${out}")
+  target_sources(${target} PRIVATE "${dir}/${symbol}.cpp")
+  target_include_directories(${target} PRIVATE "${dir}")
 endfunction()

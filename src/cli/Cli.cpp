@@ -211,13 +211,13 @@ int runCli(
             std::string folder = *options.directory;
             if (!folder.empty() && folder.back() != '/')
                 folder += '/';
-            WriteStylesheetView(*options.stylesheetView, options.input, folder);
+            writeStylesheetView(*options.stylesheetView, options.input, folder);
             return 0;
         }
         const ReportText report = buildReport(options.input, err, showProgress);
-        const auto pieces = ReportFilePieces(report);
+        const auto pieces = reportFilePieces(report);
         if (options.output) {
-            WriteFileAtomically(*options.output, pieces);
+            writeFileAtomically(*options.output, pieces);
         } else {
             for (std::string_view piece : pieces)
                 out.write(piece.data(), static_cast<std::streamsize>(piece.size()));

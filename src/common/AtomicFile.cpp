@@ -16,7 +16,7 @@
 
 namespace esiti {
 
-Error UnableToCreate(const std::string& path)
+Error unableToCreate(const std::string& path)
 {
     return Error("Unable to create file \"" + path + "\"");
 }
@@ -33,7 +33,7 @@ std::string folderOf(const std::string& path)
 
 #ifdef _WIN32
 
-void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces)
+void writeFileAtomically(const std::string& path, std::span<const std::string_view> pieces)
 {
     namespace fs = std::filesystem;
     const fs::path target(std::u8string(path.begin(), path.end()));
@@ -47,14 +47,14 @@ void WriteFileAtomically(const std::string& path, std::span<const std::string_vi
         if (!out) {
             std::error_code ignored;
             fs::remove(temporary, ignored);
-            throw UnableToCreate(path);
+            throw unableToCreate(path);
         }
     }
     std::error_code error;
     fs::rename(temporary, target, error);
     if (error) {
         fs::remove(temporary, error);
-        throw UnableToCreate(path);
+        throw unableToCreate(path);
     }
 }
 
@@ -97,17 +97,17 @@ mode_t newFileMode()
 
 } // namespace
 
-void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces)
+void writeFileAtomically(const std::string& path, std::span<const std::string_view> pieces)
 {
     if (path.empty())
-        throw UnableToCreate(path);
+        throw unableToCreate(path);
     TemporaryFile temporary;
     const std::string base = std::filesystem::path(path).filename().string();
     temporary.name = folderOf(path) + "/." + base + ".XXXXXX";
     temporary.fd = ::mkostemp(temporary.name.data(), O_CLOEXEC);
     if (temporary.fd < 0) {
         temporary.name.clear();
-        throw UnableToCreate(path);
+        throw unableToCreate(path);
     }
     bool written = true;
     for (std::string_view bytes : pieces)
@@ -116,15 +116,15 @@ void WriteFileAtomically(const std::string& path, std::span<const std::string_vi
     const int fd = temporary.fd;
     temporary.fd = -1;
     if (::close(fd) != 0 || !written || ::rename(temporary.name.c_str(), path.c_str()) != 0)
-        throw UnableToCreate(path);
+        throw unableToCreate(path);
     temporary.keep = true;
 }
 
 #endif
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes)
+void writeFileAtomically(const std::string& path, std::string_view bytes)
 {
-    WriteFileAtomically(path, std::span<const std::string_view>(&bytes, 1));
+    writeFileAtomically(path, std::span<const std::string_view>(&bytes, 1));
 }
 
 } // namespace esiti

@@ -9,16 +9,16 @@
 namespace esiti {
 
 // The error "Unable to create file "PATH"".
-Error UnableToCreate(const std::string& path);
+Error unableToCreate(const std::string& path);
 
 // Replaces the file at `path` whole with `bytes`: they go to a new temporary file
 // in the same folder, which is renamed over `path` only once complete. A link
 // planted under `path` is replaced, never followed; on any failure the previous
 // file stays as it was and no temporary file is left.
 // Throws Error "Unable to create file "PATH"".
-void WriteFileAtomically(const std::string& path, std::string_view bytes);
+void writeFileAtomically(const std::string& path, std::string_view bytes);
 
 // The same for bytes given in pieces, written one after the other.
-void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces);
+void writeFileAtomically(const std::string& path, std::span<const std::string_view> pieces);
 
 } // namespace esiti

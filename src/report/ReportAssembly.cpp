@@ -1,11 +1,11 @@
 #include "ReportAssembly.h"
 
 #include "ByteSource.h"
-#include "DocumentReader.h"
-#include "LargeBuffers.h"
+#include "FileUri.h"
+#include "LargeBlockMemory.h"
 #include "LotRows.h"
+#include "Node.h"
 #include "Templates.h"
-#include "XmlDocument.h"
 
 #include <array>
 #include <string_view>
@@ -34,67 +34,6 @@ constexpr std::array<MetadataField, 9> metadataFields = {{
     {"licenza", "#licenza#"},
 }};
 
-void fillMetadata(std::string& header, const Node& metadata)
-{
-    for (std::size_t i = 0; i < metadata.childCount(); ++i) {
-        const Node& field = *metadata.child(i);
-        for (const MetadataField& known : metadataFields) {
-            if (field.name() == known.element)
-                header = SubstituteValue(header, known.placeholder, field.elementText());
-        }
-    }
-}
-
-// Fills the report from the document's top, in document order.
-class ReportBuilder : public DocumentVisitor {
-public:
-    explicit ReportBuilder(ReportProgress& progress)
-        : m_progress(progress)
-    {
-        m_report.header = TemplateText(Template::memHeader);
-    }
-
-    void reserveBody(std::size_t size)
-    {
-        m_report.body.reserve(size);
-        PreferHugePages(m_report.body.data(), m_report.body.capacity());
-    }
-
-    void metadata(const Node& metadata) override { fillMetadata(m_report.header, metadata); }
-
-    void beginData(std::size_t childCount) override
-    {
-        m_progress.BeginLots(childCount);
-        // Every block is at least the main row: grow the body once for all of them.
-        const std::size_t least
-            = m_report.body.size() + childCount * TemplateText(Template::memBodyTemplate).size();
-        if (least > m_report.body.capacity())
-            m_report.body.reserve(least);
-    }
-
-    void reading() override { m_progress.StillReading(); }
-
-    void lot(std::size_t index, const Node& lot) override
-    {
-        m_progress.LotReached(index);
-        AppendLotRows(lot, m_report.body);
-    }
-
-    ReportText finish()
-    {
-        m_report.footer = TemplateText(Template::memFooter);
-        return std::move(m_report);
-    }
-
-private:
-    ReportProgress& m_progress;
-    ReportText m_report;
-};
-
-} // namespace
-
-namespace {
-
 ReportText assemble(
     ByteSource& bytes, std::size_t size, const std::string& uri, ReportProgress& progress)
 {
@@ -102,40 +41,79 @@ ReportText assemble(
     // Reports run to about twice their file's size: claim room for them at
     // once rather than copying the body as it grows (untouched room costs no memory).
     builder.reserveBody(3 * size);
-    StreamDocument(bytes, uri, builder);
+    streamDocument(bytes, uri, builder);
     return builder.finish();
 }
 
 } // namespace
 
+ReportBuilder::ReportBuilder(ReportProgress& progress)
+    : m_progress(progress)
+{
+    m_report.header = TemplateText(Template::memHeader);
+}
+
+void ReportBuilder::reserveBody(std::size_t size)
+{
+    m_report.body.reserve(size);
+    preferHugePages(m_report.body.data(), m_report.body.capacity());
+}
+
+void ReportBuilder::metadata(const Node& metadata)
+{
+    for (std::size_t i = 0; i < metadata.childCount(); ++i) {
+        const Node& field = *metadata.child(i);
+        for (const MetadataField& known : metadataFields) {
+            if (field.name() == known.element)
+                m_report.header
+                    = substituteValue(m_report.header, known.placeholder, field.elementText());
+        }
+    }
+}
+
+void ReportBuilder::beginData(std::size_t childCount)
+{
+    m_progress.BeginLots(childCount);
+    // Every block is at least the main row: grow the body once for all of them.
+    const std::size_t least
+        = m_report.body.size() + childCount * TemplateText(Template::memBodyTemplate).size();
+    if (least > m_report.body.capacity())
+        m_report.body.reserve(least);
+}
+
+void ReportBuilder::lot(std::size_t index, const Node& lot)
+{
+    m_progress.LotReached(index);
+    appendLotRows(lot, m_report.body);
+}
+
+ReportText ReportBuilder::finish()
+{
+    m_report.footer = TemplateText(Template::memFooter);
+    return std::move(m_report);
+}
+
 ReportText AssembleReport(const std::string& path, ReportProgress& progress)
 {
     FileBytes bytes(path);
-    return assemble(bytes, bytes.sizeHint(), FileUri(path), progress);
+    return assemble(bytes, bytes.sizeHint(), fileUri(path), progress);
 }
 
-ReportText AssembleReportFromBytes(
+ReportText assembleReportFromBytes(
     std::string_view bytes, const std::string& uri, ReportProgress& progress)
 {
     MemoryBytes source(bytes);
     return assemble(source, bytes.size(), uri, progress);
 }
 
-ReportText AssembleReportFromDocument(const Document& document, ReportProgress& progress)
-{
-    ReportBuilder builder(progress);
-    VisitDocument(document, builder);
-    return builder.finish();
-}
-
-std::array<std::string_view, 6> ReportFilePieces(const ReportText& report)
+std::array<std::string_view, 6> reportFilePieces(const ReportText& report)
 {
     return {report.header, "\r\n", report.body, "\r\n", report.footer, "\r\n"};
 }
 
-std::string ReportFileBytes(const ReportText& report)
+std::string reportFileBytes(const ReportText& report)
 {
-    const auto pieces = ReportFilePieces(report);
+    const auto pieces = reportFilePieces(report);
     std::size_t size = 0;
     for (std::string_view piece : pieces)
         size += piece.size();

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "StreamingReader.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace esiti {
-
-class Document;
 
 // The three texts of a report.
 struct ReportText {
@@ -16,7 +16,7 @@ struct ReportText {
     std::string footer;
 };
 
-// Told about the lots as the report is assembled; both calls may throw, which
+// Told about the lots as the report is assembled; every call may throw, which
 // ends the assembly.
 class ReportProgress {
 public:
@@ -27,7 +27,7 @@ public:
     virtual void LotReached(std::size_t index) = 0;
     // Now and then while the file is first read and checked, before any other
     // call: a window can answer its user meanwhile. Nothing by default.
-    virtual void StillReading() {}
+    virtual void stillReading() {}
 };
 
 // A progress sink that shows nothing, for callers without a window or terminal.
@@ -37,24 +37,42 @@ public:
     void LotReached(std::size_t) override {}
 };
 
-// Reads the esiti file at `path` and builds its report. Throws the reader's
-// errors (see ReadXmlFile) before any progress call, and passes on any error the
-// progress sink throws.
+// Fills the report from the children of a document's root, shown in document
+// order by a reader.
+class ReportBuilder : public DocumentVisitor {
+public:
+    explicit ReportBuilder(ReportProgress& progress);
+
+    // Claims room for a body of about `size` bytes at once.
+    void reserveBody(std::size_t size);
+
+    void metadata(const Node& metadata) override;
+    void beginData(std::size_t childCount) override;
+    void lot(std::size_t index, const Node& lot) override;
+    void reading() override { m_progress.stillReading(); }
+
+    // The report, once the reader is done.
+    ReportText finish();
+
+private:
+    ReportProgress& m_progress;
+    ReportText m_report;
+};
+
+// Reads the esiti file at `path` and builds its report, one lot at a time. The
+// whole file is checked before any progress call. Throws Error "Unable to open
+// file "PATH"" and the reader's "In 'URI' (line L pos P): DESCRIPTION" before any
+// progress call, and passes on any error the progress sink throws.
 ReportText AssembleReport(const std::string& path, ReportProgress& progress);
 
-// The same for a file's bytes already read; `uri` names the file in errors. The
-// whole text is checked before any progress call, and the document is never held
-// whole: memory stays close to the bytes and the report.
-ReportText AssembleReportFromBytes(
+// The same for a file's bytes already read; `uri` names the file in errors.
+ReportText assembleReportFromBytes(
     std::string_view bytes, const std::string& uri, ReportProgress& progress);
 
-// The same for a document tree already built (the reference for the above).
-ReportText AssembleReportFromDocument(const Document& document, ReportProgress& progress);
-
 // The report file's bytes: header, CR LF, body, CR LF, footer, CR LF.
-std::string ReportFileBytes(const ReportText& report);
+std::string reportFileBytes(const ReportText& report);
 
 // The same bytes in six pieces, to be written without joining them first.
-std::array<std::string_view, 6> ReportFilePieces(const ReportText& report);
+std::array<std::string_view, 6> reportFilePieces(const ReportText& report);
 
 } // namespace esiti

@@ -1,6 +1,8 @@
 #include "SlottedBlock.h"
 
-#include "LargeBuffers.h"
+#include "AsciiCase.h"
+#include "LargeBlockMemory.h"
+#include "Placeholders.h"
 #include "Templates.h"
 
 #include <algorithm>
@@ -16,9 +18,14 @@ constexpr std::array<std::string_view, SlottedBlock::MainSlots> mainPlaceholders
         "#partecipanteRuolo#", "#aggiudicatarioNum#", "#aggiudicatarioCF#",
         "#aggiudicatarioRagSoc#", "#aggiudicatarioRuolo#"};
 // Slots 0 to 3 are the participant cells, 4 to 7 the winner cells.
-constexpr std::array<std::string_view, 8> rowPlaceholders = {"#partecipanteNum#",
-    "#partecipanteCF#", "#partecipanteRagSoc#", "#partecipanteRuolo#", "#aggiudicatarioNum#",
-    "#aggiudicatarioCF#", "#aggiudicatarioRagSoc#", "#aggiudicatarioRuolo#"};
+constexpr std::array<std::string_view, 8> rowPlaceholders = [] {
+    std::array<std::string_view, 8> all{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        all[i] = participantPlaceholders[i];
+        all[4 + i] = winnerPlaceholders[i];
+    }
+    return all;
+}();
 
 // A template cut at its placeholders, once per program run.
 struct Piece {
@@ -43,9 +50,9 @@ CutTemplate cut(Template which, const std::array<std::string_view, N>& placehold
     };
     std::vector<Found> found;
     for (std::size_t slot = 0; slot < N; ++slot) {
-        for (std::size_t pos = FindIgnoringAsciiCase(text, placeholders[slot], 0);
+        for (std::size_t pos = findIgnoringAsciiCase(text, placeholders[slot], 0);
              pos != std::string_view::npos;
-             pos = FindIgnoringAsciiCase(text, placeholders[slot], pos + placeholders[slot].size()))
+             pos = findIgnoringAsciiCase(text, placeholders[slot], pos + placeholders[slot].size()))
             found.push_back({pos, placeholders[slot].size(), static_cast<int>(slot)});
     }
     std::sort(found.begin(), found.end(),
@@ -83,19 +90,19 @@ int slotOf(const std::array<std::string_view, N>& placeholders, std::string_view
 
 // Rows and values of a lot with thousands of participants run to megabytes.
 SlottedBlock::SlottedBlock()
-    : m_rows(&LargeBlocks())
-    , m_values(&LargeBlocks())
+    : m_rows(&largeBlocks())
+    , m_values(&largeBlocks())
 {
 }
 
 SlottedBlock::Cell SlottedBlock::keep(std::string_view value)
 {
     const std::size_t offset = m_values.size();
-    AppendEscapedHtml(m_values, value);
+    appendEscapedHtml(m_values, value);
     return {true, offset, m_values.size() - offset};
 }
 
-void SlottedBlock::fillMain(std::string_view placeholder, std::string_view value)
+void SlottedBlock::fill(std::string_view placeholder, std::string_view value)
 {
     const int slot = slotOf(mainPlaceholders, placeholder);
     if (slot >= 0 && !m_main[slot].filled)
@@ -109,7 +116,7 @@ void SlottedBlock::appendRow(const std::array<std::string_view, 4>& participantC
         row.participantCells[i] = keep(participantCells[i]);
 }
 
-void SlottedBlock::fillWinner(int row, std::string_view winnerPlaceholder, std::string_view value)
+void SlottedBlock::fillNumbered(int row, std::string_view winnerPlaceholder, std::string_view value)
 {
     const int slot = slotOf(rowPlaceholders, winnerPlaceholder) - 4;
     if (row < 1 || row > static_cast<int>(m_rows.size()) || slot < 0)
@@ -134,11 +141,8 @@ void SlottedBlock::appendTo(std::string& text) const
             } else if (const Cell& cell = row.winnerCells[piece.slot - 4]; cell.filled) {
                 text += valueOf(cell);
             } else {
-                // Still open: the numbered placeholder, "#aggiudicatarioCF3#" in row 3.
-                const std::string_view name = rowPlaceholders[piece.slot];
-                text += name.substr(0, name.size() - 1);
-                text += std::to_string(n + 1);
-                text += '#';
+                // Still open: the numbered placeholder.
+                appendNumberedPlaceholder(text, rowPlaceholders[piece.slot], int(n + 1));
             }
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RowBlock.h"
+
 #include <array>
 #include <cstddef>
 #include <memory_resource>
@@ -11,26 +13,19 @@ namespace esiti {
 
 // A lot's block of rows kept as the templates' pieces with their placeholder
 // slots filled, so that each substitution touches only the row it concerns and
-// the block is written out once. It gives the bytes of whole-text substitution
-// as long as no inserted value holds "#": then the only placeholder texts in the
-// block are the templates' own.
-class SlottedBlock {
+// the block is written out once, in time linear in its rows. It gives the bytes
+// of WholeTextBlock as long as no filled value holds "#": then the only
+// placeholder texts in the block are the templates' own.
+class SlottedBlock : public RowBlock {
 public:
     SlottedBlock();
 
-    // Fills the main row's open occurrences of `placeholder` with `value`, escaped
-    // for the page. A placeholder that the main row lacks, or already filled, stays.
-    void fillMain(std::string_view placeholder, std::string_view value);
-    // Appends an additional row with its four participant cells, escaped; its
-    // winner cells stay open under their numbered placeholders.
-    void appendRow(const std::array<std::string_view, 4>& participantCells);
-    // Fills the winner cell of additional row `row` whose un-numbered placeholder is
-    // `winnerPlaceholder`, escaped; nothing when the row does not exist or the cell
-    // is filled.
-    void fillWinner(int row, std::string_view winnerPlaceholder, std::string_view value);
-
-    // Writes the block's text at the end of `text`.
-    void appendTo(std::string& text) const;
+    // Only the main row has un-numbered placeholders; one already filled stays.
+    void fill(std::string_view placeholder, std::string_view value) override;
+    void appendRow(const std::array<std::string_view, 4>& participantCells) override;
+    // Nothing when the row does not exist or the cell is filled.
+    void fillNumbered(int row, std::string_view winnerPlaceholder, std::string_view value) override;
+    void appendTo(std::string& text) const override;
 
     static constexpr std::size_t MainSlots = 18;
 

@@ -1,86 +1,37 @@
 #include "Templates.h"
 
-#include "Embedded.h"
+#include "AsciiCase.h"
+#include "memBodyTemplate.h"
+#include "memBodyTemplateAP.h"
+#include "memFooter.h"
+#include "memHeader.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-namespace esiti::resources {
-extern const unsigned char memHeader[];
-extern const std::size_t memHeader_size;
-extern const unsigned char memBodyTemplate[];
-extern const std::size_t memBodyTemplate_size;
-extern const unsigned char memBodyTemplateAP[];
-extern const std::size_t memBodyTemplateAP_size;
-extern const unsigned char memFooter[];
-extern const std::size_t memFooter_size;
-} // namespace esiti::resources
-
 namespace esiti {
-
-namespace {
-
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool isAsciiLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool matchesAt(std::string_view text, std::size_t pos, std::string_view placeholder)
-{
-    for (std::size_t i = 0; i < placeholder.size(); ++i) {
-        if (lowerAscii(text[pos + i]) != lowerAscii(placeholder[i]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 std::string TemplateText(Template which)
 {
     using namespace resources;
     switch (which) {
     case Template::memHeader:
-        return EmbeddedText(memHeader, memHeader_size);
+        return memHeader.text();
     case Template::memBodyTemplate:
-        return EmbeddedText(memBodyTemplate, memBodyTemplate_size);
+        return memBodyTemplate.text();
     case Template::memBodyTemplateAP:
-        return EmbeddedText(memBodyTemplateAP, memBodyTemplateAP_size);
+        return memBodyTemplateAP.text();
     case Template::memFooter:
-        return EmbeddedText(memFooter, memFooter_size);
+        return memFooter.text();
     }
     return {};
-}
-
-std::size_t FindIgnoringAsciiCase(std::string_view text, std::string_view pattern, std::size_t from)
-{
-    if (pattern.empty() || text.size() < pattern.size())
-        return std::string_view::npos;
-    const std::size_t last = text.size() - pattern.size();
-    // Patterns here start with "#" or "<": jump between candidates instead of testing each byte.
-    const bool skipToFirst = !isAsciiLetter(pattern[0]);
-    for (std::size_t pos = from; pos <= last; ++pos) {
-        if (skipToFirst) {
-            pos = text.find(pattern[0], pos);
-            if (pos == std::string_view::npos || pos > last)
-                break;
-        }
-        if (matchesAt(text, pos, pattern))
-            return pos;
-    }
-    return std::string_view::npos;
 }
 
 std::string ReplacePlaceholder(
     std::string_view text, std::string_view placeholder, std::string_view replacement)
 {
-    std::size_t pos = FindIgnoringAsciiCase(text, placeholder, 0);
+    std::size_t pos = findIgnoringAsciiCase(text, placeholder, 0);
     if (pos == std::string_view::npos)
         return std::string(text);
     std::string result;
@@ -89,14 +40,14 @@ std::string ReplacePlaceholder(
         result.append(text, copied, pos - copied);
         result.append(replacement);
         copied = pos + placeholder.size();
-        pos = FindIgnoringAsciiCase(text, placeholder, copied);
+        pos = findIgnoringAsciiCase(text, placeholder, copied);
     }
     result.append(text, copied);
     return result;
 }
 
 // Eight bytes at a time, as most values hold none of the four characters.
-bool HoldsHtmlSpecial(std::string_view value)
+bool holdsHtmlSpecial(std::string_view value)
 {
     constexpr std::uint64_t ones = 0x0101010101010101;
     constexpr std::uint64_t highs = 0x8080808080808080;
@@ -113,7 +64,7 @@ bool HoldsHtmlSpecial(std::string_view value)
             return true;
     }
     for (; i < value.size(); ++i) {
-        if (!HtmlEscapeOf(value[i]).empty())
+        if (!htmlEscapeOf(value[i]).empty())
             return true;
     }
     return false;
@@ -122,7 +73,7 @@ bool HoldsHtmlSpecial(std::string_view value)
 std::string EscapeHtml(std::string_view value)
 {
     std::string result;
-    AppendEscapedHtml(result, value);
+    appendEscapedHtml(result, value);
     return result;
 }
 

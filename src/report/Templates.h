@@ -13,12 +13,6 @@ enum class Template { memHeader, memBodyTemplate, memBodyTemplateAP, memFooter }
 // at every call; the built-in texts never change.
 std::string TemplateText(Template which);
 
-// The position of the first occurrence of `pattern` in `text` at or after `from`,
-// ASCII letters compared regardless of case and every other byte exactly; npos
-// when there is none or the pattern is empty.
-std::size_t FindIgnoringAsciiCase(
-    std::string_view text, std::string_view pattern, std::size_t from);
-
 // Replaces every occurrence of `placeholder` in `text` with `replacement`, left to
 // right without overlaps. ASCII letters match regardless of case, every other byte
 // only itself. Inserted text is never searched again. An empty placeholder
@@ -30,10 +24,10 @@ std::string ReplacePlaceholder(
 std::string EscapeHtml(std::string_view value);
 
 // Whether `value` holds a character that EscapeHtml changes.
-bool HoldsHtmlSpecial(std::string_view value);
+bool holdsHtmlSpecial(std::string_view value);
 
 // What EscapeHtml makes of the character `c`: "" when it stays as it is.
-constexpr std::string_view HtmlEscapeOf(char c)
+constexpr std::string_view htmlEscapeOf(char c)
 {
     switch (c) {
     case '&':
@@ -50,15 +44,15 @@ constexpr std::string_view HtmlEscapeOf(char c)
 }
 
 // EscapeHtml's text written at the end of `out`, a string of any allocator.
-template <typename String> void AppendEscapedHtml(String& out, std::string_view value)
+template <typename String> void appendEscapedHtml(String& out, std::string_view value)
 {
-    if (!HoldsHtmlSpecial(value)) {
+    if (!holdsHtmlSpecial(value)) {
         out += value;
         return;
     }
     std::size_t copied = 0;
     for (std::size_t pos = 0; pos < value.size(); ++pos) {
-        const std::string_view replacement = HtmlEscapeOf(value[pos]);
+        const std::string_view replacement = htmlEscapeOf(value[pos]);
         if (replacement.empty())
             continue;
         out += value.substr(copied, pos - copied);
@@ -69,7 +63,7 @@ template <typename String> void AppendEscapedHtml(String& out, std::string_view 
 }
 
 // Substitutes a value taken from the document: escaped, then replaced.
-inline std::string SubstituteValue(
+inline std::string substituteValue(
     std::string_view text, std::string_view placeholder, std::string_view value)
 {
     return ReplacePlaceholder(text, placeholder, EscapeHtml(value));

@@ -26,22 +26,6 @@ Desktop& desktop();
 Desktop realDesktop();
 
 // The caption of the program's boxes: the executable's file name without extension.
-QString ApplicationTitle();
-
-// Thrown by a report run that stops because the program is ending; not an error.
-struct RunAborted {};
-
-// Runs an event handler. This is the one place where failures are caught: the
-// error box shows the message; OK goes on, Cancel ends the program.
-void CallHandler(const std::function<void()>& handler);
-
-// "MESSAGE.\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program."
-QString ErrorBoxText(const QString& message);
-
-// Asks the program to end: a report run under way stops at its next lot, and the
-// event loop ends once the current handler returns.
-void RequestTermination();
-bool TerminationRequested();
-void ResetTermination();
+QString applicationTitle();
 
 } // namespace esiti

@@ -4,8 +4,10 @@
 
 #include "AtomicFile.h"
 #include "Desktop.h"
+#include "HandlerCall.h"
 #include "ReportAssembly.h"
 #include "TemporaryFolder.h"
+#include "Termination.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -47,13 +49,13 @@ public:
     }
 
     // The bar stays hidden while the file is read; the window answers all the same.
-    void StillReading() override { answerUser(); }
+    void stillReading() override { answerUser(); }
 
 private:
     void answerUser()
     {
         QCoreApplication::processEvents();
-        if (TerminationRequested())
+        if (terminationRequested())
             throw RunAborted();
     }
 
@@ -134,14 +136,14 @@ TForm1::TForm1(QWidget* parent)
 
     auto handle = [this](QPushButton* button, void (TForm1::*handler)()) {
         connect(button, &QPushButton::clicked, this,
-            [this, handler] { CallHandler([&] { (this->*handler)(); }); });
+            [this, handler] { callHandler([&] { (this->*handler)(); }); });
     };
     handle(ui->Button3, &TForm1::Button3Click);
     handle(ui->Button5, &TForm1::Button5Click);
     handle(ui->Button2, &TForm1::Button2Click);
     handle(ui->Button4, &TForm1::Button4Click);
     connect(ui->Button1, &QPushButton::clicked, this, [this] {
-        CallHandler([this] {
+        callHandler([this] {
             Button1Click();
             executeActViewXML();
         });
@@ -149,7 +151,7 @@ TForm1::TForm1(QWidget* parent)
     m_actViewXML->parent()->setObjectName("ActionList1");
     m_actViewXML->setObjectName("actViewXML");
     connect(m_actViewXML, &QAction::triggered, this,
-        [this] { CallHandler([this] { actViewXMLExecute(); }); });
+        [this] { callHandler([this] { actViewXMLExecute(); }); });
     ui->Image1->installEventFilter(this);
 
     FormCreate();
@@ -185,21 +187,21 @@ void TForm1::Button5Click()
 
 void TForm1::Button2Click()
 {
-    RequestTermination();
+    requestTermination();
 }
 
 void TForm1::Image1Click() {}
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    RequestTermination();
+    requestTermination();
     event->accept();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->Image1 && event->type() == QEvent::MouseButtonRelease)
-        CallHandler([this] { Image1Click(); });
+        callHandler([this] { Image1Click(); });
     return QWidget::eventFilter(watched, event);
 }
 
@@ -215,10 +217,10 @@ void TForm1::ViewEsitiHtml(const QString& path)
 
     desktop().information(this, "Elaborazione del file XML completata.");
 
-    m_memOut = ReportFileBytes(report);
-    const std::string reportPath = TemporaryFolder() + "esitiX.html";
-    WriteFileAtomically(reportPath, m_memOut);
-    writeBanner(TemporaryFolder() + "esitiX.jpg");
+    m_memOut = reportFileBytes(report);
+    const std::string reportPath = temporaryFolder() + "esitiX.html";
+    writeFileAtomically(reportPath, m_memOut);
+    writeBanner(temporaryFolder() + "esitiX.jpg");
     showInBrowser(reportPath);
 }
 
@@ -239,8 +241,8 @@ void TForm1::writeBanner(const std::string& path) const
     buffer.open(QIODevice::WriteOnly);
     const QImage banner = ui->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
     if (!banner.save(&buffer, "JPG", 75))
-        throw UnableToCreate(path);
-    WriteFileAtomically(
+        throw unableToCreate(path);
+    writeFileAtomically(
         path, std::string_view(jpeg.constData(), static_cast<std::size_t>(jpeg.size())));
 }
 

@@ -63,6 +63,8 @@ private:
     QFileDialog* m_openDialogXML;
     QAction* m_actViewXML;
     std::string m_memOut;
+    // The window's hidden buffer Memo1, which every run clears and nothing else
+    // uses: an inert stand-in kept so the window keeps the make-up it has always had.
     std::vector<std::string> m_memo1;
     bool m_running = false;
 };

@@ -1,18 +1,12 @@
 #include "StylesheetView.h"
 
+#include "AsciiCase.h"
 #include "AtomicFile.h"
 #include "ByteSource.h"
-#include "Embedded.h"
-#include "Templates.h"
+#include "esitiXsl.h"
+#include "indiceXsl.h"
 
 #include <cstddef>
-
-namespace esiti::resources {
-extern const unsigned char esitiXsl[];
-extern const std::size_t esitiXsl_size;
-extern const unsigned char indiceXsl[];
-extern const std::size_t indiceXsl_size;
-} // namespace esiti::resources
 
 namespace esiti {
 
@@ -38,29 +32,29 @@ constexpr ViewModeSettings indiceSettings = {
 
 void replaceFirst(std::string& text, std::string_view pattern, std::string_view replacement)
 {
-    const std::size_t pos = FindIgnoringAsciiCase(text, pattern, 0);
+    const std::size_t pos = findIgnoringAsciiCase(text, pattern, 0);
     if (pos != std::string_view::npos)
         text.replace(pos, pattern.size(), replacement);
 }
 
 } // namespace
 
-std::string StylesheetText(Stylesheet which)
+std::string stylesheetText(Stylesheet which)
 {
     using namespace resources;
     if (which == Stylesheet::memIndiceXSL)
-        return EmbeddedText(indiceXsl, indiceXsl_size);
-    return EmbeddedText(esitiXsl, esitiXsl_size);
+        return indiceXsl.text();
+    return esitiXsl.text();
 }
 
-const ViewModeSettings& SettingsOf(ViewMode mode)
+const ViewModeSettings& settingsOf(ViewMode mode)
 {
     return mode == ViewMode::Indice ? indiceSettings : esitiSettings;
 }
 
-std::string TransformCopy(std::string_view fileBytes, ViewMode mode)
+std::string transformCopy(std::string_view fileBytes, ViewMode mode)
 {
-    const ViewModeSettings& settings = SettingsOf(mode);
+    const ViewModeSettings& settings = settingsOf(mode);
     std::string replacement(settings.firstDeclaration);
     replacement += "\r\n";
     replacement += settings.processingInstruction;
@@ -70,14 +64,14 @@ std::string TransformCopy(std::string_view fileBytes, ViewMode mode)
     return text;
 }
 
-std::string WriteStylesheetView(
+std::string writeStylesheetView(
     ViewMode mode, const std::string& inputPath, const std::string& folder)
 {
-    const ViewModeSettings& settings = SettingsOf(mode);
+    const ViewModeSettings& settings = settingsOf(mode);
     const std::string copyPath = folder + std::string(settings.copyName);
-    WriteFileAtomically(
-        folder + std::string(settings.stylesheetName), StylesheetText(settings.stylesheet));
-    WriteFileAtomically(copyPath, TransformCopy(ReadWholeFile(inputPath), mode));
+    writeFileAtomically(
+        folder + std::string(settings.stylesheetName), stylesheetText(settings.stylesheet));
+    writeFileAtomically(copyPath, transformCopy(readWholeFile(inputPath), mode));
     return copyPath;
 }
 

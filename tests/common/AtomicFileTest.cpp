@@ -61,7 +61,7 @@ TEST(WriteFileAtomically, AFullDiskLeavesThePreviousFile)
     const std::string target = dir.write("esitiX.html", "previous");
     EXPECT_EQ(inChild([&] {
         fillDiskAfter1000Bytes();
-        return failsWith([&] { WriteFileAtomically(target, bigReport); },
+        return failsWith([&] { writeFileAtomically(target, bigReport); },
             "Unable to create file \"" + target + "\"");
     }),
         0);
@@ -85,7 +85,7 @@ TEST(WriteFileAtomically, AFullDiskLeavesThePreviousFile)
     EXPECT_EQ(inChild([&] {
         fillDiskAfter1000Bytes();
         return failsWith(
-            [&] { WriteStylesheetView(ViewMode::Indice, input, dir.path().string() + "/"); },
+            [&] { writeStylesheetView(ViewMode::Indice, input, dir.path().string() + "/"); },
             "Unable to create file \"" + dir.file("indice.xsl") + "\"");
     }),
         0);
@@ -106,7 +106,7 @@ TEST(WriteFileAtomically, AFolderThatCannotBeWrittenLeavesThePreviousFile)
         // Root may write anywhere: the write is tried by a user without rights.
         if (geteuid() == 0 && setuid(65534) != 0)
             return 3;
-        return failsWith([&] { WriteFileAtomically(target, "new"); },
+        return failsWith([&] { writeFileAtomically(target, "new"); },
             "Unable to create file \"" + target + "\"");
     }),
         0);
@@ -120,7 +120,7 @@ TEST(WriteFileAtomically, ALinkUnderTheNameIsReplacedAndItsTargetKept)
     const std::string victim = dir.write("victim.txt", "keep me");
     const std::string target = dir.file("esitiX.html");
     fs::create_symlink(victim, target);
-    WriteFileAtomically(target, "report");
+    writeFileAtomically(target, "report");
     EXPECT_FALSE(fs::is_symlink(target));
     EXPECT_EQ(test::readFile(target), "report");
     EXPECT_EQ(test::readFile(victim), "keep me");
@@ -132,7 +132,7 @@ TEST(WriteFileAtomically, TheNewFileHasTheUsualRights)
     TempDir dir;
     const std::string target = dir.file("esitiX.html");
     const mode_t previous = umask(022);
-    WriteFileAtomically(target, "report");
+    writeFileAtomically(target, "report");
     umask(previous);
     EXPECT_EQ(fs::status(target).permissions(),
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read

@@ -28,7 +28,7 @@ TEST_P(GoldenCase, ReportBytesAreExactlyTheExpectedFile)
     const auto folder = test::testData() / "cases" / GetParam();
     NoProgress progress;
     const std::string actual
-        = ReportFileBytes(AssembleReport((folder / "input.xml").string(), progress));
+        = reportFileBytes(AssembleReport((folder / "input.xml").string(), progress));
     EXPECT_EQ(actual, test::readFile(folder / "expected.html"));
 }
 

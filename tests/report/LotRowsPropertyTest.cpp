@@ -2,7 +2,7 @@
 #include "LotRows.h"
 
 #include "RandomPicks.h"
-#include "XmlDocument.h"
+#include "ReferenceReader.h"
 
 #include <gtest/gtest.h>
 
@@ -140,8 +140,8 @@ TEST(BuildLotRows, GivesTheBytesOfWholeTextSubstitutionOnRandomLots)
         RandomLot random(20241216 + withHash, withHash);
         for (int i = 0; i < 3000; ++i) {
             const std::string xml = random.lot();
-            const Document doc = ParseXml(xml, "file:///random.xml");
-            ASSERT_EQ(BuildLotRows(doc.root()), BuildLotRowsWholeText(doc.root())) << xml;
+            const Document doc = parseXml(xml, "file:///random.xml");
+            ASSERT_EQ(BuildLotRows(doc.root()), buildLotRowsWholeText(doc.root())) << xml;
         }
     }
 }

@@ -1,7 +1,7 @@
 #include "LotRows.h"
 
+#include "ReferenceReader.h"
 #include "TestFiles.h"
-#include "XmlDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using Row = std::vector<std::string>;
 std::string buildLot(const std::string& lotXml)
 {
     test::TempDir dir;
-    const Document doc = ReadXmlFile(dir.write("lot.xml", lotXml));
+    const Document doc = readXmlFile(dir.write("lot.xml", lotXml));
     return BuildLotRows(doc.root());
 }
 
@@ -152,7 +152,7 @@ TEST(BuildLotRows, LotFields)
         std::string block;
         if (xml.starts_with("<r>")) {
             test::TempDir dir;
-            const Document doc = ReadXmlFile(dir.write("c.xml", xml));
+            const Document doc = readXmlFile(dir.write("c.xml", xml));
             block = BuildLotRows(*doc.root().child(0));
         } else {
             block = buildLot(xml);
@@ -236,6 +236,12 @@ TEST(BuildLotRows, ParticipantAndWinnerLayouts)
                 "codiceFiscale><identificativoFiscaleEstero>DE9"
                 "</identificativoFiscaleEstero></aggiudicatario></aggiudicatari>"),
             "1", {{"1", "---", "GmbH", "", "---", "DE9", "", ""}}},
+        {"a member's role is shown, an empty tax code after a foreign one empties the cell",
+            lot("<partecipanti><raggruppamento><membro><ruolo>R</ruolo><ragioneSociale>N"
+                "</ragioneSociale><identificativoFiscaleEstero>DE1</identificativoFiscaleEstero>"
+                "<codiceFiscale/></membro></raggruppamento></partecipanti>",
+                "<aggiudicatari/>"),
+            "1", {{"1", "", "N", "R", "---", "---", "---", "---"}}},
         {"no aggiudicatari element",
             lot("<partecipanti>" + participant("P1", "Alfa") + participant("P2", "Beta")
                     + "</partecipanti>",
@@ -302,38 +308,26 @@ TEST(BuildLotRows, NumberedPlaceholdersOfRowOneNeverTouchRowTen)
     EXPECT_EQ(block.find("#partecipante"), std::string::npos);
 }
 
-TEST(AppendAdditionalRow, FillsParticipantCellsAndNumbersWinnerCells)
+// An additional row's exact bytes: its participant cells escaped, its winner
+// cells left under placeholders numbered with the row's number when nothing fills them.
+TEST(BuildLotRows, AnAdditionalRowFillsItsParticipantCellsAndNumbersItsWinnerCells)
 {
-    LotRowState state;
-    state.additionalRows = 4;
-    AppendAdditionalRow(state, "7", "A&B", "<x>", "\"r\"");
-    EXPECT_EQ(state.additionalRows, 5);
-    EXPECT_EQ(state.rowText,
+    const std::string block = buildLot(lot("<partecipanti>" + participant("P1", "Alfa")
+            + participant("A&amp;B", "&lt;x&gt; \"r\"") + "</partecipanti>",
+        ""));
+    const std::size_t second = block.rfind("   <tr>\r\n");
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(block.substr(second),
         "   <tr>\r\n"
-        "      <td>7</td>\r\n"
+        "      <td>2</td>\r\n"
         "      <td>A&amp;B</td>\r\n"
-        "      <td>&lt;x&gt;</td>\r\n"
-        "      <td>&quot;r&quot;</td>\r\n"
-        "<!--      <td>#aggiudicatarioNum5#</td>-->\r\n"
-        "      <td>#aggiudicatarioCF5#</td>\r\n"
-        "      <td>#aggiudicatarioRagSoc5#</td>\r\n"
-        "      <td>#aggiudicatarioRuolo5#</td>\r\n"
+        "      <td>&lt;x&gt; &quot;r&quot;</td>\r\n"
+        "      <td></td>\r\n"
+        "<!--      <td>#aggiudicatarioNum1#</td>-->\r\n"
+        "      <td>#aggiudicatarioCF1#</td>\r\n"
+        "      <td>#aggiudicatarioRagSoc1#</td>\r\n"
+        "      <td>#aggiudicatarioRuolo1#</td>\r\n"
         "    </tr> \r\n");
-}
-
-TEST(ReadPartyFields, ReadsTheRoleOnlyWhenAsked)
-{
-    test::TempDir dir;
-    const Document doc = ReadXmlFile(dir.write(
-        "p.xml", "<m><ruolo>R</ruolo><ragioneSociale>N</ragioneSociale><codiceFiscale/></m>"));
-    LotRowState state;
-    state.partyTaxCode = "old";
-    ReadPartyFields(state, doc.root(), false);
-    EXPECT_EQ(state.partyTaxCode, "");
-    EXPECT_EQ(state.partyName, "N");
-    EXPECT_EQ(state.partyRole, "");
-    ReadPartyFields(state, doc.root(), true);
-    EXPECT_EQ(state.partyRole, "R");
 }
 
 } // namespace

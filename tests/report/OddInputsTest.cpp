@@ -242,7 +242,7 @@ TEST(OddInputs, EachGivesTheReportOrTheReadersMessageQuicklyAndInBoundedMemory)
         if (c.error.empty()) {
             EXPECT_EQ(run.status, 0) << run.err;
             if (report) {
-                EXPECT_EQ(test::readFile(out), ReportFileBytes(*report));
+                EXPECT_EQ(test::readFile(out), reportFileBytes(*report));
             }
         } else {
             EXPECT_EQ(run.status, 1);

@@ -160,7 +160,7 @@ TEST(AssembleReport, AnErrorFromTheProgressSinkEndsTheRun)
                 throw Error("stopped");
             calls += "L";
         }
-        void StillReading() override
+        void stillReading() override
         {
             if (m_whileReading)
                 throw Error("stopped");
@@ -189,8 +189,8 @@ TEST(AssembleReport, AnErrorFromTheProgressSinkEndsTheRun)
 
 TEST(ReportFileBytes, JoinsTheThreeTextsWithLineEnds)
 {
-    EXPECT_EQ(ReportFileBytes({"H", "B", "F"}), "H\r\nB\r\nF\r\n");
-    EXPECT_EQ(ReportFileBytes({"H", "", "F"}), "H\r\n\r\nF\r\n");
+    EXPECT_EQ(reportFileBytes({"H", "B", "F"}), "H\r\nB\r\nF\r\n");
+    EXPECT_EQ(reportFileBytes({"H", "", "F"}), "H\r\n\r\nF\r\n");
 }
 
 } // namespace

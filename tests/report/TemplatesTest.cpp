@@ -183,8 +183,8 @@ TEST(ReplacePlaceholder, ReplacesAllNineRowSpansOfTheMainRow)
 TEST(ReplacePlaceholder, AValueHoldingAnotherPlaceholderIsReplacedLater)
 {
     std::string text = "#titolo# #abstract#";
-    text = SubstituteValue(text, "#titolo#", "see #ABSTRACT#");
-    text = SubstituteValue(text, "#abstract#", "A");
+    text = substituteValue(text, "#titolo#", "see #ABSTRACT#");
+    text = substituteValue(text, "#abstract#", "A");
     EXPECT_EQ(text, "see A A");
 }
 

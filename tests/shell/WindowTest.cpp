@@ -2,7 +2,9 @@
 
 #include "Cli.h"
 #include "Desktop.h"
+#include "HandlerCall.h"
 #include "StylesheetView.h"
+#include "Termination.h"
 #include "TestFiles.h"
 
 #include <QAction>
@@ -75,7 +77,7 @@ protected:
     void SetUp() override
     {
         m_saved = desktop();
-        ResetTermination();
+        resetTermination();
         setTemporaryFolder(m_temp.path().string());
         desktop().information = [this](QWidget*, const QString& text) {
             informations.push_back(text);
@@ -99,7 +101,7 @@ protected:
     {
         window.reset();
         desktop() = m_saved;
-        ResetTermination();
+        resetTermination();
         qunsetenv("TEMP");
     }
 
@@ -277,11 +279,11 @@ TEST_F(WindowTest, ViewWithAnEmptyPathShowsTheErrorBoxAndOkGoesOn)
     });
     click("Button5");
     EXPECT_EQ(shown,
-        ApplicationTitle()
+        applicationTitle()
             + "|Unable to open file \"\".\n\nPress OK to ignore and risk data corruption.\n"
               "Press Cancel to kill the program.");
-    EXPECT_EQ(ApplicationTitle(), "esiti_shell_tests");
-    EXPECT_FALSE(TerminationRequested());
+    EXPECT_EQ(applicationTitle(), "esiti_window_tests");
+    EXPECT_FALSE(terminationRequested());
     EXPECT_EQ(quits, 0);
     EXPECT_TRUE(informations.empty());
     EXPECT_TRUE(browserPaths.empty());
@@ -308,11 +310,11 @@ TEST_F(WindowTest, CancelInTheErrorBoxEndsTheProgram)
     click("Button5");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0],
-        ApplicationTitle() + "|In 'file://" + QString::fromStdString(cut)
+        applicationTitle() + "|In 'file://" + QString::fromStdString(cut)
             + "' (line 2 pos 7): Premature end of data in tag data line 2."
               "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the "
               "program.");
-    EXPECT_TRUE(TerminationRequested());
+    EXPECT_TRUE(terminationRequested());
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(tempFiles().empty());
 }
@@ -321,8 +323,8 @@ TEST(ErrorBoxText, AddsAFullStopOnlyWhenMissing)
 {
     const QString prompt
         = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
-    EXPECT_EQ(ErrorBoxText("Broken"), "Broken." + prompt);
-    EXPECT_EQ(ErrorBoxText("Done."), "Done." + prompt);
+    EXPECT_EQ(errorBoxText("Broken"), "Broken." + prompt);
+    EXPECT_EQ(errorBoxText("Done."), "Done." + prompt);
 }
 
 TEST_F(WindowTest, TheOpenDialogStartsInTheProgramFolderEveryTime)
@@ -488,12 +490,12 @@ TEST_F(WindowTest, ExitOrClosingDuringARunEndsItWithoutWriting)
 {
     for (const std::function<void()>& end : std::vector<std::function<void()>>{
              [this] { click("Button2"); }, [this] { window->close(); }}) {
-        ResetTermination();
+        resetTermination();
         quits = 0;
         choosePath(threeLots);
         atFirstEvents(end);
         click("Button5");
-        EXPECT_TRUE(TerminationRequested());
+        EXPECT_TRUE(terminationRequested());
         EXPECT_EQ(quits, 1);
         EXPECT_TRUE(informations.empty());
         EXPECT_TRUE(errors.empty());
@@ -517,7 +519,7 @@ TEST_F(WindowTest, ExitWhileTheFileIsStillReadEndsTheRunBeforeAnyLot)
         click("Button2");
     });
     click("Button5");
-    EXPECT_TRUE(TerminationRequested());
+    EXPECT_TRUE(terminationRequested());
     EXPECT_FALSE(barShown);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(informations.empty());
@@ -527,7 +529,7 @@ TEST_F(WindowTest, ExitWhileTheFileIsStillReadEndsTheRunBeforeAnyLot)
 TEST_F(WindowTest, ExitEndsTheProgram)
 {
     click("Button2");
-    EXPECT_TRUE(TerminationRequested());
+    EXPECT_TRUE(terminationRequested());
     EXPECT_EQ(quits, 1);
 }
 
@@ -548,8 +550,8 @@ TEST_F(WindowTest, TheOlderViewsActionRunsOnlyWithAPath)
     button1->click();
     EXPECT_TRUE(window->actViewXML()->isEnabled());
     EXPECT_EQ(tempFiles(), (std::vector<std::string>{"esiti.xml", "esiti.xsl"}));
-    EXPECT_EQ(bytesOf("esiti.xml"), TransformCopy(matchingEsiti, ViewMode::Esiti));
-    EXPECT_EQ(bytesOf("esiti.xsl"), StylesheetText(Stylesheet::memEsitiXSL));
+    EXPECT_EQ(bytesOf("esiti.xml"), transformCopy(matchingEsiti, ViewMode::Esiti));
+    EXPECT_EQ(bytesOf("esiti.xsl"), stylesheetText(Stylesheet::memEsitiXSL));
     EXPECT_EQ(browserPaths, std::vector<std::string>{temp("esiti.xml").string()});
     EXPECT_TRUE(errors.empty());
 }
@@ -562,7 +564,7 @@ TEST_F(WindowTest, Button4WithAnEmptyPathClearsWritesTheStylesheetAndFails)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].contains("|Unable to open file \"\".\n\n")) << errors[0].toStdString();
     EXPECT_EQ(tempFiles(), std::vector<std::string>{"esiti.xsl"});
-    EXPECT_EQ(bytesOf("esiti.xsl"), StylesheetText(Stylesheet::memEsitiXSL));
+    EXPECT_EQ(bytesOf("esiti.xsl"), stylesheetText(Stylesheet::memEsitiXSL));
     EXPECT_TRUE(browserPaths.empty());
 }
 
@@ -576,8 +578,8 @@ TEST_F(WindowTest, AnIndiceRunStillDeletesTheEsitiFilesFirst)
     find<QRadioButton>("rbtIndice")->setChecked(true);
     find<QPushButton>("Button4")->click();
     EXPECT_EQ(tempFiles(), (std::vector<std::string>{"indice.xml", "indice.xsl"}));
-    EXPECT_EQ(bytesOf("indice.xml"), TransformCopy(index, ViewMode::Indice));
-    EXPECT_EQ(bytesOf("indice.xsl"), StylesheetText(Stylesheet::memIndiceXSL));
+    EXPECT_EQ(bytesOf("indice.xml"), transformCopy(index, ViewMode::Indice));
+    EXPECT_EQ(bytesOf("indice.xsl"), stylesheetText(Stylesheet::memIndiceXSL));
     EXPECT_EQ(browserPaths, std::vector<std::string>{temp("indice.xml").string()});
 
     // Without a browser the user is told where the copy is.
@@ -595,10 +597,10 @@ TEST_F(WindowTest, EndingTheProgramRemovesTheEsitiFilesOnly)
         for (const char* name : {"esiti.xml", "esiti.xsl", "indice.xml", "indice.xsl"})
             plant(name);
         end();
-        EXPECT_TRUE(TerminationRequested());
+        EXPECT_TRUE(terminationRequested());
         window.reset();
         EXPECT_EQ(tempFiles(), (std::vector<std::string>{"indice.xml", "indice.xsl"}));
-        ResetTermination();
+        resetTermination();
         window = std::make_unique<TForm1>();
     }
 }
@@ -612,7 +614,7 @@ TEST(RealDesktop, TheCompletionBoxIsAnInformationWithOkOnly)
         text = box->text();
         EXPECT_EQ(box->icon(), QMessageBox::Information);
         EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
-        EXPECT_EQ(box->windowTitle(), ApplicationTitle());
+        EXPECT_EQ(box->windowTitle(), applicationTitle());
         box->button(QMessageBox::Ok)->click();
     });
     realDesktop().information(nullptr, "Elaborazione del file XML completata.");

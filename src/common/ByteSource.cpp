@@ -1,0 +1,239 @@
+#include "ByteSource.h"
+
+#include "Error.h"
+#include "Utf16.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace esiti {
+
+namespace {
+
+// Large enough that reading and checking cost little per byte, small enough to
+// stay in the processor's cache while the parser takes it in.
+constexpr std::size_t BlockSize = std::size_t(1) << 16;
+
+Error unableToOpen(const std::string& path)
+{
+    return Error("Unable to open file \"" + path + "\"");
+}
+
+// Tells a changed block from the one read before; not meant to resist a forger.
+std::uint64_t blockHash(const char* data, std::size_t size)
+{
+    constexpr std::uint64_t k = 0x9e3779b97f4a7c15;
+    std::uint64_t lanes[4] = {1, 2, 3, 4};
+    auto mix = [](std::uint64_t& lane, std::uint64_t word) {
+        lane = (lane ^ word) * k;
+        lane ^= lane >> 29;
+    };
+    std::size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+        for (int j = 0; j < 4; ++j) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i + 8 * j, 8);
+            mix(lanes[j], word);
+        }
+    }
+    for (; i < size; ++i)
+        mix(lanes[0], static_cast<unsigned char>(data[i]));
+    std::uint64_t hash = size;
+    for (std::uint64_t lane : lanes)
+        mix(hash, lane);
+    return hash;
+}
+
+#ifdef _WIN32
+
+// Others may read the file while it is open, but not write it.
+int openForReading(const std::string& path)
+{
+    int fd = -1;
+    const std::wstring wide = widen(path);
+    if (wide.empty() || _wsopen_s(&fd, wide.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYWR, 0) != 0)
+        return -1;
+    return fd;
+}
+
+// Pipes are fine (the file may come from another program); folders and devices are not.
+bool describe(int fd, bool& rereadable, std::size_t& size)
+{
+    struct _stat64 info {};
+    if (_fstat64(fd, &info) != 0)
+        return false;
+    const int type = info.st_mode & _S_IFMT;
+    if (type != _S_IFREG && type != _S_IFIFO)
+        return false;
+    rereadable = type == _S_IFREG;
+    size = rereadable ? static_cast<std::size_t>(info.st_size) : 0;
+    return true;
+}
+
+long long readSome(int fd, char* buffer, std::size_t size)
+{
+    return _read(fd, buffer, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+}
+
+bool toStart(int fd)
+{
+    return _lseeki64(fd, 0, SEEK_SET) == 0;
+}
+
+void closeFile(int fd)
+{
+    _close(fd);
+}
+
+#else
+
+int openForReading(const std::string& path)
+{
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+// Pipes are fine (the file may come from another program); folders and devices are not.
+bool describe(int fd, bool& rereadable, std::size_t& size)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode)))
+        return false;
+    rereadable = S_ISREG(info.st_mode);
+    size = rereadable ? static_cast<std::size_t>(info.st_size) : 0;
+    return true;
+}
+
+long long readSome(int fd, char* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, size);
+        if (count >= 0 || errno != EINTR)
+            return count;
+    }
+}
+
+bool toStart(int fd)
+{
+    return ::lseek(fd, 0, SEEK_SET) == 0;
+}
+
+void closeFile(int fd)
+{
+    ::close(fd);
+}
+
+#endif
+
+} // namespace
+
+std::size_t MemoryBytes::read(char* buffer, std::size_t size)
+{
+    const std::size_t count = std::min(size, m_rest.size());
+    std::memcpy(buffer, m_rest.data(), count);
+    m_rest.remove_prefix(count);
+    return count;
+}
+
+FileBytes::FileBytes(const std::string& path)
+    : m_path(path)
+    , m_fd(openForReading(path))
+{
+    if (m_fd < 0 || !describe(m_fd, m_rereadable, m_sizeHint)) {
+        if (m_fd >= 0)
+            closeFile(m_fd);
+        throw unableToOpen(path);
+    }
+    m_block.resize(BlockSize);
+}
+
+FileBytes::~FileBytes()
+{
+    closeFile(m_fd);
+}
+
+std::size_t FileBytes::read(char* buffer, std::size_t size)
+{
+    if (m_checking && !m_rereadable) {
+        const std::size_t count = std::min(size, m_held.size() - m_heldUsed);
+        std::memcpy(buffer, m_held.data() + m_heldUsed, count);
+        m_heldUsed += count;
+        return count;
+    }
+    if (m_blockUsed == m_blockFill && !fillBlock())
+        return 0;
+    const std::size_t count = std::min(size, m_blockFill - m_blockUsed);
+    std::memcpy(buffer, m_block.data() + m_blockUsed, count);
+    m_blockUsed += count;
+    return count;
+}
+
+// Reads the next block whole (only the file's last block is short); false at
+// the end of the file.
+bool FileBytes::fillBlock()
+{
+    if (m_ended)
+        return false;
+    std::size_t filled = 0;
+    while (filled < BlockSize) {
+        const long long count = readSome(m_fd, m_block.data() + filled, BlockSize - filled);
+        if (count < 0)
+            throw unableToOpen(m_path);
+        if (count == 0)
+            break;
+        filled += static_cast<std::size_t>(count);
+    }
+    m_blockFill = filled;
+    m_blockUsed = 0;
+    m_ended = filled < BlockSize;
+    if (!m_rereadable) {
+        m_held.append(m_block.data(), filled);
+    } else if (m_checking) {
+        const bool same = m_blockIndex < m_blockHashes.size()
+            && m_blockHashes[m_blockIndex] == blockHash(m_block.data(), filled);
+        if (!same)
+            throw Error("File \"" + m_path + "\" changed while it was being read");
+    } else {
+        m_blockHashes.push_back(blockHash(m_block.data(), filled));
+    }
+    ++m_blockIndex;
+    return filled > 0;
+}
+
+void FileBytes::rewind()
+{
+    m_checking = true;
+    m_heldUsed = 0;
+    if (!m_rereadable)
+        return;
+    if (!toStart(m_fd))
+        throw unableToOpen(m_path);
+    m_blockIndex = 0;
+    m_blockUsed = m_blockFill = 0;
+    m_ended = false;
+}
+
+std::string readWholeFile(const std::string& path)
+{
+    FileBytes file(path);
+    std::string bytes;
+    bytes.reserve(file.sizeHint());
+    char buffer[BlockSize];
+    while (const std::size_t count = file.read(buffer, sizeof buffer))
+        bytes.append(buffer, count);
+    return bytes;
+}
+
+} // namespace esiti

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace esiti {
+
+// The folder every file of the window is written to or deleted from, ending in a
+// separator; worked out afresh at every call. TEMP, else TMP. On Windows a
+// backslash is appended and, with both empty, the empty text stays (files go to
+// the current directory); elsewhere "/" is appended and, with both empty,
+// TMPDIR or else "/tmp/" is used.
+std::string temporaryFolder();
+
+} // namespace esiti

@@ -1,0 +1,100 @@
+#include "ReaderComparison.h"
+
+#include "ByteSource.h"
+#include "Error.h"
+#include "ReferenceReader.h"
+#include "ReportAssembly.h"
+#include "StreamingReader.h"
+
+#include <functional>
+
+namespace esiti::test {
+
+namespace {
+
+const std::string uri = "file:///t.xml";
+
+class RecordingProgress : public ReportProgress {
+public:
+    void BeginLots(std::size_t count) override { calls += 'B' + std::to_string(count) + " "; }
+    void LotReached(std::size_t index) override { calls += std::to_string(index) + " "; }
+    std::string calls;
+};
+
+class DumpingVisitor : public DocumentVisitor {
+public:
+    void metadata(const Node& metadata) override { dump("M ", metadata); }
+    void beginData(std::size_t childCount) override
+    {
+        calls += 'B' + std::to_string(childCount) + "\n";
+    }
+    void lot(std::size_t index, const Node& lot) override { dump(std::to_string(index), lot); }
+    std::string calls;
+
+private:
+    void dump(const std::string& label, const Node& node)
+    {
+        calls += label;
+        add(node);
+        calls += "\n";
+    }
+    void add(const Node& node)
+    {
+        calls += '(' + std::to_string(static_cast<int>(node.kind())) + " "
+            + std::string(node.name()) + " [" + std::string(node.value()) + "]";
+        for (std::size_t i = 0; i < node.childCount(); ++i)
+            add(*node.child(i));
+        calls += ")";
+    }
+};
+
+// `what` run to its end or its error, the error appended to `out`.
+void recording(std::string& out, const std::function<void()>& what)
+{
+    try {
+        what();
+    } catch (const Error& error) {
+        out += std::string("error: ") + error.what();
+    }
+}
+
+} // namespace
+
+ReaderRun runStreamingReader(std::string_view xml)
+{
+    ReaderRun run;
+    DumpingVisitor visitor;
+    recording(visitor.calls, [&] {
+        MemoryBytes bytes(xml);
+        streamDocument(bytes, uri, visitor);
+    });
+    run.nodes = visitor.calls;
+    RecordingProgress progress;
+    std::string report;
+    recording(
+        report, [&] { report = reportFileBytes(assembleReportFromBytes(xml, uri, progress)); });
+    run.report = progress.calls + "\n" + report;
+    return run;
+}
+
+ReaderRun runReferenceReader(std::string_view xml)
+{
+    ReaderRun run;
+    DumpingVisitor visitor;
+    recording(visitor.calls, [&] { visitDocument(parseXml(xml, uri), visitor); });
+    run.nodes = visitor.calls;
+    RecordingProgress progress;
+    std::string report;
+    recording(report, [&] {
+        report = reportFileBytes(assembleReportFromDocument(parseXml(xml, uri), progress));
+    });
+    run.report = progress.calls + "\n" + report;
+    return run;
+}
+
+std::ostream& operator<<(std::ostream& out, const ReaderRun& run)
+{
+    return out << run.nodes.substr(0, 4000) << "\n" << run.report.substr(0, 4000);
+}
+
+} // namespace esiti::test
