@@ -36,8 +36,16 @@ struct ParseFailure {
     int column = 0;
     std::string message;
 
+    // Bytes that the file's encoding cannot convert, as libxml2 shows them
+    // ("0x81 0x42 0x3C 0x2F"), and the encoding's name: the parser then only
+    // sees its input end early, so this is the fault to report.
+    std::string badBytes;
+    std::string badBytesEncoding;
+
     void record(const xmlError* error);
     void recordFatal(int atLine, int atColumn, std::string description);
+    // The message of the reading error, with the file's URI.
+    std::string describe(const std::string& uri) const;
 };
 
 // What every parser context of one parse points to through `_private`, the one
@@ -49,6 +57,7 @@ struct ParseLink {
     ParseFailure failure;
     xmlParserCtxt* main = nullptr;
     void* events = nullptr;
+    bool startsAsUtf16 = false; // by its byte-order mark, or "<?" in two-byte units
 };
 
 // The link of a context made by newParser.

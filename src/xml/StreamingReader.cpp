@@ -6,7 +6,6 @@
 #include "Node.h"
 
 #include <exception>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,11 +39,11 @@ public:
     virtual void leaf(NodeKind kind, std::string_view name, std::string_view value, int depth) = 0;
 };
 
-// Turns libxml2's parser events into NodeEvents, following libxml2's own tree
-// builder once for both passes: adjacent pieces of text make one text node, and
-// adjacent CDATA sections one CDATA node; text of whitespace only makes none.
-// Texts are handed on only when `keepsText` is set. A text longer than
-// libxml::MaxTextLength stops the parse with its own error.
+// Turns libxml2's parser events into NodeEvents once for both passes: adjacent
+// pieces of text make one text node, and text of whitespace only makes none; a
+// CDATA section is a node of its own (libxml2's tree builder would join it to a
+// section right before it). Texts are handed on only when `keepsText` is set. A
+// text longer than libxml::MaxTextLength stops the parse with its own error.
 class EventSource {
 public:
     EventSource(NodeEvents& events, bool keepsText)
@@ -105,44 +104,36 @@ private:
         }
     }
 
-    // Hands on the text or CDATA section being read, which is now complete.
+    // Hands on the text being read, which is now complete.
     void endText()
     {
-        if (!m_pending)
+        if (!m_inText)
             return;
-        const NodeKind kind = *m_pending;
-        m_pending.reset();
-        if (kind == NodeKind::CData || m_textShown)
-            m_events.leaf(
-                kind, kind == NodeKind::Text ? "#text" : "#cdata-section", m_text, m_depth + 1);
+        m_inText = false;
+        if (m_textShown)
+            m_events.leaf(NodeKind::Text, "#text", m_text, m_depth + 1);
         m_text.clear();
         m_textShown = false;
         m_textLength = 0;
     }
 
-    void addText(NodeKind kind, const xmlChar* piece, int length)
+    void addText(std::string_view piece)
     {
-        if (m_pending != kind) {
-            endText();
-            m_pending = kind;
+        m_inText = true;
+        m_textLength += piece.size();
+        if (m_textLength > libxml::MaxTextLength) {
+            libxml::stopForLongText(*m_link.main);
+            return;
         }
-        const std::string_view text(reinterpret_cast<const char*>(piece), std::size_t(length));
-        if (kind == NodeKind::Text) {
-            m_textLength += text.size();
-            if (m_textLength > libxml::MaxTextLength) {
-                libxml::stopForLongText(*m_link.main);
-                return;
-            }
-            m_textShown = m_textShown || !libxml::isWhitespace(text);
-        }
+        m_textShown = m_textShown || !libxml::isWhitespace(piece);
         if (m_keepsText)
-            m_text += text;
+            m_text += piece;
     }
 
-    void addLeaf(NodeKind kind, const xmlChar* name, const xmlChar* value)
+    void addLeaf(NodeKind kind, std::string_view name, std::string_view value)
     {
         endText();
-        m_events.leaf(kind, libxml::text(name), libxml::text(value), m_depth + 1);
+        m_events.leaf(kind, name, m_keepsText ? value : std::string_view(), m_depth + 1);
     }
 
     static void startElement(void* ctx, const xmlChar* localname, const xmlChar* prefix,
@@ -162,42 +153,52 @@ private:
         });
     }
 
-    static void characters(void* ctx, const xmlChar* text, int length)
+    static std::string_view piece(const xmlChar* text, int length)
     {
-        guarded(ctx, [&](EventSource& self) { self.addText(NodeKind::Text, text, length); });
+        return {reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)};
     }
 
+    static void characters(void* ctx, const xmlChar* text, int length)
+    {
+        guarded(ctx, [&](EventSource& self) { self.addText(piece(text, length)); });
+    }
+
+    // libxml2 hands on each CDATA section whole, in one call.
     static void cdata(void* ctx, const xmlChar* text, int length)
     {
-        guarded(ctx, [&](EventSource& self) { self.addText(NodeKind::CData, text, length); });
+        guarded(ctx, [&](EventSource& self) {
+            self.addLeaf(NodeKind::CData, "#cdata-section", piece(text, length));
+        });
     }
 
     static void comment(void* ctx, const xmlChar* value)
     {
         guarded(ctx, [&](EventSource& self) {
-            self.addLeaf(NodeKind::Comment, BAD_CAST "#comment", value);
+            self.addLeaf(NodeKind::Comment, "#comment", libxml::text(value));
         });
     }
 
     static void instruction(void* ctx, const xmlChar* target, const xmlChar* value)
     {
         guarded(ctx, [&](EventSource& self) {
-            self.addLeaf(NodeKind::ProcessingInstruction, target, value);
+            self.addLeaf(
+                NodeKind::ProcessingInstruction, libxml::text(target), libxml::text(value));
         });
     }
 
     // Entities declared by the document itself stay unexpanded references.
     static void reference(void* ctx, const xmlChar* name)
     {
-        guarded(ctx,
-            [&](EventSource& self) { self.addLeaf(NodeKind::EntityReference, name, nullptr); });
+        guarded(ctx, [&](EventSource& self) {
+            self.addLeaf(NodeKind::EntityReference, libxml::text(name), {});
+        });
     }
 
     NodeEvents& m_events;
     const bool m_keepsText;
     libxml::ParseLink m_link;
     int m_depth = 0; // of the innermost open element
-    std::optional<NodeKind> m_pending; // the kind of the text being read, if any
+    bool m_inText = false; // a text is being read
     std::string m_text; // its text, when kept
     bool m_textShown = false; // whether it holds more than whitespace
     std::size_t m_textLength = 0;

@@ -164,6 +164,32 @@ std::vector<OddInput> catalogue()
             }},
         {"lineends.xml", "<r>\r\n<metadata>\r<titolo>a\r\nb\rc\nd</titolo>\n</metadata>\r\n</r>",
             "", [](const ReportText& r) { EXPECT_EQ(title(r), "a\nb\nc\nd"); }},
+        // Bytes that the declared encoding cannot convert: one message naming them,
+        // nothing of libxml2's own on standard error.
+        {"cp1252.xml",
+            "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<r><cig>A\x81"
+            "B</cig></r>",
+            "In '%URI%' (line 2 pos 10): Bytes 0x81 0x42 0x3C 0x2F are not valid in the file's "
+            "encoding windows-1252",
+            {}},
+        {"shiftjis.xml",
+            "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<r><cig>A\x81 B</cig></r>",
+            "In '%URI%' (line 2 pos 10): Bytes 0x81 0x20 0x42 0x3C are not valid in the file's "
+            "encoding Shift_JIS",
+            {}},
+        {"surrogate.xml",
+            utf16WithMark("<r><cig>A") + std::string("\x00\xd8", 2)
+                + utf16WithMark("B</cig></r>").substr(2),
+            "In '%URI%' (line 1 pos 10): Bytes 0x00 0xD8 0x42 0x00 are not valid in the file's "
+            "encoding UTF-16LE",
+            {}},
+        // XML 1.0 refuses both; libxml2 alone would accept them.
+        {"oddutf16.xml", utf16WithMark("<r>x</r>") + "\n",
+            "In '%URI%' (line 1 pos 9): UTF-16 text ends with half a character", {}},
+        {"utf16as8.xml", utf16WithMark("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>x</r>"),
+            "In '%URI%' (line 1 pos 39): Document is written in UTF-16 but declares the encoding "
+            "UTF-8",
+            {}},
     };
 }
 

@@ -187,6 +187,23 @@ TEST(AssembleReport, AnErrorFromTheProgressSinkEndsTheRun)
     }
 }
 
+// Each CDATA section is a node of its own: an element's text is its first
+// section only, and every section directly inside data is a lot.
+TEST(AssembleReport, EveryCdataSectionIsANodeOfItsOwn)
+{
+    TempDir dir;
+    const std::string path = dir.write("c.xml",
+        "<r><data><lotto><cig><![CDATA[A]]><![CDATA[B]]></cig>"
+        "<oggetto><![CDATA[a]]]]><![CDATA[>b]]></oggetto></lotto>"
+        "<![CDATA[x]]><![CDATA[y]]></data></r>");
+    RecordingProgress progress;
+    const ReportText report = AssembleReport(path, progress);
+    EXPECT_EQ(progress.calls, (std::vector<std::string>{"begin 3", "lot 0", "lot 1", "lot 2"}));
+    EXPECT_NE(report.body.find(">A</td>"), std::string::npos);
+    EXPECT_NE(report.body.find(">a]]</td>"), std::string::npos);
+    EXPECT_EQ(report.body.find("AB"), std::string::npos);
+}
+
 TEST(ReportFileBytes, JoinsTheThreeTextsWithLineEnds)
 {
     EXPECT_EQ(reportFileBytes({"H", "B", "F"}), "H\r\nB\r\nF\r\n");

@@ -56,10 +56,18 @@ struct TreeBuilder {
     std::string_view keep(const xmlChar* value) { return storage.keep(libxml::text(value)); }
 };
 
-// libxml2's tree builder with the streaming reader's limit on a text's length,
-// whose message says what is wrong (the tree builder's own would mislead).
-void limitTextLength(xmlParserCtxt& ctxt)
+// libxml2's tree builder with the streaming reader's rules: each CDATA section a
+// node of its own (the tree builder joins adjacent ones), and the limit on a
+// text's length, whose message says what is wrong (the tree builder's own would
+// mislead).
+void followStreamingRules(xmlParserCtxt& ctxt)
 {
+    ctxt.sax->cdataBlock = [](void* ctx, const xmlChar* value, int length) {
+        auto* parser = static_cast<xmlParserCtxtPtr>(ctx);
+        xmlNode* section = xmlNewCDataBlock(parser->myDoc, value, length);
+        if (section && parser->node && !xmlAddChild(parser->node, section))
+            xmlFreeNode(section);
+    };
     ctxt.sax->characters = [](void* ctx, const xmlChar* text, int length) {
         auto* parser = static_cast<xmlParserCtxtPtr>(ctx);
         const xmlNode* last = parser->node ? parser->node->last : nullptr;
@@ -85,7 +93,7 @@ Document parseXml(std::string_view data, const std::string& uri)
 {
     libxml::ParseLink link;
     const libxml::ParserCtxtPtr ctxt = libxml::newParser(link);
-    limitTextLength(*ctxt);
+    followStreamingRules(*ctxt);
     MemoryBytes bytes(data);
     const libxml::DocPtr doc = libxml::parse(*ctxt, bytes, uri);
     const xmlNode* root = xmlDocGetRootElement(doc.get());

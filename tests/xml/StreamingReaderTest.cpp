@@ -34,6 +34,7 @@ TEST(StreamDocument, HandpickedDocuments)
             + lot + "</data></r>",
         "<r><data>a &amp; b<![CDATA[c]]><![CDATA[d]]> <![CDATA[e]]>f<!--g--><?h i?>" + lot
             + "  \n  </data></r>",
+        "<r><metadata><titolo><![CDATA[a]]]]><![CDATA[>b]]><![CDATA[]]>t</titolo></metadata></r>",
         "<!DOCTYPE r [<!ENTITY e \"<lotto><cig>E</cig></lotto>\"><!ENTITY t "
         "\"text\">]><r><data>&e;&t;"
             + lot + "&e;x&t;y</data><metadata><titolo>&t;</titolo></metadata></r>",
