@@ -4,11 +4,13 @@
 #include "Error.h"
 #include "ReportAssembly.h"
 #include "StylesheetView.h"
+#include "bannerJpg.h"
 
 #include <algorithm>
 #include <new>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string_view>
 
 #ifndef ESITI_VERSION
@@ -28,7 +30,10 @@ constexpr const char* help
       "as HTML: the same bytes that esiti-viewer writes as esitiX.html.\n"
       "\n"
       "  -o, --output OUT.html    write the report to OUT.html (replaced whole, only\n"
-      "                           once complete) instead of standard output\n"
+      "                           once complete) instead of standard output, and\n"
+      "                           beside it the banner picture esitix.jpg that the\n"
+      "                           report shows; '-' is standard output, and a device\n"
+      "                           or a pipe is written in place (without the picture)\n"
       "  --stylesheet-view MODE   instead of the report, write the older view's files\n"
       "                           into DIR: a copy of FILE.xml that names a stylesheet,\n"
       "                           and the stylesheet (esiti.xml and esiti.xsl, or\n"
@@ -152,11 +157,13 @@ public:
         m_step = std::max<std::size_t>(1, count / 200);
     }
 
+    // Counted from 1, so that the last line shown is "lot N of N".
     void LotReached(std::size_t index) override
     {
-        if (index % m_step != 0)
+        const std::size_t lot = index + 1;
+        if (lot % m_step != 0 && lot != 1 && lot != m_total)
             return;
-        const std::string line = "lot " + std::to_string(index) + " of " + std::to_string(m_total);
+        const std::string line = "lot " + std::to_string(lot) + " of " + std::to_string(m_total);
         m_err << '\r' << line << std::string(m_shown > line.size() ? m_shown - line.size() : 0, ' ')
               << std::flush;
         m_shown = std::max(m_shown, line.size());
@@ -183,6 +190,36 @@ ReportText buildReport(const std::string& input, std::ostream& err, bool showPro
     }
     NoProgress progress;
     return AssembleReport(input, progress);
+}
+
+// The folder part of `path`, up to and including its last separator.
+std::string folderOf(const std::string& path)
+{
+#ifdef _WIN32
+    const std::size_t end = path.find_last_of("/\\:");
+#else
+    const std::size_t end = path.rfind('/');
+#endif
+    return end == std::string::npos ? "" : path.substr(0, end + 1);
+}
+
+// A report file comes with the banner picture it shows; standard output, a
+// device and a pipe take the report alone.
+void writeReport(
+    std::span<const std::string_view> pieces, const std::string& output, std::ostream& out)
+{
+    if (output == "-") {
+        for (std::string_view piece : pieces)
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        out.flush();
+        if (!out)
+            throw Error("Unable to write the report to standard output");
+    } else if (isDeviceOrPipe(output)) {
+        writeIntoDevice(output, pieces);
+    } else {
+        writeFileAtomically(output, pieces);
+        writeFileAtomically(folderOf(output) + "esitix.jpg", resources::bannerJpg.bytes());
+    }
 }
 
 } // namespace
@@ -215,16 +252,7 @@ int runCli(
             return 0;
         }
         const ReportText report = buildReport(options.input, err, showProgress);
-        const auto pieces = reportFilePieces(report);
-        if (options.output) {
-            writeFileAtomically(*options.output, pieces);
-        } else {
-            for (std::string_view piece : pieces)
-                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-            out.flush();
-            if (!out)
-                throw Error("Unable to write the report to standard output");
-        }
+        writeReport(reportFilePieces(report), options.output.value_or("-"), out);
     } catch (const Error& error) {
         err << "esiti-report: " << error.what() << '\n';
         return 1;

@@ -58,6 +58,17 @@ void writeFileAtomically(const std::string& path, std::span<const std::string_vi
     }
 }
 
+// Windows programs name devices differently ("NUL"): every output there is a file.
+bool isDeviceOrPipe(const std::string&)
+{
+    return false;
+}
+
+void writeIntoDevice(const std::string& path, std::span<const std::string_view> pieces)
+{
+    writeFileAtomically(path, pieces);
+}
+
 #else
 
 namespace {
@@ -118,6 +129,24 @@ void writeFileAtomically(const std::string& path, std::span<const std::string_vi
     if (::close(fd) != 0 || !written || ::rename(temporary.name.c_str(), path.c_str()) != 0)
         throw unableToCreate(path);
     temporary.keep = true;
+}
+
+bool isDeviceOrPipe(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+void writeIntoDevice(const std::string& path, std::span<const std::string_view> pieces)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        throw unableToCreate(path);
+    bool written = true;
+    for (std::string_view bytes : pieces)
+        written = written && writeAll(fd, bytes);
+    if (::close(fd) != 0 || !written)
+        throw unableToCreate(path);
 }
 
 #endif

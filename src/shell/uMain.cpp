@@ -220,7 +220,7 @@ void TForm1::ViewEsitiHtml(const QString& path)
     m_memOut = reportFileBytes(report);
     const std::string reportPath = temporaryFolder() + "esitiX.html";
     writeFileAtomically(reportPath, m_memOut);
-    writeBanner(temporaryFolder() + "esitiX.jpg");
+    writeBanner(temporaryFolder());
     showInBrowser(reportPath);
 }
 
@@ -234,16 +234,20 @@ void TForm1::showInBrowser(const std::string& path)
     }
 }
 
-void TForm1::writeBanner(const std::string& path) const
+// The report shows "./esitix.jpg": on a file system that tells cases apart only
+// that name finds the picture, so it is written under both names; "esitiX.jpg"
+// comes last, so that it is the name left where cases are one.
+void TForm1::writeBanner(const std::string& folder) const
 {
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     const QImage banner = ui->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
     if (!banner.save(&buffer, "JPG", 75))
-        throw unableToCreate(path);
-    writeFileAtomically(
-        path, std::string_view(jpeg.constData(), static_cast<std::size_t>(jpeg.size())));
+        throw unableToCreate(folder + "esitiX.jpg");
+    const std::string_view bytes(jpeg.constData(), static_cast<std::size_t>(jpeg.size()));
+    for (const char* name : {"esitix.jpg", "esitiX.jpg"})
+        writeFileAtomically(folder + name, bytes);
 }
 
 } // namespace esiti

@@ -23,8 +23,9 @@ public:
     ~TForm1() override;
 
     // The report command: reads the file at `path`, shows the progress of its lots,
-    // announces completion, writes "esitiX.html" and "esitiX.jpg" into the
-    // temporary folder and shows the report in the browser. Throws on failure.
+    // announces completion, writes "esitiX.html" and the banner picture it shows
+    // ("esitix.jpg", and "esitiX.jpg") into the temporary folder and shows the
+    // report in the browser. Throws on failure.
     void ViewEsitiHtml(const QString& path);
 
     // The last report's text; emptied at the start of every run.
@@ -56,7 +57,7 @@ private:
     void actViewXMLUpdate();
     // As the button of an action does: update first, then run only when enabled.
     void executeActViewXML();
-    void writeBanner(const std::string& path) const;
+    void writeBanner(const std::string& folder) const;
     void showInBrowser(const std::string& path);
 
     std::unique_ptr<Ui::TForm1> ui;

@@ -53,7 +53,21 @@ TEST(Cli, WritesTheReportToAFileReplacingItWhole)
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(test::readFile(out), test::readFile(goldenCase / "expected.html"));
     }
-    EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{"report.html"});
+    // With the banner picture that the report shows as "./esitix.jpg".
+    EXPECT_EQ(test::filesIn(dir.path()), (std::vector<std::string>{"esitix.jpg", "report.html"}));
+    EXPECT_EQ(test::readFile(dir.file("esitix.jpg")), test::readFile(test::banner()));
+}
+
+TEST(Cli, ADashIsStandardOutputAndTakesNoPicture)
+{
+    TempDir dir;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const Result result = run({(goldenCase / "input.xml").string(), "-o", "-"});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, test::readFile(goldenCase / "expected.html"));
+    EXPECT_TRUE(test::filesIn(dir.path()).empty());
 }
 
 TEST(Cli, ALinkUnderTheOutputNameIsReplacedNotFollowed)
@@ -144,14 +158,31 @@ TEST(Cli, UsageErrorsHelpAndVersion)
     EXPECT_TRUE(version.out.starts_with("esiti-report ")) << version.out;
 }
 
+// Shown every so many lots, and always on the last one.
+TEST(Cli, ProgressEndsOnTheLastLot)
+{
+    TempDir dir;
+    std::string lots;
+    for (int i = 0; i < 1001; ++i)
+        lots += "<lotto/>";
+    const std::string input = dir.write("many.xml", "<r><data>" + lots + "</data></r>");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runCli({input}, out, err, true), 0);
+    const std::string shown = err.str();
+    const std::size_t last = shown.rfind("\rlot ");
+    EXPECT_EQ(shown.substr(last, shown.find(' ', last + 6) - last), "\rlot 1001") << shown;
+    EXPECT_NE(shown.find("\rlot 1000 of 1001"), std::string::npos);
+}
+
 TEST(Cli, ProgressGoesToStandardErrorAndIsCleared)
 {
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(runCli({(goldenCase / "input.xml").string()}, out, err, true), 0);
     const std::string shown = err.str();
-    EXPECT_TRUE(shown.starts_with("\rlot 0 of 3")) << shown;
-    EXPECT_NE(shown.find("\rlot 2 of 3"), std::string::npos) << shown;
+    EXPECT_TRUE(shown.starts_with("\rlot 1 of 3")) << shown;
+    EXPECT_NE(shown.find("\rlot 3 of 3"), std::string::npos) << shown;
     EXPECT_TRUE(shown.ends_with("\r          \r")) << shown;
     EXPECT_EQ(out.str(), test::readFile(goldenCase / "expected.html"));
 }

@@ -395,14 +395,18 @@ TEST_F(WindowTest, AReportRunShowsProgressThenWritesAndOpensTheReport)
     EXPECT_EQ(picture.size(), QSize(742, 89));
     EXPECT_FALSE(picture.isGrayscale());
     EXPECT_EQ(browserPaths, (std::vector<std::string>{temp("esitiX.html").string()}));
-    EXPECT_EQ(tempFiles(), (std::vector<std::string>{"esitiX.html", "esitiX.jpg"}));
+    // The picture under the name the report shows too, with the bytes that
+    // esiti-report writes beside its reports.
+    EXPECT_EQ(tempFiles(), (std::vector<std::string>{"esitiX.html", "esitiX.jpg", "esitix.jpg"}));
+    EXPECT_EQ(bytesOf("esitix.jpg"), bytesOf("esitiX.jpg"));
+    EXPECT_EQ(bytesOf("esitix.jpg"), test::readFile(test::banner()));
 }
 
 TEST_F(WindowTest, LinksPlantedUnderTheOutputNamesAreReplacedNotFollowed)
 {
     test::TempDir elsewhere;
     const std::string victim = elsewhere.write("victim.txt", "keep me");
-    for (const char* name : {"esitiX.html", "esitiX.jpg"})
+    for (const char* name : {"esitiX.html", "esitiX.jpg", "esitix.jpg"})
         fs::create_symlink(victim, temp(name));
     choosePath(threeLots);
     click("Button5");
@@ -410,6 +414,7 @@ TEST_F(WindowTest, LinksPlantedUnderTheOutputNamesAreReplacedNotFollowed)
     EXPECT_EQ(test::readFile(victim), "keep me");
     EXPECT_FALSE(fs::is_symlink(temp("esitiX.html")));
     EXPECT_FALSE(fs::is_symlink(temp("esitiX.jpg")));
+    EXPECT_FALSE(fs::is_symlink(temp("esitix.jpg")));
     EXPECT_EQ(bytesOf("esitiX.html"), reportBytesOf(threeLots));
 }
 

@@ -73,4 +73,9 @@ std::filesystem::path testData()
     return ESITI_TEST_DATA;
 }
 
+std::filesystem::path banner()
+{
+    return std::filesystem::path(ESITI_RESOURCES) / "banner.jpg";
+}
+
 } // namespace esiti::test

@@ -35,4 +35,7 @@ std::string readFile(const std::filesystem::path& path);
 // The folder of the checked-in test data.
 std::filesystem::path testData();
 
+// The banner picture as the window encodes it, written beside every report.
+std::filesystem::path banner();
+
 } // namespace esiti::test
