@@ -33,6 +33,10 @@ checks = [
     ("time per MB, 100 MB / 10 MB <= 1.25", (big[0] / big[2]) / (small[0] / small[2]), 1.25),
     ("P = 20,000 lot <= 3 x ordinary lots of its size", r("p20000")[0] / r("same-as-p20000")[0], 3.0),
     ("P = 20,000 <= 25 x P = 1,000", r("p20000")[0] / r("p1000")[0], 25.0),
+    ("100 MB: window run <= 1.3 x esiti-report -o",
+     r("lots100", "esiti-window")[0] / r("lots100", "report-file")[0], 1.3),
+    ("100 MB: window's peak RSS <= 1.5 x esiti-report -o",
+     r("lots100", "esiti-window")[1] / r("lots100", "report-file")[1], 1.5),
 ]
 print()
 failed = 0

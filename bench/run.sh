@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The benchmark: esiti-report against the parser's streaming floor
 # (xmllint --noout --stream) and against what the older view costs a browser
-# (xsltproc with the esiti stylesheet), on generated files. Prints one table of
+# (xsltproc with the esiti stylesheet), and the window's own report run
+# (esiti-window-run, offscreen) against esiti-report, on generated files. Prints one table of
 # medians, ratios and peak memory, then the targets. Ratios are what count: the
 # machines are shared and noisy, so every command is timed in several rounds,
 # each round going through all of them, and the median is taken over all runs:
@@ -14,7 +15,7 @@ source tools/setup.sh
 
 esiti_install_packages "${esiti_packages[@]}" hyperfine time libxml2-utils xsltproc python3
 # A build of its own, optimised, so the benchmark never races a test build.
-esiti_build_quietly build-bench -DCMAKE_BUILD_TYPE=Release -DESITI_BUILD_GUI=OFF -DESITI_BUILD_TESTS=OFF
+esiti_build_quietly build-bench -DCMAKE_BUILD_TYPE=Release -DESITI_BUILD_TESTS=OFF
 
 rounds=${ROUNDS:-4}
 runs=${RUNS:-3}
@@ -29,6 +30,9 @@ p20000_mb=$(python3 -c "import os; print(os.path.getsize('$data/p20000.xml') / 1
 generate lots same-as-p20000 "$p20000_mb"
 
 report="build-bench/esiti-report"
+window="build-bench/bench/esiti-window-run"
+windowOut="$data/window-out"
+mkdir -p "$windowOut"
 xslt="resources/stylesheets/esiti.xsl"
 times="$data/times.tsv"
 memory="$data/memory.tsv"
@@ -40,7 +44,12 @@ commands() { # calls "$1 NAME INPUT COMMAND" for every command of the benchmark
         file="$data/$input.xml"
         "$1" esiti-report "$input" "$report $file > /dev/null"
         "$1" xmllint "$input" "xmllint --noout --stream $file"
-        case $input in lots10 | lots100) "$1" xsltproc "$input" "xsltproc $xslt $file > /dev/null" ;; esac
+        case $input in lots10 | lots100)
+            "$1" xsltproc "$input" "xsltproc $xslt $file > /dev/null"
+            "$1" report-file "$input" "$report $file -o $windowOut/cli.html"
+            "$1" esiti-window "$input" "$window $file $windowOut"
+            ;;
+        esac
     done
 }
 time_runs() { # name input command: every run's wall time, one line each

@@ -166,7 +166,7 @@ void TForm1::FormCreate()
 {
     ui->edtXmlAnac->setText(QString());
     m_memo1.clear();
-    m_memOut.clear();
+    m_memOut.reset();
 }
 
 void TForm1::Button3Click()
@@ -209,17 +209,17 @@ void TForm1::ViewEsitiHtml(const QString& path)
 {
     const RunningFlag running(m_running);
     m_memo1.clear();
-    m_memOut.clear();
+    m_memOut.reset();
 
     BarProgress progress(*ui->pbCigProcess);
-    const ReportText report = AssembleReport(path.toStdString(), progress);
+    ReportText report = AssembleReport(path.toStdString(), progress);
     ui->pbCigProcess->setVisible(false);
 
     desktop().information(this, "Elaborazione del file XML completata.");
 
-    m_memOut = reportFileBytes(report);
+    m_memOut = std::move(report);
     const std::string reportPath = temporaryFolder() + "esitiX.html";
-    writeFileAtomically(reportPath, m_memOut);
+    writeFileAtomically(reportPath, reportFilePieces(*m_memOut));
     writeBanner(temporaryFolder());
     showInBrowser(reportPath);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ReportAssembly.h"
+
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +31,8 @@ public:
     // report in the browser. Throws on failure.
     void ViewEsitiHtml(const QString& path);
 
-    // The last report's text; emptied at the start of every run.
-    const std::string& memOut() const { return m_memOut; }
+    // The last report's text (the file's bytes); emptied at the start of every run.
+    std::string memOut() const { return m_memOut ? reportFileBytes(*m_memOut) : std::string(); }
 
     // The older view: copies the chosen file into the temporary folder with a
     // processing instruction naming a built-in stylesheet, writes the stylesheet
@@ -63,7 +66,9 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
     QFileDialog* m_openDialogXML;
     QAction* m_actViewXML;
-    std::string m_memOut;
+    // The buffer memOut: the last report's three texts, kept as they are and
+    // written one after the other, never joined into one more copy.
+    std::optional<ReportText> m_memOut;
     // The window's hidden buffer Memo1, which every run clears and nothing else
     // uses: an inert stand-in kept so the window keeps the make-up it has always had.
     std::vector<std::string> m_memo1;

@@ -240,6 +240,7 @@ TEST_F(WindowTest, StartState)
     auto* bar = find<QProgressBar>("pbCigProcess");
     EXPECT_EQ(bar->geometry(), QRect(96, 215, 408, 20));
     EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(bar->isTextVisible()); // a plain bar, and no text measured at every lot
     EXPECT_TRUE(find<QRadioButton>("rbtEsiti")->isChecked());
     EXPECT_FALSE(find<QRadioButton>("rbtEsiti")->isVisible());
     EXPECT_EQ(find<QRadioButton>("rbtIndice")->text(), "INDICE");
