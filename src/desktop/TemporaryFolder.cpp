@@ -4,6 +4,10 @@
 
 #ifdef _WIN32
 #include "Utf16.h"
+#else
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace esiti {
@@ -22,6 +26,26 @@ std::string environment(const char* name)
     const char* value = std::getenv(name);
     return value ? value : "";
 }
+
+// The user's own cache folder for the program, made (readable by the user
+// alone) when missing: $XDG_CACHE_HOME/esiti-viewer, else ~/.cache/esiti-viewer.
+std::string perUserFolder()
+{
+    std::string base = environment("XDG_CACHE_HOME");
+    if (base.empty() || base[0] != '/') {
+        std::string home = environment("HOME");
+        if (home.empty()) {
+            const passwd* user = getpwuid(getuid());
+            home = user && user->pw_dir ? user->pw_dir : "";
+        }
+        base = home + "/.cache";
+    }
+    // Failures show when the report cannot be written into the folder.
+    ::mkdir(base.c_str(), 0700);
+    const std::string folder = base + "/esiti-viewer";
+    ::mkdir(folder.c_str(), 0700);
+    return folder;
+}
 #endif
 
 } // namespace
@@ -37,8 +61,10 @@ std::string temporaryFolder()
 #else
     if (folder.empty())
         folder = environment("TMPDIR");
+    // Not the shared /tmp: there the first user's files could not be replaced by
+    // anyone else's run.
     if (folder.empty())
-        folder = "/tmp/";
+        folder = perUserFolder();
     if (folder.back() != '/')
         folder += '/';
 #endif

@@ -8,7 +8,8 @@ namespace esiti {
 // separator; worked out afresh at every call. TEMP, else TMP. On Windows a
 // backslash is appended and, with both empty, the empty text stays (files go to
 // the current directory); elsewhere "/" is appended and, with both empty,
-// TMPDIR or else "/tmp/" is used.
+// TMPDIR is used, else the user's own $XDG_CACHE_HOME/esiti-viewer (or
+// ~/.cache/esiti-viewer), made with mode 0700 when missing.
 std::string temporaryFolder();
 
 } // namespace esiti
