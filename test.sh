@@ -9,8 +9,9 @@ quick=false
 cd "$(dirname "$0")"
 source tools/setup.sh
 
-# Chromium renders the report and xsltproc applies the stylesheets in the tests.
-esiti_install_packages "${esiti_packages[@]}" chromium xsltproc
+# Chromium renders the report, xsltproc applies the stylesheets and
+# desktop-file-validate checks the desktop entry in the tests.
+esiti_install_packages "${esiti_packages[@]}" chromium xsltproc desktop-file-utils
 
 echo "Checking the formatting of our sources"
 git ls-files -z -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \

@@ -67,7 +67,7 @@ TEST(ReportInBrowser, EveryRowOfTheSampleLinesUpWithTheSixteenColumns)
     EXPECT_NE(dom.find("<pre id=\"result\">OK lots=20 rows=" + rows + "</pre>"), std::string::npos)
         << dom.substr(0, 2000);
 
-    const fs::path screenshot = fs::current_path() / "report-sample.png";
+    const fs::path screenshot = test::outputFolder() / "report-sample.png";
     fs::remove(screenshot);
     runChromium(dir,
         "--screenshot='" + screenshot.string() + "' --window-size=1600,2400 'file://"

@@ -263,7 +263,7 @@ TEST_F(WindowTest, StartState)
     QTest::keyClicks(path, "typed");
     QTest::mouseClick(image, Qt::LeftButton);
     EXPECT_EQ(path->text(), "");
-    window->grab().save(QString::fromStdString((fs::current_path() / "window.png").string()));
+    window->grab().save(QString::fromStdString((test::outputFolder() / "window.png").string()));
 }
 
 TEST_F(WindowTest, ViewWithAnEmptyPathShowsTheErrorBoxAndOkGoesOn)

@@ -73,6 +73,11 @@ std::filesystem::path testData()
     return ESITI_TEST_DATA;
 }
 
+std::filesystem::path outputFolder()
+{
+    return ESITI_TEST_OUTPUT;
+}
+
 std::filesystem::path banner()
 {
     return std::filesystem::path(ESITI_RESOURCES) / "banner.jpg";

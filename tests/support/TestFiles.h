@@ -38,4 +38,7 @@ std::filesystem::path testData();
 // The banner picture as the window encodes it, written beside every report.
 std::filesystem::path banner();
 
+// The build's folder for what tests leave to be looked at (screenshots).
+std::filesystem::path outputFolder();
+
 } // namespace esiti::test
