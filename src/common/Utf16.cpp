@@ -2,6 +2,14 @@
 
 #include <cstdint>
 
+#ifdef _WIN32
+#include <memory>
+
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
+
 namespace esiti {
 
 namespace {
@@ -118,6 +126,20 @@ std::wstring widen(std::string_view utf8)
 std::string narrow(std::wstring_view wide)
 {
     return utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
+}
+
+std::vector<std::string> commandLineArguments()
+{
+    struct LocalDeleter {
+        void operator()(wchar_t** memory) const { LocalFree(memory); }
+    };
+    int count = 0;
+    const std::unique_ptr<wchar_t*, LocalDeleter> wide(
+        CommandLineToArgvW(GetCommandLineW(), &count));
+    std::vector<std::string> arguments;
+    for (int i = 1; wide && i < count; ++i)
+        arguments.push_back(narrow(wide.get()[i]));
+    return arguments;
 }
 
 #endif

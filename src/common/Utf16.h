@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace esiti {
 
@@ -15,6 +16,10 @@ std::string utf16ToUtf8(std::u16string_view utf16);
 // The same for the wide strings of Windows' own calls (UTF-16 there).
 std::wstring widen(std::string_view utf8);
 std::string narrow(std::wstring_view wide);
+
+// The program's arguments after its name, as typed: Windows gives `argv` in the
+// ANSI code page, which cannot hold every file name.
+std::vector<std::string> commandLineArguments();
 #endif
 
 } // namespace esiti
