@@ -4,6 +4,8 @@
 
 #ifdef _WIN32
 #include "Utf16.h"
+
+#include <windows.h>
 #else
 #include <pwd.h>
 #include <sys/stat.h>
@@ -19,6 +21,14 @@ std::string environment(const char* name)
 {
     const wchar_t* value = _wgetenv(widen(name).c_str());
     return value ? narrow(value) : "";
+}
+
+// The system's own temporary folder, ending in a backslash; "" when it has none.
+std::string systemTemporaryFolder()
+{
+    wchar_t folder[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    return length > 0 && length <= MAX_PATH ? narrow({folder, length}) : "";
 }
 #else
 std::string environment(const char* name)
@@ -56,6 +66,8 @@ std::string temporaryFolder()
     if (folder.empty())
         folder = environment("TMP");
 #ifdef _WIN32
+    if (folder.empty())
+        folder = systemTemporaryFolder();
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
         folder += '\\';
 #else

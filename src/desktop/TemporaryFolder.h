@@ -6,9 +6,9 @@ namespace esiti {
 
 // The folder every file of the window is written to or deleted from, ending in a
 // separator; worked out afresh at every call. TEMP, else TMP. On Windows a
-// backslash is appended and, with both empty, the empty text stays (files go to
-// the current directory); elsewhere "/" is appended and, with both empty,
-// TMPDIR is used, else the user's own $XDG_CACHE_HOME/esiti-viewer (or
+// backslash is appended and, with both empty, the system's temporary folder
+// (GetTempPathW) is used; elsewhere "/" is appended and, with both empty, TMPDIR
+// is used, else the user's own $XDG_CACHE_HOME/esiti-viewer (or
 // ~/.cache/esiti-viewer), made with mode 0700 when missing.
 std::string temporaryFolder();
 
