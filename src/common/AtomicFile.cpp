@@ -5,8 +5,13 @@
 #include <filesystem>
 
 #ifdef _WIN32
-#include <fstream>
+#include "Utf16.h"
+
+#include <algorithm>
+#include <memory>
 #include <random>
+
+#include <windows.h>
 #else
 #include <cerrno>
 #include <fcntl.h>
@@ -21,41 +26,91 @@ Error unableToCreate(const std::string& path)
     return Error("Unable to create file \"" + path + "\"");
 }
 
+#ifdef _WIN32
+
 namespace {
 
-std::string folderOf(const std::string& path)
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using FileHandle = std::unique_ptr<void, HandleCloser>;
+
+// The new file beside the target, deleted unless it has taken the target's place.
+struct TemporaryFile {
+    std::filesystem::path name;
+    bool keep = false;
+    ~TemporaryFile()
+    {
+        if (!keep && !name.empty())
+            DeleteFileW(name.c_str());
+    }
+};
+
+bool writeAll(HANDLE file, std::string_view bytes)
 {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
+    while (!bytes.empty()) {
+        const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data(), size, &written, nullptr) || written == 0)
+            return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+// Creates a file of a new name beside `target`, for writing only.
+FileHandle createBeside(const std::filesystem::path& target, TemporaryFile& temporary)
+{
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary.name = target.parent_path()
+            / (L"." + target.filename().wstring() + L"." + std::to_wstring(random()));
+        const HANDLE file = CreateFileW(temporary.name.c_str(), GENERIC_WRITE, 0, nullptr,
+            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            return FileHandle(file);
+        if (GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
+    temporary.name.clear();
+    return nullptr;
+}
+
+// Puts `source` in the place of `target`. A read-only target is replaced as well,
+// as rename replaces it on Linux; when that fails, it stays read-only.
+bool replace(const std::filesystem::path& source, const std::filesystem::path& target)
+{
+    constexpr DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    if (MoveFileExW(source.c_str(), target.c_str(), flags))
+        return true;
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        || !(attributes & FILE_ATTRIBUTE_READONLY)
+        || !SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
+        return false;
+    if (MoveFileExW(source.c_str(), target.c_str(), flags))
+        return true;
+    SetFileAttributesW(target.c_str(), attributes);
+    return false;
 }
 
 } // namespace
 
-#ifdef _WIN32
-
 void writeFileAtomically(const std::string& path, std::span<const std::string_view> pieces)
 {
-    namespace fs = std::filesystem;
-    const fs::path target(std::u8string(path.begin(), path.end()));
-    fs::path temporary = target;
-    temporary += ".tmp" + std::to_string(std::random_device{}());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        for (std::string_view bytes : pieces)
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            throw unableToCreate(path);
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, target, error);
-    if (error) {
-        fs::remove(temporary, error);
+    const std::filesystem::path target(widen(path));
+    TemporaryFile temporary;
+    FileHandle file = target.empty() ? nullptr : createBeside(target, temporary);
+    if (!file)
         throw unableToCreate(path);
-    }
+    bool written = true;
+    for (std::string_view bytes : pieces)
+        written = written && writeAll(file.get(), bytes);
+    written = written && FlushFileBuffers(file.get());
+    const bool closed = CloseHandle(file.release());
+    if (!written || !closed || !replace(temporary.name, target))
+        throw unableToCreate(path);
+    temporary.keep = true;
 }
 
 // Windows programs name devices differently ("NUL"): every output there is a file.
@@ -72,6 +127,12 @@ void writeIntoDevice(const std::string& path, std::span<const std::string_view> 
 #else
 
 namespace {
+
+std::string folderOf(const std::string& path)
+{
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
 
 struct TemporaryFile {
     std::string name;
