@@ -2,9 +2,12 @@
 
 #include "Utf16.h"
 
-#include <cctype>
 #include <filesystem>
 #include <string_view>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace esiti {
 
@@ -21,25 +24,37 @@ bool isUriSafe(unsigned char c)
     return false;
 }
 
+#ifdef _WIN32
+// Made absolute as the system does it: a UNC path keeps its server and share, a
+// path without a drive takes the current one, "." and ".." are resolved.
+std::string absolutePath(const std::string& path)
+{
+    const std::wstring wide = widen(path);
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length
+            = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0)
+            return path;
+        if (length < full.size())
+            return narrow({full.data(), length});
+        full.resize(length);
+    }
+}
+#endif
+
 } // namespace
 
 std::string fileUri(const std::string& path)
 {
 #ifdef _WIN32
-    std::string full = path;
-    const bool driveLetter
-        = full.size() >= 2 && std::isalpha(static_cast<unsigned char>(full[0])) && full[1] == ':';
-    if (!driveLetter && (full.empty() || full[0] != '\\')) {
-        std::error_code ignored;
-        const auto absolute
-            = std::filesystem::absolute(std::filesystem::path(widen(path)), ignored);
-        full = narrow(absolute.native());
-    }
+    std::string full = absolutePath(path);
     for (char& c : full) {
         if (c == '\\')
             c = '/';
     }
-    std::string uri = (full.size() >= 2 && full[1] == ':') ? "file:///" : "file://";
+    // file:///C:/dir/x.xml, or file://server/share/x.xml for \\server\share\x.xml.
+    std::string uri = full.starts_with("//") ? "file:" : "file:///";
 #else
     std::string full = path;
     if (full.empty() || full[0] != '/') {
