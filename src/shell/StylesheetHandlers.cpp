@@ -7,8 +7,7 @@
 #include "TemporaryFolder.h"
 
 #include <QAction>
-
-#include <cstdio>
+#include <QFile>
 
 namespace esiti {
 
@@ -22,9 +21,11 @@ void TForm1::ViewXmlWithStylesheet()
 
 void TForm1::DeleteTempFiles()
 {
-    // Whatever the outcome: a file that stays is replaced by the next run.
-    std::remove((temporaryFolder() + "esiti.xsl").c_str());
-    std::remove((temporaryFolder() + "esiti.xml").c_str());
+    // Whatever the outcome: a file that stays is replaced by the next run. Through Qt,
+    // which takes the UTF-8 path whole on Windows too (std::remove would read it in
+    // the ANSI code page there).
+    QFile::remove(QString::fromStdString(temporaryFolder() + "esiti.xsl"));
+    QFile::remove(QString::fromStdString(temporaryFolder() + "esiti.xml"));
 }
 
 void TForm1::Button1Click() {}
