@@ -1,6 +1,7 @@
 #include "LibXml.h"
 
 #include "ByteSource.h"
+#include "CodePages.h"
 #include "Error.h"
 
 #include <exception>
@@ -126,7 +127,12 @@ private:
             failure.badBytes.pop_back();
         const xmlCharEncodingHandler* encoder
             = ctxt.input && ctxt.input->buf ? ctxt.input->buf->encoder : nullptr;
-        failure.badBytesEncoding = encoder && encoder->name ? encoder->name : "?";
+        // Named as the file declares it, as iconv's handlers are named on Linux.
+        const xmlChar* declared = ctxt.input ? ctxt.input->encoding : nullptr;
+        if (isCodePageHandler(encoder) && declared)
+            failure.badBytesEncoding = text(declared);
+        else
+            failure.badBytesEncoding = encoder && encoder->name ? encoder->name : "?";
     }
 
     xmlStructuredErrorFunc m_structured;
@@ -139,6 +145,7 @@ private:
 
 ParserCtxtPtr newParser(ParseLink& link)
 {
+    registerCodePages();
     ParserCtxtPtr ctxt(xmlNewParserCtxt());
     if (!ctxt)
         throw std::bad_alloc();
