@@ -47,6 +47,10 @@ std::size_t count(const std::string& text, const std::string& what)
 // and writes its verdict into the page, which --dump-dom prints.
 TEST(ReportInBrowser, EveryRowOfTheSampleLinesUpWithTheSixteenColumns)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Runs Linux's Chromium, which a Windows program cannot start; the Linux pass "
+                    "runs it";
+#endif
     if (!fs::exists(chromium))
         GTEST_SKIP() << "Chromium is not installed (./test.sh installs it)";
     test::TempDir dir;

@@ -1,12 +1,9 @@
 #include "Cli.h"
 
+#include "FileUri.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -75,7 +72,10 @@ TEST(Cli, ALinkUnderTheOutputNameIsReplacedNotFollowed)
     TempDir dir;
     const std::string victim = dir.write("victim.txt", "keep me");
     const std::string out = dir.file("report.html");
-    std::filesystem::create_symlink(victim, out);
+    std::error_code noLink;
+    std::filesystem::create_symlink(victim, out, noLink);
+    if (noLink)
+        GTEST_SKIP() << "No symbolic link can be made here: " << noLink.message();
     EXPECT_EQ(run({(goldenCase / "input.xml").string(), "-o", out}).status, 0);
     EXPECT_FALSE(std::filesystem::is_symlink(out));
     EXPECT_EQ(test::readFile(victim), "keep me");
@@ -87,7 +87,7 @@ TEST(Cli, ErrorsLeaveThePreviousOutputAndNoTemporaryFile)
     const std::string out = dir.write("report.html", "previous");
     const std::string missing = dir.file("missing.xml");
     const std::string cut = dir.write("cut.xml", "<r><data>");
-    const std::string uri = "file://" + dir.path().string() + "/cut.xml";
+    const std::string uri = fileUri(cut);
     const struct {
         std::vector<std::string> args;
         std::string message;

@@ -8,19 +8,83 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <sstream>
+
+#ifndef _WIN32
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace esiti {
 namespace {
 
 namespace fs = std::filesystem;
 using test::TempDir;
+
+// 0 when `write` fails with exactly `message`.
+int failsWith(const std::function<void()>& write, const std::string& message)
+{
+    try {
+        write();
+    } catch (const Error& error) {
+        return error.what() == message ? 0 : 2;
+    }
+    return 1;
+}
+
+TEST(WriteFileAtomically, ReplacesTheFileWholeAndLeavesNothingBeside)
+{
+    TempDir dir;
+    const std::string folder = dir.file("Citt\xc3\xa0 con spazi");
+    fs::create_directory(test::pathOf(folder));
+    const std::string target = dir.write("Citt\xc3\xa0 con spazi/esiti \xc3\xa8.html", "previous");
+    writeFileAtomically(target, "new");
+    EXPECT_EQ(test::readFile(test::pathOf(target)), "new");
+    const std::string_view pieces[] = {"one ", "", "two"};
+    writeFileAtomically(target, pieces);
+    EXPECT_EQ(test::readFile(test::pathOf(target)), "one two");
+    EXPECT_EQ(test::filesIn(test::pathOf(folder)), std::vector<std::string>{"esiti \xc3\xa8.html"});
+}
+
+// As rename does on Linux, whatever the file's own rights; the new file is
+// writable again.
+TEST(WriteFileAtomically, AReadOnlyFileIsReplacedToo)
+{
+    TempDir dir;
+    const std::string target = dir.write("esitiX.html", "previous");
+    fs::permissions(target,
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+        fs::perm_options::remove);
+    writeFileAtomically(target, "new");
+    EXPECT_EQ(test::readFile(target), "new");
+    EXPECT_NE(fs::status(target).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{"esitiX.html"});
+}
+
+// A missing folder, a file in the place of the folder, a folder in the place of
+// the file: nothing is created, nothing changed.
+TEST(WriteFileAtomically, WhatCannotBeCreatedLeavesEverythingAsItWas)
+{
+    TempDir dir;
+    dir.write("file.txt", "keep me");
+    fs::create_directory(dir.path() / "folder");
+    for (const std::string& target :
+        {dir.file("missing/esitiX.html"), dir.file("file.txt/esitiX.html"), dir.file("folder")}) {
+        EXPECT_EQ(failsWith([&] { writeFileAtomically(target, "new"); },
+                      "Unable to create file \"" + target + "\""),
+            0)
+            << target;
+    }
+    EXPECT_EQ(test::filesIn(dir.path()), (std::vector<std::string>{"file.txt", "folder"}));
+    EXPECT_EQ(test::readFile(dir.file("file.txt")), "keep me");
+    EXPECT_TRUE(test::filesIn(dir.path() / "folder").empty());
+}
+
+#ifndef _WIN32
 
 // Runs `body` in a child process (so limits and rights stay there) and returns
 // its exit status.
@@ -34,17 +98,6 @@ int inChild(const std::function<int()>& body)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
-// 0 when `write` fails with exactly `message`.
-int failsWith(const std::function<void()>& write, const std::string& message)
-{
-    try {
-        write();
-    } catch (const Error& error) {
-        return error.what() == message ? 0 : 2;
-    }
-    return 1;
-}
-
 const std::string bigReport(5000, 'x');
 
 // The disk fills up after 1000 bytes: every write beyond fails as on a full disk.
@@ -55,8 +108,13 @@ void fillDiskAfter1000Bytes()
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
+#endif
+
 TEST(WriteFileAtomically, AFullDiskLeavesThePreviousFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Fills the disk with a file size limit (setrlimit), which Windows lacks";
+#else
     TempDir dir;
     const std::string target = dir.write("esitiX.html", "previous");
     EXPECT_EQ(inChild([&] {
@@ -93,10 +151,15 @@ TEST(WriteFileAtomically, AFullDiskLeavesThePreviousFile)
     EXPECT_EQ(test::readFile(dir.file("indice.xsl")), "previous");
     EXPECT_EQ(test::filesIn(dir.path()),
         (std::vector<std::string>{"esitiX.html", "in.xml", "indice.xsl"}));
+#endif
 }
 
 TEST(WriteFileAtomically, AFolderThatCannotBeWrittenLeavesThePreviousFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Takes a folder's rights away from the test (setuid when run as root); "
+                    "Wine keeps no rights on folders";
+#else
     TempDir dir;
     const std::string target = dir.write("esitiX.html", "previous");
     fs::permissions(dir.path(),
@@ -112,6 +175,7 @@ TEST(WriteFileAtomically, AFolderThatCannotBeWrittenLeavesThePreviousFile)
         0);
     EXPECT_EQ(test::readFile(target), "previous");
     EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{"esitiX.html"});
+#endif
 }
 
 TEST(WriteFileAtomically, ALinkUnderTheNameIsReplacedAndItsTargetKept)
@@ -119,7 +183,10 @@ TEST(WriteFileAtomically, ALinkUnderTheNameIsReplacedAndItsTargetKept)
     TempDir dir;
     const std::string victim = dir.write("victim.txt", "keep me");
     const std::string target = dir.file("esitiX.html");
-    fs::create_symlink(victim, target);
+    std::error_code noLink;
+    fs::create_symlink(victim, target, noLink);
+    if (noLink)
+        GTEST_SKIP() << "No symbolic link can be made here: " << noLink.message();
     writeFileAtomically(target, "report");
     EXPECT_FALSE(fs::is_symlink(target));
     EXPECT_EQ(test::readFile(target), "report");
@@ -129,6 +196,10 @@ TEST(WriteFileAtomically, ALinkUnderTheNameIsReplacedAndItsTargetKept)
 
 TEST(WriteFileAtomically, TheNewFileHasTheUsualRights)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Sets the rights mask (umask), which Windows lacks; a new file there "
+                    "takes the folder's rights";
+#else
     TempDir dir;
     const std::string target = dir.file("esitiX.html");
     const mode_t previous = umask(022);
@@ -137,6 +208,7 @@ TEST(WriteFileAtomically, TheNewFileHasTheUsualRights)
     EXPECT_EQ(fs::status(target).permissions(),
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
             | fs::perms::others_read);
+#endif
 }
 
 } // namespace

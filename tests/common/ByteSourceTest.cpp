@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
+
+#ifdef _WIN32
+#include "Utf16.h"
+
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
 
 namespace esiti {
 namespace {
@@ -64,8 +68,33 @@ TEST(FileBytes, GivesTheSameBytesAtEveryReading)
     }
 }
 
+#ifdef _WIN32
+
+// The file is opened so that others may read it but not write it: it cannot
+// change between the readings.
+TEST(FileBytes, NoOneWritesAFileWhileItIsRead)
+{
+    TempDir dir;
+    const std::string bytes = numberedBytes(200000);
+    const std::string path = dir.write("f.xml", bytes);
+    FileBytes source(path);
+    EXPECT_EQ(readAll(source), bytes);
+    EXPECT_FALSE(std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).is_open());
+    std::error_code refused;
+    std::filesystem::resize_file(path, 0, refused);
+    EXPECT_TRUE(refused);
+    source.rewind();
+    EXPECT_EQ(readAll(source), bytes);
+}
+
+#endif
+
 TEST(FileBytes, AFileChangedBetweenReadingsIsAnError)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows lets no one write a file while it is read "
+                    "(NoOneWritesAFileWhileItIsRead)";
+#endif
     const std::size_t size = 200000; // three blocks and a short one
     const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> changes = {
         {"first byte", [](const std::string& p) { overwrite(p, 0, "X"); }},
@@ -104,16 +133,57 @@ TEST(FileBytes, AFileChangedBetweenReadingsIsAnError)
     }
 }
 
+#ifdef _WIN32
+// A named pipe that one thread serves with `bytes` once a reader has opened it,
+// then closes, which the reader sees as the end.
+class PipeServer {
+public:
+    PipeServer(const std::string& path, const std::string& bytes)
+        : m_path(widen(path))
+        , m_writer([pipe = CreateNamedPipeW(m_path.c_str(), PIPE_ACCESS_OUTBOUND,
+                        PIPE_TYPE_BYTE | PIPE_WAIT, 1, 65536, 65536, 0, nullptr),
+                       bytes] {
+            if (ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) {
+                DWORD written = 0;
+                WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+            }
+            CloseHandle(pipe);
+        })
+    {
+    }
+    ~PipeServer()
+    {
+        // A writer still waiting for its reader (the test failed before reading)
+        // gets one that leaves at once.
+        const HANDLE reader = CreateFileW(m_path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+            FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (reader != INVALID_HANDLE_VALUE)
+            CloseHandle(reader);
+        m_writer.join();
+    }
+    PipeServer(const PipeServer&) = delete;
+    PipeServer& operator=(const PipeServer&) = delete;
+
+private:
+    std::wstring m_path;
+    std::thread m_writer;
+};
+#endif
+
 TEST(FileBytes, APipeIsReadOnceAndHeld)
 {
+    const std::string bytes = numberedBytes(300000);
+#ifdef _WIN32
+    const std::string path = "\\\\.\\pipe\\esiti-test-" + std::to_string(GetCurrentProcessId());
+    PipeServer writer(path, bytes);
+#else
     TempDir dir;
     const std::string path = dir.file("pipe.xml");
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    const std::string bytes = numberedBytes(300000);
-    std::thread writer([&] { std::ofstream(path, std::ios::binary) << bytes; });
+    std::jthread writer([&] { std::ofstream(path, std::ios::binary) << bytes; });
+#endif
     FileBytes source(path);
     EXPECT_EQ(readAll(source), bytes);
-    writer.join();
     source.rewind();
     EXPECT_EQ(readAll(source), bytes);
 }
@@ -121,8 +191,12 @@ TEST(FileBytes, APipeIsReadOnceAndHeld)
 TEST(FileBytes, WhatCannotBeReadIsNotOpened)
 {
     TempDir dir;
-    for (const std::string& path :
-        {dir.file("missing.xml"), dir.path().string(), std::string("/dev/null")}) {
+#ifdef _WIN32
+    const std::string device = "NUL";
+#else
+    const std::string device = "/dev/null";
+#endif
+    for (const std::string& path : {dir.file("missing.xml"), dir.path().string(), device}) {
         try {
             FileBytes source(path);
             ADD_FAILURE() << path;
@@ -157,6 +231,10 @@ private:
 
 TEST(FileBytes, AReportOfAFileChangedWhileReadIsAnErrorBeforeAnyLot)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows lets no one write a file while it is read "
+                    "(NoOneWritesAFileWhileItIsRead)";
+#endif
     TempDir dir;
     std::string xml = "<r><data>";
     for (int i = 0; i < 20000; ++i)

@@ -1,10 +1,10 @@
 #include "TemporaryFolder.h"
 
+#include "Environment.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,37 +12,40 @@
 namespace esiti {
 namespace {
 
-// Sets or clears an environment variable for the life of the object.
-class Variable {
-public:
-    Variable(const char* name, std::optional<std::string> value)
-        : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~Variable()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
+using test::ScopedVariable;
+using V = std::optional<std::string>;
 
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+#ifdef _WIN32
+
+TEST(TemporaryFolder, TempThenTmpThenTheSystemsFolder)
+{
+    // With TEMP and TMP both empty, the system's folder follows USERPROFILE (and
+    // never becomes the current directory).
+    const struct {
+        V temp, tmp, profile;
+        std::string expected;
+    } cases[] = {
+        {"C:\\t with blanks", "D:\\x", "E:\\p", "C:\\t with blanks\\"},
+        {"C:\\t\\", "D:\\x", "E:\\p", "C:\\t\\"},
+        {"C:/t/", "D:\\x", "E:\\p", "C:/t/"},
+        {"C:\\Citt\xc3\xa0 \xc3\xa8", std::nullopt, "E:\\p", "C:\\Citt\xc3\xa0 \xc3\xa8\\"},
+        {std::nullopt, "D:\\x", "E:\\p", "D:\\x\\"},
+        {std::nullopt, std::nullopt, "E:\\p", "E:\\p\\"},
+        {"relative", std::nullopt, "E:\\p", "relative\\"},
+    };
+    for (const auto& c : cases) {
+        const ScopedVariable temp("TEMP", c.temp), tmp("TMP", c.tmp),
+            profile("USERPROFILE", c.profile);
+        EXPECT_EQ(temporaryFolder(), c.expected) << c.expected;
+    }
+}
+
+#else
 
 TEST(TemporaryFolder, TempThenTmpThenTmpdirThenTheUsersOwnCacheFolder)
 {
     const test::TempDir home;
     const std::string cache = home.file("cache");
-    using V = std::optional<std::string>;
     const struct {
         V temp, tmp, tmpdir, xdgCache;
         std::string expected;
@@ -58,9 +61,9 @@ TEST(TemporaryFolder, TempThenTmpThenTmpdirThenTheUsersOwnCacheFolder)
         // A relative XDG_CACHE_HOME is to be ignored.
         {"", "", "", "relative", home.file(".cache/esiti-viewer/")},
     };
-    const Variable homeVariable("HOME", home.path().string());
+    const ScopedVariable homeVariable("HOME", home.path().string());
     for (const auto& c : cases) {
-        const Variable temp("TEMP", c.temp), tmp("TMP", c.tmp), tmpdir("TMPDIR", c.tmpdir),
+        const ScopedVariable temp("TEMP", c.temp), tmp("TMP", c.tmp), tmpdir("TMPDIR", c.tmpdir),
             xdg("XDG_CACHE_HOME", c.xdgCache);
         EXPECT_EQ(temporaryFolder(), c.expected) << c.expected;
     }
@@ -71,6 +74,8 @@ TEST(TemporaryFolder, TempThenTmpThenTmpdirThenTheUsersOwnCacheFolder)
             << made;
     }
 }
+
+#endif
 
 } // namespace
 } // namespace esiti

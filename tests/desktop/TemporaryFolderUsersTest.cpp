@@ -7,16 +7,20 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace esiti {
 namespace {
 
 namespace fs = std::filesystem;
+
+#ifndef _WIN32
 
 // As `uid` with HOME at `home`: writes the report where the window would.
 // Returns the exit status: 0 when written.
@@ -41,8 +45,14 @@ int writeReportAs(uid_t uid, const fs::path& home)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+#endif
+
 TEST(TemporaryFolder, TwoUsersEachGetTheirOwnFolder)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Switches to a second user (setuid), which Windows lacks; there every "
+                    "user has a TEMP of their own";
+#else
     if (geteuid() != 0)
         GTEST_SKIP() << "a second user needs root to switch to";
     const uid_t second = 65534;
@@ -61,6 +71,7 @@ TEST(TemporaryFolder, TwoUsersEachGetTheirOwnFolder)
         EXPECT_EQ(test::readFile(folder / "esitiX.html"), "report") << user;
         EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << user;
     }
+#endif
 }
 
 } // namespace

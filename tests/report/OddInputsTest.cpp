@@ -4,6 +4,8 @@
 #include "ReportAssembly.h"
 
 #include "Error.h"
+#include "FileUri.h"
+#include "Program.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +13,17 @@
 #include <optional>
 
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <sys/resource.h>
+
+#ifdef _WIN32
+#include "Utf16.h"
+
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace esiti {
 namespace {
@@ -95,7 +102,7 @@ std::vector<OddInput> catalogue()
             "In '%URI%' (line 4 pos 29): Premature end of data in tag partecipante line 4", {}},
         {"garbage.xml", repeat(std::string("\x01\xff\xfe\x80<&\0>\x7f", 9), 100),
             "In '%URI%' (line 1 pos 1): Start tag expected, '<' not found", {}},
-        {"nul.xml", std::string("<r><data><lotto><cig>A\0B</cig></lotto></data></r>", 48),
+        {"nulchar.xml", std::string("<r><data><lotto><cig>A\0B</cig></lotto></data></r>", 48),
             "In '%URI%' (line 1 pos 23): Char 0x0 out of allowed range", {}},
         {"utf16.xml", utf16WithMark("<r><metadata><titolo>Citt\xe0</titolo></metadata></r>"), "",
             [](const ReportText& r) { EXPECT_EQ(title(r), "Citt\xc3\xa0"); }},
@@ -174,8 +181,13 @@ std::vector<OddInput> catalogue()
             {}},
         {"shiftjis.xml",
             "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<r><cig>A\x81 B</cig></r>",
+#ifdef _WIN32
+            // Windows reads the 8-bit code pages of Windows and DOS, not the East Asian ones.
+            "In '%URI%' (line 1 pos 41): Unsupported encoding Shift_JIS",
+#else
             "In '%URI%' (line 2 pos 10): Bytes 0x81 0x20 0x42 0x3C are not valid in the file's "
             "encoding Shift_JIS",
+#endif
             {}},
         {"surrogate.xml",
             utf16WithMark("<r><cig>A") + std::string("\x00\xd8", 2)
@@ -193,42 +205,9 @@ std::vector<OddInput> catalogue()
     };
 }
 
-struct ProgramRun {
-    int status = -1;
-    std::string err;
-    double seconds = 0;
-    long maxRssMb = 0;
-};
-
-// esiti-report ARGS in a child process, with its time and peak memory.
-ProgramRun runProgram(const std::vector<std::string>& args, const std::string& errFile)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(err, 2);
-        std::vector<char*> argv{const_cast<char*>(ESITI_REPORT_EXE)};
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(ESITI_REPORT_EXE, argv.data());
-        _exit(127);
-    }
-    ProgramRun run;
-    int status = 0;
-    struct rusage usage {};
-    wait4(child, &status, 0, &usage);
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.maxRssMb = usage.ru_maxrss / 1024;
-    run.err = test::readFile(errFile);
-    return run;
-}
-
 std::string withFile(std::string message, const std::string& path)
 {
-    const std::string uri = "file://" + path;
+    const std::string uri = fileUri(path);
     for (std::size_t pos; (pos = message.find("%URI%")) != std::string::npos;)
         message.replace(pos, 5, uri);
     return message;
@@ -262,9 +241,9 @@ TEST(OddInputs, EachGivesTheReportOrTheReadersMessageQuicklyAndInBoundedMemory)
         }
 
         const std::string out = dir.file("out.html");
-        const ProgramRun run = runProgram({path, "-o", out}, dir.file("err.txt"));
+        const test::ProgramRun run = test::runProgram(ESITI_REPORT_EXE, {path, "-o", out});
         EXPECT_LT(run.seconds, 15 * slowdown);
-        EXPECT_LT(run.maxRssMb, c.memoryLimitMb * slowdown);
+        EXPECT_LT(run.peakMemoryMb, c.memoryLimitMb * slowdown);
         if (c.error.empty()) {
             EXPECT_EQ(run.status, 0) << run.err;
             if (report) {
@@ -272,21 +251,54 @@ TEST(OddInputs, EachGivesTheReportOrTheReadersMessageQuicklyAndInBoundedMemory)
             }
         } else {
             EXPECT_EQ(run.status, 1);
-            EXPECT_EQ(run.err, "esiti-report: " + expectedError + "\n");
+            EXPECT_EQ(run.err, test::asStandardError("esiti-report: " + expectedError + "\n"));
             EXPECT_FALSE(fs::exists(out));
         }
     }
+}
+
+std::string openError(const std::string& path)
+{
+    NoProgress progress;
+    try {
+        AssembleReport(path, progress);
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "no error";
 }
 
 // Files that cannot be read at all give the path unchanged.
 TEST(OddInputs, UnreadablePaths)
 {
     TempDir dir;
+    for (const std::string& path : {dir.file("missing.xml"), std::string(), dir.path().string()})
+        EXPECT_EQ(openError(path), "Unable to open file \"" + path + "\"") << path;
+}
+
+#ifdef _WIN32
+
+// Windows refuses a file that another program holds open for itself alone.
+TEST(OddInputs, AFileHeldByAnotherProgram)
+{
+    TempDir dir;
+    const std::string path = dir.write("held.xml", "<r/>");
+    const HANDLE held
+        = CreateFileW(widen(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(openError(path), "Unable to open file \"" + path + "\"");
+    CloseHandle(held);
+    EXPECT_EQ(openError(path), "no error");
+}
+
+#else
+
+TEST(OddInputs, AFileWithoutReadRightsAndAPathThroughADevice)
+{
+    TempDir dir;
     const std::string unreadable = dir.write("unreadable.xml", "<r/>");
     fs::permissions(unreadable, fs::perms::none);
-    const std::vector<std::string> paths
-        = {dir.file("missing.xml"), "", dir.path().string(), unreadable, "/dev/null/x.xml"};
-    for (const std::string& path : paths) {
+    for (const std::string& path : {unreadable, std::string("/dev/null/x.xml")}) {
         SCOPED_TRACE(path);
         // Root reads any file: the unreadable one is tried by a user without rights.
         const bool dropRights = path == unreadable && geteuid() == 0;
@@ -294,19 +306,15 @@ TEST(OddInputs, UnreadablePaths)
         if (child == 0) {
             if (dropRights && setuid(65534) != 0)
                 _exit(3);
-            NoProgress progress;
-            try {
-                AssembleReport(path, progress);
-            } catch (const Error& e) {
-                _exit(std::string(e.what()) == "Unable to open file \"" + path + "\"" ? 0 : 1);
-            }
-            _exit(2);
+            _exit(openError(path) == "Unable to open file \"" + path + "\"" ? 0 : 1);
         }
         int status = 0;
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
 }
+
+#endif
 
 } // namespace
 } // namespace esiti

@@ -89,7 +89,18 @@ std::string esitiFile(const std::string& root, const std::string& rootNamespace)
         + root + ">\n";
 }
 
-TEST(StylesheetsInXsltproc, AnEsitiFileGivesItsHeadingSmallLineAndOneRowPerLot)
+class StylesheetsInXsltproc : public testing::Test {
+protected:
+    void SetUp() override
+    {
+#ifdef _WIN32
+        GTEST_SKIP() << "Runs Linux's xsltproc, which a Windows program cannot start; the "
+                        "Linux pass runs it";
+#endif
+    }
+};
+
+TEST_F(StylesheetsInXsltproc, AnEsitiFileGivesItsHeadingSmallLineAndOneRowPerLot)
 {
     TempDir dir;
     const Page page = pageOf(
@@ -109,7 +120,7 @@ TEST(StylesheetsInXsltproc, AnEsitiFileGivesItsHeadingSmallLineAndOneRowPerLot)
         page.rows[1], (std::vector<std::string>{"B2" + nb, nb, nb, nb, "7" + nb, nb, nb, nb}));
 }
 
-TEST(StylesheetsInXsltproc, ARootInAnotherNamespaceGivesNoRows)
+TEST_F(StylesheetsInXsltproc, ARootInAnotherNamespaceGivesNoRows)
 {
     for (const auto& [root, ns] :
         {std::pair<std::string, std::string>{"other:pubblicazione", "legge190_1_0"},
@@ -124,7 +135,7 @@ TEST(StylesheetsInXsltproc, ARootInAnotherNamespaceGivesNoRows)
     }
 }
 
-TEST(StylesheetsInXsltproc, AnIndexFileGivesItsRows)
+TEST_F(StylesheetsInXsltproc, AnIndexFileGivesItsRows)
 {
     TempDir dir;
     const Page page = pageOf(transformed(dir, ViewMode::Indice,

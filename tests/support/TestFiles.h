@@ -7,7 +7,14 @@
 
 namespace esiti::test {
 
-// A new empty folder, removed with everything in it at the end of the test.
+// A path from UTF-8 text and back. On Windows the narrow forms of std::filesystem
+// take the ANSI code page or single bytes, not UTF-8, which the program's paths are.
+std::filesystem::path pathOf(const std::string& utf8);
+std::string textOf(const std::filesystem::path& path);
+
+// A new empty folder, removed with everything in it at the end of the test. On
+// Windows it lies in the system's temporary folder, as the program was started
+// with it; elsewhere in TMPDIR or /tmp.
 class TempDir {
 public:
     TempDir();
@@ -16,9 +23,10 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
-    // Writes `bytes` to NAME in the folder and returns the file's path.
+    // Writes `bytes` to NAME in the folder and returns the file's path. Names and
+    // paths are UTF-8.
     std::string write(const std::string& name, std::string_view bytes) const;
-    std::string file(const std::string& name) const { return (m_path / name).string(); }
+    std::string file(const std::string& name) const { return textOf(m_path / pathOf(name)); }
 
 private:
     std::filesystem::path m_path;

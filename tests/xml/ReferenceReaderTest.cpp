@@ -1,6 +1,7 @@
 #include "ReferenceReader.h"
 
 #include "Error.h"
+#include "FileUri.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -147,8 +148,8 @@ TEST(ReadXmlFile, UnreadableFilesNameThePathUnchanged)
 TEST(ReadXmlFile, MalformedFilesGiveTheUriLineAndPosition)
 {
     TempDir dir;
-    const std::string folder = dir.path().string();
-    std::filesystem::create_directory(dir.path() / "dir with \xc3\xa8");
+    const std::string folderUri = fileUri(dir.path().string());
+    std::filesystem::create_directory(dir.path() / test::pathOf("dir with \xc3\xa8"));
     const struct {
         std::string name;
         std::string content;
@@ -164,7 +165,7 @@ TEST(ReadXmlFile, MalformedFilesGiveTheUriLineAndPosition)
     };
     for (const auto& c : cases) {
         const std::string path = dir.write(c.name, c.content);
-        EXPECT_EQ(readError(path), "In 'file://" + folder + c.uriTail + "' " + c.where) << c.name;
+        EXPECT_EQ(readError(path), "In '" + folderUri + c.uriTail + "' " + c.where) << c.name;
     }
 }
 
