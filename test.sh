@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds and runs every test,
-# then runs them all again built with AddressSanitizer and UBSan.
+# then runs them all again built with AddressSanitizer and UBSan, then once more
+# cross-built for Windows and run under Wine (tools/windows-pass.sh).
 #   ./test.sh           everything (what CI runs)
-#   ./test.sh --quick   skip the sanitizer pass
+#   ./test.sh --quick   skip the sanitizer and Windows passes
 set -euo pipefail
 quick=false
 [ "${1:-}" = "--quick" ] && quick=true
@@ -24,4 +25,7 @@ if ! $quick; then
     echo "Second pass: the same tests built with AddressSanitizer and UBSan"
     esiti_build build-asan -DESITI_ASAN=ON
     ctest --test-dir build-asan --output-on-failure
+
+    echo "Third pass: the Qt-free parts cross-built for Windows, tested under Wine"
+    tools/windows-pass.sh build build-windows
 fi

@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# The Windows pass of ./test.sh: cross-builds the Qt-free targets for 64-bit Windows
+# with Debian's MinGW-w64, runs their tests under Wine without a display, and
+# compares esiti-report.exe's reports byte for byte with the Linux build's.
+#   tools/windows-pass.sh [LINUX_BUILD [WORK]]
+# LINUX_BUILD holds the Linux esiti-report (default build/); WORK is the Windows build
+# folder with its own Wine prefix (default build-windows/). libxml2 (the version the
+# Linux build links, from Debian's source package) and GoogleTest are built once per
+# version into ${XDG_CACHE_HOME:-$HOME/.cache}/esiti-viewer/windows/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/setup.sh
+src=$(pwd)
+linuxReport=$(realpath "${1:-build}")/esiti-report
+work=$(mkdir -p "${2:-build-windows}" && realpath "${2:-build-windows}")
+toolchain=$src/cmake/mingw-w64-x86_64.cmake
+[ -x "$linuxReport" ] || { echo "No Linux build at $linuxReport: run ./test.sh --quick first" >&2; exit 1; }
+
+step() { echo "== Windows pass [${SECONDS} s]: $*"; }
+
+step "Debian packages"
+esiti_install_packages cmake ninja-build dpkg-dev xz-utils g++-mingw-w64-x86-64-posix \
+    wine wine64 googletest libxml2-dev
+
+cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release)
+
+# Debian's libxml2 source, fetched through a deb-src list of our own in WORK (the
+# machine's apt sources stay as they are), built static without iconv, zlib, lzma,
+# network or modules; then GoogleTest from Debian's sources. Installed into $1.
+buildDependencies() {
+    local prefix=$1 version=$2 scratch=$3
+    local apt=(-o Dir::Etc::SourceList="$scratch/apt/sources.list"
+        -o Dir::Etc::SourceParts="$scratch/apt/parts" -o Dir::State::Lists="$scratch/apt/lists"
+        -o Dir::Cache="$scratch/apt/cache")
+    mkdir -p "$scratch/apt/parts" "$scratch/apt/lists/partial" "$scratch/apt/cache" "$scratch/src"
+    # Debian's own entries of the machine's lists, as source entries.
+    local list
+    for list in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$list" ] || continue
+        awk 'BEGIN { RS = ""; ORS = "\n\n" }
+            /URIs:[^\n]*debian/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$list" \
+            >"$scratch/apt/parts/$(basename "$list")"
+    done
+    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null \
+        | sed -n 's/^deb\([[:space:]].*debian.*\)/deb-src\1/p' >"$scratch/apt/sources.list" || true
+    step "libxml2 $version: Debian's source package (with its patches)"
+    apt-get "${apt[@]}" update -qq
+    (cd "$scratch/src" && apt-get "${apt[@]}" source -qq "libxml2=$version" >/dev/null 2>&1) || {
+        echo "apt-get source libxml2=$version failed: is that version still in the archive?" >&2
+        return 1
+    }
+    step "libxml2: static, for Windows"
+    local libxml2Source
+    libxml2Source=$(echo "$scratch"/src/libxml2-*/)
+    cmake -S "$libxml2Source" -B "$scratch/build-libxml2" "${cross[@]}" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DLIBXML2_WITH_ICONV=OFF \
+        -DLIBXML2_WITH_ZLIB=OFF -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_PYTHON=OFF \
+        -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_MODULES=OFF \
+        -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_TESTS=OFF >"$scratch/libxml2.log"
+    cmake --build "$scratch/build-libxml2" >>"$scratch/libxml2.log"
+    cmake --install "$scratch/build-libxml2" >>"$scratch/libxml2.log"
+    step "GoogleTest, static, for Windows"
+    cmake -S /usr/src/googletest -B "$scratch/build-gtest" "${cross[@]}" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF >"$scratch/gtest.log"
+    cmake --build "$scratch/build-gtest" >>"$scratch/gtest.log"
+    cmake --install "$scratch/build-gtest" >>"$scratch/gtest.log"
+}
+
+# The cache key: every version that goes into the builds, and the recipe itself.
+libxml2Version=$(dpkg-query -W -f='${source:Version}' libxml2-dev)
+key="libxml2-$libxml2Version-googletest-$(dpkg-query -W -f='${Version}' googletest)"
+key+="-mingw-$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)"
+key+="-$( (cat "$toolchain"; declare -f buildDependencies) | sha256sum | cut -c1-12)"
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/esiti-viewer/windows
+prefix=$cache/$key
+mkdir -p "$cache"
+(
+    # One build at a time per machine; whoever comes second finds it done.
+    flock 9
+    if [ ! -f "$prefix/complete" ]; then
+        rm -rf "$prefix" "$prefix.scratch"
+        buildDependencies "$prefix" "$libxml2Version" "$prefix.scratch"
+        rm -rf "$prefix.scratch"
+        touch "$prefix/complete"
+    fi
+) 9>"$cache/lock"
+step "libxml2 and GoogleTest for Windows: $prefix"
+
+step "Cross-building the report, stylesheet and desktop libraries, esiti-report.exe, the tests"
+cmake -S . -B "$work/build" "${cross[@]}" -DESITI_WIN_PREFIX="$prefix" -DESITI_BUILD_GUI=OFF \
+    >"$work/configure.log" || { cat "$work/configure.log" >&2; exit 1; }
+cmake --build "$work/build"
+
+# Headless: no display, no Mono or Gecko prompts, no menu entries under $HOME. Wine
+# hands file names given on its command line over in the locale's encoding: UTF-8.
+step "Wine: a server of the pass's own, kept until the end"
+export WINEPREFIX=$work/wine WINEDEBUG=-all LC_ALL=C.UTF-8
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+unset DISPLAY WAYLAND_DISPLAY
+mkdir -p "$WINEPREFIX"
+wineserver -p >/dev/null 2>&1 || true # already running: a pass that ended early left it
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+# Makes the prefix the first time. The prefix's services outlive every program of
+# the pass: started here, their output goes nowhere rather than into a pipe that
+# then never ends.
+wine wineboot >/dev/null 2>&1
+
+# Each test program runs once (ctest would start Wine for every test); skipped
+# tests say why, and a failure shows the program's whole output.
+runTests() {
+    local program=$1 log=$work/$1.log
+    shift
+    step "$program under Wine"
+    if ! (cd "$work/build" && wine "./$program.exe" "$@") >"$log" 2>&1; then
+        cat "$log"
+        echo "$program failed under Wine" >&2
+        return 1
+    fi
+    grep -v '^replayed ' "$log" || true
+}
+windowsPath() { echo "Z:$(echo "$1" | tr / '\\')"; }
+runTests esiti_unit_tests --gtest_brief=1
+runTests esiti_system_tests --gtest_brief=1
+runTests esiti_fuzz_replay "$(windowsPath "$src/tests/fuzz/corpus")"
+echo "replayed $(grep -c '^replayed ' "$work/esiti_fuzz_replay.log") inputs of the fuzz corpus"
+
+step "esiti-report.exe against the Linux build, byte for byte"
+compare=$work/compare
+rm -rf "$compare"
+mkdir -p "$compare"
+# Both programs on the same file: the Windows report through -o and through
+# standard output, or the same error (but for the drive letter and the CR LF).
+sameReport() {
+    local input=$1 output=$2 linux=$compare/linux windows=$compare/windows
+    local linuxStatus=0 windowsStatus=0
+    "$linuxReport" "$input" >"$linux.html" 2>"$linux.err" </dev/null || linuxStatus=$?
+    wine "$work/build/esiti-report.exe" "$(windowsPath "$input")" -o "$(windowsPath "$output")" \
+        2>"$windows.err" </dev/null || windowsStatus=$?
+    if [ "$windowsStatus" -ne "$linuxStatus" ]; then
+        echo "${input#"$src"/}: exit status $windowsStatus on Windows, $linuxStatus on Linux" >&2
+        cat "$windows.err" >&2
+        return 1
+    fi
+    if [ "$linuxStatus" -ne 0 ]; then
+        sed -i 's|file:///Z:/|file:///|; s|\r$||' "$windows.err"
+        cmp "$linux.err" "$windows.err"
+        echo "same error: ${input#"$src"/}"
+        return
+    fi
+    wine "$work/build/esiti-report.exe" "$(windowsPath "$input")" >"$windows.html" </dev/null
+    cmp "$linux.html" "$output"
+    cmp "$linux.html" "$windows.html"
+    rm -f "$output"
+    echo "same report: ${input#"$src"/}"
+}
+sameReport "$src/samples/esiti-sample.xml" "$compare/report.html"
+for input in "$src"/tests/data/cases/*/input.xml; do
+    sameReport "$input" "$compare/report.html"
+done
+accented="$compare/Città con spazi"
+mkdir -p "$accented"
+cp "$src/samples/esiti-sample.xml" "$accented/dati è ș.xml"
+sameReport "$accented/dati è ș.xml" "$accented/rapporto è ș.html"
+
+# Every code page that Windows reads through its own tables (src/xml/CodePages.cpp):
+# a title of every byte that iconv converts, and the first byte it leaves undefined.
+codePageFile() {
+    local name=$1 file=$2 byte
+    shift 2
+    {
+        printf '<?xml version="1.0" encoding="%s"?>\n<r><metadata><titolo>' "$name"
+        for byte in "$@"; do printf "\\x$(printf %02x "$byte")"; done
+        printf '</titolo></metadata></r>\n'
+    } >"$file"
+}
+while read -r name alias; do
+    if [ "$name" = IBM858 ]; then
+        echo "not compared: IBM858, a code page that Windows has and Wine has not"
+        continue
+    fi
+    # One byte a line: iconv -c leaves the line of a byte it cannot convert empty.
+    for byte in $(seq 32 255); do printf "\\x$(printf %02x "$byte")\n"; done >"$compare/bytes"
+    mapfile -t converted < <(iconv -c -f "$name" -t UTF-8 <"$compare/bytes" || true)
+    defined=() undefined=()
+    for byte in $(seq 32 255); do
+        if [ -n "${converted[byte - 32]}" ]; then defined+=("$byte"); else undefined+=("$byte"); fi
+    done
+    # Without "<" and "&", which would be markup.
+    codePageFile "$name" "$compare/$name.xml" $(printf '%s\n' "${defined[@]}" | grep -vxE '38|60')
+    sameReport "$compare/$name.xml" "$compare/report.html"
+    if [ ${#undefined[@]} -gt 0 ]; then
+        codePageFile "${alias:-$name}" "$compare/$name-undefined.xml" 65 "${undefined[0]}"
+        sameReport "$compare/$name-undefined.xml" "$compare/report.html"
+    fi
+done < <(sed -n 's/^ *{[0-9]*, "\([^"]*\)", "\{0,1\}\([^",]*\)"\{0,1\}},$/\1 \2/p' \
+    src/xml/CodePages.cpp | sed 's/ nullptr$//')
+step "done"
