@@ -24,9 +24,10 @@ esiti_install_packages cmake ninja-build dpkg-dev xz-utils g++-mingw-w64-x86-64-
 
 cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release)
 
-# Debian's libxml2 source, fetched through a deb-src list of our own in WORK (the
-# machine's apt sources stay as they are), built static without iconv, zlib, lzma,
-# network or modules; then GoogleTest from Debian's sources. Installed into $1.
+# Debian's libxml2 source, fetched through a deb-src list of our own in the work
+# folder $3 (the machine's apt sources stay as they are), built static without
+# iconv, zlib, lzma, network or modules; then GoogleTest from Debian's sources.
+# Installed into $1.
 buildDependencies() {
     local prefix=$1 version=$2 scratch=$3
     local apt=(-o Dir::Etc::SourceList="$scratch/apt/sources.list"
@@ -45,7 +46,9 @@ buildDependencies() {
         | sed -n 's/^deb\([[:space:]].*debian.*\)/deb-src\1/p' >"$scratch/apt/sources.list" || true
     step "libxml2 $version: Debian's source package (with its patches)"
     apt-get "${apt[@]}" update -qq
-    (cd "$scratch/src" && apt-get "${apt[@]}" source -qq "libxml2=$version" >/dev/null 2>&1) || {
+    (cd "$scratch/src" && apt-get "${apt[@]}" source -qq "libxml2=$version") \
+        >"$scratch/source.log" 2>&1 || {
+        cat "$scratch/source.log" >&2
         echo "apt-get source libxml2=$version failed: is that version still in the archive?" >&2
         return 1
     }
@@ -78,9 +81,9 @@ mkdir -p "$cache"
     # One build at a time per machine; whoever comes second finds it done.
     flock 9
     if [ ! -f "$prefix/complete" ]; then
-        rm -rf "$prefix" "$prefix.scratch"
-        buildDependencies "$prefix" "$libxml2Version" "$prefix.scratch"
-        rm -rf "$prefix.scratch"
+        rm -rf "$prefix" "$work/dependencies"
+        buildDependencies "$prefix" "$libxml2Version" "$work/dependencies"
+        rm -rf "$work/dependencies"
         touch "$prefix/complete"
     fi
 ) 9>"$cache/lock"
