@@ -71,7 +71,7 @@ void ReportBuilder::metadata(const Node& metadata)
     }
 }
 
-void ReportBuilder::beginData(std::size_t childCount)
+void ReportBuilder::beginData(const Node&, std::size_t childCount)
 {
     m_progress.BeginLots(childCount);
     // Every block is at least the main row: grow the body once for all of them.

@@ -47,7 +47,7 @@ public:
     void reserveBody(std::size_t size);
 
     void metadata(const Node& metadata) override;
-    void beginData(std::size_t childCount) override;
+    void beginData(const Node& data, std::size_t childCount) override;
     void lot(std::size_t index, const Node& lot) override;
     void reading() override { m_progress.stillReading(); }
 

@@ -158,6 +158,23 @@ ParserCtxtPtr newParser(ParseLink& link)
     return ctxt;
 }
 
+std::string_view attributeValue(std::string_view raw, std::string& buffer)
+{
+    constexpr std::string_view ampersand = "&#38;";
+    std::size_t found = raw.find(ampersand);
+    if (found == std::string_view::npos)
+        return raw;
+    buffer.clear();
+    std::size_t done = 0;
+    for (; found != std::string_view::npos; found = raw.find(ampersand, done)) {
+        buffer.append(raw, done, found - done);
+        buffer += '&';
+        done = found + ampersand.size();
+    }
+    buffer.append(raw, done);
+    return buffer;
+}
+
 void stopForLongText(xmlParserCtxt& ctxt)
 {
     linkOf(ctxt).failure.recordFatal(xmlSAX2GetLineNumber(&ctxt), xmlSAX2GetColumnNumber(&ctxt),

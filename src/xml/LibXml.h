@@ -90,6 +90,12 @@ inline std::string qualifiedName(const xmlChar* localname, const xmlChar* prefix
     return prefix ? std::string(text(prefix)) + ":" + name : name;
 }
 
+// An attribute's value as the parser hands it on, where each "&" that it already
+// replaced stands as "&#38;" (so that its tree builder can tell it from a
+// reference still to expand): that "&" put back. `buffer` holds the result when
+// it differs.
+std::string_view attributeValue(std::string_view raw, std::string& buffer);
+
 // The longest text the reader takes in one piece (libxml2's own limit).
 constexpr std::size_t MaxTextLength = 10'000'000;
 

@@ -5,6 +5,7 @@
 #include "LibXml.h"
 #include "Node.h"
 
+#include <cstdint>
 #include <exception>
 #include <span>
 #include <string>
@@ -15,10 +16,16 @@ namespace esiti {
 
 namespace {
 
-// An element's name as libxml2 gives it.
-struct ElementName {
+// An element's start tag as libxml2 gives it.
+struct ElementStart {
     const xmlChar* localname;
     const xmlChar* prefix;
+    const xmlChar* uri; // nullptr for none
+    int namespaceCount;
+    const xmlChar** namespaces; // prefix and URI of each
+    int attributeCount;
+    const xmlChar** attributes; // local name, prefix, URI, value and its end of each
+    std::uint32_t line;
 
     // Whether it is `name`, without a prefix.
     bool is(const char* name) const
@@ -32,11 +39,13 @@ struct ElementName {
 class NodeEvents {
 public:
     virtual ~NodeEvents() = default;
-    virtual void openElement(const ElementName& name, int depth) = 0;
+    virtual void openElement(const ElementStart& element, int depth) = 0;
     virtual void closeElement(int depth) = 0;
     // A complete node without children: text, CDATA section, comment, processing
     // instruction or entity reference.
     virtual void leaf(NodeKind kind, std::string_view name, std::string_view value, int depth) = 0;
+    // Text of whitespace only, which makes no node; told only when texts are kept.
+    virtual void whitespace(std::string_view, int) {}
 };
 
 // Turns libxml2's parser events into NodeEvents once for both passes: adjacent
@@ -112,6 +121,8 @@ private:
         m_inText = false;
         if (m_textShown)
             m_events.leaf(NodeKind::Text, "#text", m_text, m_depth + 1);
+        else if (m_keepsText)
+            m_events.whitespace(m_text, m_depth + 1);
         m_text.clear();
         m_textShown = false;
         m_textLength = 0;
@@ -137,11 +148,15 @@ private:
     }
 
     static void startElement(void* ctx, const xmlChar* localname, const xmlChar* prefix,
-        const xmlChar*, int, const xmlChar**, int, int, const xmlChar**)
+        const xmlChar* uri, int namespaceCount, const xmlChar** namespaces, int attributeCount, int,
+        const xmlChar** attributes)
     {
         guarded(ctx, [&](EventSource& self) {
             self.endText();
-            self.m_events.openElement({localname, prefix}, ++self.m_depth);
+            const auto line = static_cast<std::uint32_t>(xmlSAX2GetLineNumber(self.m_link.main));
+            self.m_events.openElement({localname, prefix, uri, namespaceCount, namespaces,
+                                          attributeCount, attributes, line},
+                ++self.m_depth);
         });
     }
 
@@ -216,7 +231,7 @@ public:
 
     std::vector<std::size_t> counts; // one for each "data" element, in order
 
-    void openElement(const ElementName& name, int depth) override
+    void openElement(const ElementStart& name, int depth) override
     {
         if (++m_elements % 4096 == 0)
             m_visitor.reading();
@@ -243,8 +258,9 @@ private:
     bool m_inData = false; // inside a root child named "data"
 };
 
-// Second pass: builds the nodes of a root child named "metadata" and of each
-// child of one named "data", and hands each on as soon as it is complete.
+// Second pass: shows the root element alone, builds the nodes of a root child
+// named "metadata" and of each child of one named "data", and hands each on as
+// soon as it is complete; other root children are shown alone.
 class NodeBuilder : public NodeEvents {
 public:
     NodeBuilder(DocumentVisitor& visitor, const std::vector<std::size_t>& counts,
@@ -256,32 +272,57 @@ public:
     {
     }
 
-    void openElement(const ElementName& name, int depth) override
+    void openElement(const ElementStart& element, int depth) override
     {
-        if (depth == 2) {
-            m_top = name.is("metadata") ? Top::Metadata : name.is("data") ? Top::Data : Top::Other;
-            if (m_top == Top::Metadata)
-                m_open.push_back({"metadata", 0});
-            if (m_top == Top::Data) {
-                m_lotIndex = 0;
-                const std::size_t seen = m_dataSeen++;
-                m_visitor.beginData(seen < m_counts.size() ? m_counts[seen] : 0);
+        if (depth == 1) {
+            m_visitor.root(alone(element));
+            m_storage.clear();
+        } else if (depth == 2) {
+            m_top = element.is("metadata") ? Top::Metadata
+                : element.is("data")       ? Top::Data
+                                           : Top::Other;
+            if (m_top == Top::Metadata) {
+                m_open.push_back({"metadata", 0, element.line, details(element)});
+            } else {
+                if (m_top == Top::Data) {
+                    m_lotIndex = 0;
+                    const std::size_t seen = m_dataSeen++;
+                    m_visitor.beginData(
+                        alone(element), seen < m_counts.size() ? m_counts[seen] : 0);
+                } else {
+                    m_visitor.otherRootChild(alone(element));
+                }
+                m_storage.clear();
             }
         } else if (depth > 2 && m_top != Top::Other) {
-            const std::string_view kept = name.prefix
-                ? m_storage.keep(libxml::qualifiedName(name.localname, name.prefix))
-                : m_storage.keep(libxml::text(name.localname));
-            m_open.push_back({kept, m_built.size()});
+            if (!m_open.empty()) {
+                m_open.back().hasElementChild = true;
+                m_spaces.clear();
+                m_spaceText.clear();
+            }
+            m_open.push_back({name(element), m_built.size(), element.line, details(element)});
         }
     }
 
     void leaf(NodeKind kind, std::string_view name, std::string_view value, int depth) override
     {
+        if (depth == 2)
+            m_visitor.otherRootChild(Node(kind, name, value));
         if (depth <= 2 || m_top == Top::Other)
             return;
         m_built.emplace_back(kind, m_storage.keep(name), m_storage.keep(value));
         if (depth == 3)
             handOnLots();
+    }
+
+    // Kept while the innermost open element has no element child: should it get
+    // none, its whole text is kept with it.
+    void whitespace(std::string_view text, int depth) override
+    {
+        if (depth <= 2 || m_top == Top::Other || m_open.empty() || m_open.back().hasElementChild)
+            return;
+        m_spaces.push_back({m_built.size(), m_spaceText.size(), text.size()});
+        m_spaceText += text;
     }
 
     void closeElement(int depth) override
@@ -310,7 +351,60 @@ private:
     struct OpenElement {
         std::string_view name;
         std::size_t firstChild; // its first child's place in `m_built`
+        std::uint32_t line;
+        const ElementDetails* details;
+        bool hasElementChild = false;
     };
+    // Whitespace that made no node, at a place among the children in `m_built`.
+    struct Space {
+        std::size_t place;
+        std::size_t offset; // in `m_spaceText`
+        std::size_t length;
+    };
+
+    std::string_view name(const ElementStart& element)
+    {
+        return element.prefix
+            ? m_storage.keep(libxml::qualifiedName(element.localname, element.prefix))
+            : m_storage.keep(libxml::text(element.localname));
+    }
+
+    // An element's details kept in the storage; nullptr when it has none.
+    const ElementDetails* details(const ElementStart& element)
+    {
+        if (!element.uri && element.namespaceCount == 0 && element.attributeCount == 0)
+            return nullptr;
+        ElementDetails details;
+        details.namespaceUri = m_storage.keep(libxml::text(element.uri));
+        m_namespaces.clear();
+        for (int i = 0; i < element.namespaceCount; ++i) {
+            m_namespaces.push_back({m_storage.keep(libxml::text(element.namespaces[2 * i])),
+                m_storage.keep(libxml::text(element.namespaces[2 * i + 1]))});
+        }
+        details.namespaces = m_storage.keep(std::span<const NamespaceDeclaration>(m_namespaces));
+        m_attributes.clear();
+        for (int i = 0; i < element.attributeCount; ++i) {
+            const xmlChar* const* attribute = element.attributes + 5 * i;
+            // A prefix bound to no namespace stays in both names, as in libxml2's tree.
+            const std::string_view name = attribute[1]
+                ? m_storage.keep(libxml::qualifiedName(attribute[0], attribute[1]))
+                : m_storage.keep(libxml::text(attribute[0]));
+            const std::string_view localName
+                = attribute[2] || !attribute[1] ? m_storage.keep(libxml::text(attribute[0])) : name;
+            const std::string_view raw(reinterpret_cast<const char*>(attribute[3]),
+                static_cast<std::size_t>(attribute[4] - attribute[3]));
+            m_attributes.push_back({name, localName, m_storage.keep(libxml::text(attribute[2])),
+                m_storage.keep(libxml::attributeValue(raw, m_decoded))});
+        }
+        details.attributes = m_storage.keep(std::span<const Attribute>(m_attributes));
+        return m_storage.keep(details);
+    }
+
+    // The element as a node without children.
+    Node alone(const ElementStart& element)
+    {
+        return Node(NodeKind::Element, name(element), {}, {}, element.line, details(element));
+    }
 
     // The innermost open element as a node, its children taken out of `m_built`.
     Node closeNode()
@@ -319,9 +413,33 @@ private:
         m_open.pop_back();
         const std::span<const Node> children
             = m_storage.keep(std::span(m_built).subspan(element.firstChild));
+        const ElementDetails* details = element.details;
+        if (!m_spaces.empty()) {
+            ElementDetails withText = details ? *details : ElementDetails();
+            withText.wholeText = m_storage.keep(wholeText(children, element.firstChild));
+            details = m_storage.keep(withText);
+            m_spaces.clear();
+            m_spaceText.clear();
+        }
         m_built.erase(
             m_built.begin() + static_cast<std::ptrdiff_t>(element.firstChild), m_built.end());
-        return Node(NodeKind::Element, element.name, {}, children);
+        return Node(NodeKind::Element, element.name, {}, children, element.line, details);
+    }
+
+    // The texts and CDATA sections among `children`, joined with the whitespace
+    // kept between them.
+    const std::string& wholeText(std::span<const Node> children, std::size_t firstPlace)
+    {
+        m_joined.clear();
+        auto space = m_spaces.begin();
+        for (std::size_t i = 0; i <= children.size(); ++i) {
+            for (; space != m_spaces.end() && space->place == firstPlace + i; ++space)
+                m_joined.append(m_spaceText, space->offset, space->length);
+            if (i < children.size()
+                && (children[i].kind() == NodeKind::Text || children[i].kind() == NodeKind::CData))
+                m_joined += children[i].value();
+        }
+        return m_joined;
     }
 
     // Hands on the children of "data" built so far, all complete, and gives back
@@ -344,6 +462,12 @@ private:
     TreeStorage m_storage; // the texts and children of the nodes not yet handed on
     std::pmr::vector<Node> m_built; // the complete children of the open elements
     std::vector<OpenElement> m_open; // from the root child down
+    std::vector<Space> m_spaces; // in the innermost open element, while it has no element child
+    std::string m_spaceText;
+    std::string m_joined;
+    std::string m_decoded;
+    std::vector<Attribute> m_attributes;
+    std::vector<NamespaceDeclaration> m_namespaces;
 };
 
 } // namespace

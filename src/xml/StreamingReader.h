@@ -11,32 +11,40 @@ namespace esiti {
 class ByteSource;
 class Node;
 
-// Told about the children of an esiti document's root, in document order. The
-// nodes it is shown live only until the call returns.
+// Told about the root of an esiti document and its children, in document order.
+// The nodes it is shown live only until the call returns.
 class DocumentVisitor {
 public:
     virtual ~DocumentVisitor() = default;
+    // The root element without its children, before any other call but reading().
+    virtual void root(const Node&) {}
     // A root child named "metadata", whole.
     virtual void metadata(const Node& metadata) = 0;
-    // A root child named "data", before its first child; `childCount` is the number
-    // of its child nodes.
-    virtual void beginData(std::size_t childCount) = 0;
+    // A root child named "data" without its children, before its first child;
+    // `childCount` is the number of its child nodes.
+    virtual void beginData(const Node& data, std::size_t childCount) = 0;
     // Child `index` of the current "data" element, whatever its kind.
     virtual void lot(std::size_t index, const Node& lot) = 0;
+    // Any other child node of the root, in its place among them: an element
+    // (without its children), a text, a CDATA section, a comment, a processing
+    // instruction or an entity reference.
+    virtual void otherRootChild(const Node&) {}
     // Now and then while the whole text is first read and checked, before any
     // other call; it may throw to stop the reading.
     virtual void reading() {}
 };
 
-// Reads the document in `bytes` and shows the visitor the children of its root
-// as a whole tree of Nodes would hold them, without ever holding the whole tree:
-// a first pass checks the whole text and counts each "data" element's children,
-// then a second, after rewinding the bytes, builds one root child or lot at a
-// time in blocks taken from `memory`, all given back once the visitor has seen
-// it. Names keep their prefix (no namespace processing); text of whitespace only
-// makes no node; references to the predefined entities and characters are
-// replaced; entities the document declares stay references. Reads nothing but
-// the bytes: no network, no external entities, no external DTD subset.
+// Reads the document in `bytes` and shows the visitor its root and the root's
+// children as a whole tree of Nodes would hold them, without ever holding the
+// whole tree: a first pass checks the whole text and counts each "data" element's
+// children, then a second, after rewinding the bytes, builds one root child or
+// lot at a time in blocks taken from `memory`, all given back once the visitor
+// has seen it. Names are as written, prefix included ("metadata" and "data" are
+// told apart by that name alone); each element carries its line, namespace,
+// attributes and namespace declarations. Text of whitespace only makes no node;
+// references to the predefined entities and characters are replaced; entities
+// the document declares stay references. Reads nothing but the bytes: no
+// network, no external entities, no external DTD subset.
 // Throws the reading errors ("In 'URI' (line L pos P): DESCRIPTION", and those of
 // the bytes) before any visit, unless the second reading fails; passes on the
 // visitor's.

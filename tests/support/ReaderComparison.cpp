@@ -2,6 +2,7 @@
 
 #include "ByteSource.h"
 #include "Error.h"
+#include "Node.h"
 #include "ReferenceReader.h"
 #include "ReportAssembly.h"
 #include "StreamingReader.h"
@@ -23,12 +24,14 @@ public:
 
 class DumpingVisitor : public DocumentVisitor {
 public:
+    void root(const Node& root) override { dump("R ", root); }
     void metadata(const Node& metadata) override { dump("M ", metadata); }
-    void beginData(std::size_t childCount) override
+    void beginData(const Node& data, std::size_t childCount) override
     {
-        calls += 'B' + std::to_string(childCount) + "\n";
+        dump('B' + std::to_string(childCount) + " ", data);
     }
     void lot(std::size_t index, const Node& lot) override { dump(std::to_string(index), lot); }
+    void otherRootChild(const Node& child) override { dump("O ", child); }
     std::string calls;
 
 private:
@@ -42,9 +45,24 @@ private:
     {
         calls += '(' + std::to_string(static_cast<int>(node.kind())) + " "
             + std::string(node.name()) + " [" + std::string(node.value()) + "]";
+        if (node.kind() == NodeKind::Element)
+            addDetails(node);
         for (std::size_t i = 0; i < node.childCount(); ++i)
             add(*node.child(i));
         calls += ")";
+    }
+    void addDetails(const Node& node)
+    {
+        calls += " @" + std::to_string(node.line());
+        if (!node.namespaceUri().empty())
+            calls += " {" + std::string(node.namespaceUri()) + "}";
+        for (const NamespaceDeclaration& declared : node.namespaces())
+            calls += " xmlns:" + std::string(declared.prefix) + "=" + std::string(declared.uri);
+        for (const Attribute& attribute : node.attributes())
+            calls += " " + std::string(attribute.name) + "|" + std::string(attribute.localName)
+                + "|" + std::string(attribute.namespaceUri) + "=" + std::string(attribute.value);
+        if (const auto text = node.wholeText())
+            calls += " whole[" + std::string(*text) + "]";
     }
 };
 

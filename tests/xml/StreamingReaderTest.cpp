@@ -44,9 +44,94 @@ TEST(StreamDocument, HandpickedDocuments)
         "<r><data>" + lot + "<lotto></data></r>",
         "",
         "<r><metadata><titolo>\xff</titolo></metadata></r>",
+        "<r><metadata><a> </a><b>\n<!--c-->\t</b><c> <![CDATA[x]]> y <?p?> </c><d> <e/> </d>"
+        "</metadata><data><lotto> </lotto><lotto><cig>&#32;</cig></lotto></data></r>",
+        "<!DOCTYPE r [<!ENTITY t \"te&#38;xt\"><!ATTLIST r xmlns:d CDATA \"urn:d\" v CDATA "
+        "\"w\">]><r a=\"&t;&amp;&#38;&lt;\" q:b=\"1\" xml:lang=\"it\" d:c=\"2\">"
+        "<?metadata x?><data xmlns=\"urn:n\"><lotto/></data>&t;<metadata/></r>",
     };
     for (const std::string& xml : documents)
         EXPECT_EQ(runStreamingReader(xml), runReferenceReader(xml)) << xml;
+}
+
+TEST(StreamDocument, ShowsLinesNamespacesAttributesAndWholeTexts)
+{
+    class Recorder : public DocumentVisitor {
+    public:
+        void root(const Node& root) override
+        {
+            EXPECT_EQ(root.line(), 4u); // where its start tag ends
+            EXPECT_EQ(root.namespaceUri(), "urn:r");
+            ASSERT_EQ(root.namespaces().size(), 3u);
+            EXPECT_EQ(root.namespaces()[1].prefix, "");
+            EXPECT_EQ(root.namespaces()[1].uri, "urn:r");
+            ASSERT_EQ(root.attributes().size(), 2u);
+            EXPECT_EQ(root.attributes()[0].name, "p:a");
+            EXPECT_EQ(root.attributes()[0].localName, "a");
+            EXPECT_EQ(root.attributes()[0].namespaceUri, "urn:p");
+            EXPECT_EQ(root.attributes()[0].value, "x & y < z");
+            EXPECT_EQ(root.attributes()[1].name, "q:b");
+            EXPECT_EQ(root.attributes()[1].localName, "q:b"); // its prefix is bound to nothing
+            EXPECT_EQ(root.attributes()[1].namespaceUri, "");
+            EXPECT_EQ(root.childCount(), 0u);
+        }
+        void metadata(const Node& metadata) override
+        {
+            EXPECT_EQ(metadata.line(), 5u);
+            EXPECT_EQ(metadata.namespaceUri(), "urn:r");
+            ASSERT_EQ(metadata.childCount(), 3u);
+            EXPECT_EQ(metadata.child(0)->line(), 6u);
+            EXPECT_EQ(metadata.child(0)->wholeText(), "  ");
+            EXPECT_EQ(metadata.child(1)->wholeText(), " <!-- --> ");
+            EXPECT_EQ(metadata.child(1)->childCount(), 1u);
+            EXPECT_EQ(metadata.child(2)->wholeText(), std::nullopt); // nothing left out
+            EXPECT_EQ(metadata.wholeText(), std::nullopt); // it has element children
+        }
+        void beginData(const Node& data, std::size_t childCount) override
+        {
+            EXPECT_EQ(data.line(), 9u);
+            EXPECT_EQ(data.namespaceUri(), "");
+            EXPECT_EQ(childCount, 1u);
+        }
+        void lot(std::size_t, const Node& lot) override
+        {
+            EXPECT_EQ(lot.line(), 10u);
+            EXPECT_EQ(lot.wholeText(), std::nullopt); // no whitespace was left out
+        }
+        void otherRootChild(const Node& child) override { others += std::string(child.name()); }
+        std::string others;
+    };
+    const std::string xml
+        = "<?xml version=\"1.0\"?>\n<r:r xmlns:p=\"urn:p\" xmlns=\"urn:r\""
+          " xmlns:r=\"urn:r\"\n p:a=\"x &amp; y &lt; z\"\n q:b=\"\">\n"
+          "<metadata>\n<a>  </a><b> <![CDATA[<!-- -->]]> </b><c> c </c>\n</metadata>"
+          "<!--c--><other><x/></other>\n\n<data xmlns=\"\">\n<lotto/></data></r:r>";
+    Recorder recorder;
+    MemoryBytes bytes(xml);
+    streamDocument(bytes, "file:///t.xml", recorder);
+    EXPECT_EQ(recorder.others, "#commentother");
+    EXPECT_EQ(runStreamingReader(xml), runReferenceReader(xml));
+}
+
+// Past line 65535, where libxml2's tree no longer keeps lines itself.
+TEST(StreamDocument, CountsLinesBeyondWhatTheTreeKeeps)
+{
+    const std::string lines(70000, '\n');
+    const std::string xml = "<r><data>" + lines + "<lotto>\n<cig>C</cig></lotto></data></r>";
+    class LotLines : public DocumentVisitor {
+    public:
+        void metadata(const Node&) override {}
+        void beginData(const Node&, std::size_t) override {}
+        void lot(std::size_t, const Node& lot) override
+        {
+            found = std::to_string(lot.line()) + " " + std::to_string(lot.child(0)->line());
+        }
+        std::string found;
+    } visitor;
+    MemoryBytes bytes(xml);
+    streamDocument(bytes, "file:///t.xml", visitor);
+    EXPECT_EQ(visitor.found, "70001 70002");
+    EXPECT_EQ(runStreamingReader(xml), runReferenceReader(xml));
 }
 
 // A tender with thousands of participants and a winning grouping as large: its
@@ -98,7 +183,7 @@ private:
 
 class SilentVisitor : public DocumentVisitor {
     void metadata(const Node&) override {}
-    void beginData(std::size_t) override {}
+    void beginData(const Node&, std::size_t) override {}
     void lot(std::size_t, const Node&) override {}
 };
 
@@ -142,7 +227,7 @@ public:
         if (m_hasEntities)
             xml += "<!DOCTYPE r [<!ENTITY e \"<lotto><cig>E</cig></lotto>\"><!ENTITY t "
                    "\"te&#38;xt\">]>";
-        xml += "<r>";
+        xml += "<r" + startTagRest() + ">";
         for (int i = m_picks.between(0, 6); i > 0; --i)
             xml += rootChild();
         return xml + "</r>";
@@ -151,9 +236,26 @@ public:
 private:
     std::string loose()
     {
-        static const std::vector<std::string> pieces = {" ", "\n  ", "text", "a&amp;b", "<!--c-->",
-            "<?pi x?>", "<![CDATA[cd]]>", "<![CDATA[ ]]>", "&#32;", "&#65;", "\t"};
+        static const std::vector<std::string> pieces
+            = {" ", "\n  ", "text", "a&amp;b", "<!--c-->", "<?pi x?>", "<![CDATA[cd]]>",
+                "<![CDATA[ ]]>", "&#32;", "&#65;", "\t", "\r\n", "<?metadata m?>"};
         return m_picks.oneOf(pieces);
+    }
+
+    // What may follow an element's name in its start tag: attributes (some in
+    // namespaces, some holding references) and namespace declarations, on one
+    // line or several.
+    std::string startTagRest()
+    {
+        static const std::vector<std::string> pieces = {" a=\"x&amp;y &#38; &lt;\"",
+            " xmlns=\"urn:d\"", " xmlns=\"\"", " xmlns:p=\"urn:p\" p:b=\"1\"", " q:c=\"2\"",
+            " xml:lang=\"it\"", "\n  z=\"\n\t\"\n", " xmlns:xsi=\"urn:xsi\" xsi:type=\"t\""};
+        std::string rest;
+        for (int i = m_picks.between(0, 2) == 0 ? m_picks.between(1, 3) : 0; i > 0; --i)
+            rest += m_picks.oneOf(pieces);
+        if (rest.find(" a=") == std::string::npos && m_hasEntities && m_picks.between(0, 3) == 0)
+            rest += " e=\"&t;&amp;\"";
+        return rest;
     }
 
     std::string lot()
@@ -164,8 +266,9 @@ private:
             "<aggiudicatari><aggiudicatario/><aggiudicatario/></aggiudicatari></lotto>",
             "<altro>x</altro>", "<lotto><oggetto>#cig# &lt;</oggetto><cig>&#35;</cig></lotto>"};
         if (m_picks.between(0, 3) == 0) // loose pieces anywhere inside
-            return "<lotto>" + loose() + "<cig>" + loose() + loose() + "</cig>" + loose()
-                + "<p:x xmlns:p=\"u\">" + loose() + "</p:x></lotto>";
+            return "<lotto" + startTagRest() + ">" + loose() + "<cig" + startTagRest() + ">"
+                + loose() + loose() + "</cig>" + loose() + "<p:x xmlns:p=\"u\">" + loose()
+                + "</p:x><e>" + loose() + "</e></lotto>";
         return m_picks.oneOf(lots);
     }
 
@@ -177,9 +280,9 @@ private:
         case 1:
             return "<metadata><titolo>" + loose() + "</titolo><licenza>L</licenza></metadata>";
         case 2:
-            return "<other>" + lot() + "</other>";
+            return "<other" + startTagRest() + ">" + lot() + "</other>";
         default: {
-            std::string data = "<data>";
+            std::string data = "<data" + startTagRest() + ">";
             for (int i = m_picks.between(0, 8); i > 0; --i)
                 data += m_picks.between(0, 2) == 0 ? loose() : lot();
             if (m_hasEntities && m_picks.between(0, 4) == 0)
