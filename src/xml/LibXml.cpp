@@ -3,6 +3,7 @@
 #include "ByteSource.h"
 #include "CodePages.h"
 #include "Error.h"
+#include "NotWellFormedError.h"
 
 #include <exception>
 #include <new>
@@ -220,8 +221,9 @@ DocPtr parse(xmlParserCtxt& ctxt, ByteSource& bytes, const std::string& uri)
             "UTF-16 text ends with half a character");
     if (!doc || !ctxt.wellFormed || failure.fatal) {
         if (!failure.recorded)
-            throw Error("In '" + uri + "' (line 1 pos 1): Document is not well-formed");
-        throw Error(failure.describe(uri));
+            throw NotWellFormedError(
+                "In '" + uri + "' (line 1 pos 1): Document is not well-formed", 1);
+        throw NotWellFormedError(failure.describe(uri), failure.line);
     }
     return doc;
 }

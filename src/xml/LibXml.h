@@ -11,6 +11,7 @@
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/uri.h>
 #include <libxml/xmlerror.h>
 
 namespace esiti {
@@ -22,9 +23,11 @@ namespace esiti::libxml {
 struct Deleter {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
     void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
+    void operator()(xmlURI* uri) const { xmlFreeURI(uri); }
 };
 using DocPtr = std::unique_ptr<xmlDoc, Deleter>;
 using ParserCtxtPtr = std::unique_ptr<xmlParserCtxt, Deleter>;
+using UriPtr = std::unique_ptr<xmlURI, Deleter>;
 
 // The errors of one parse. The first fatal error wins: it is where the parser
 // stopped. Non-fatal errors (such as an unbound namespace prefix, which we do not
@@ -107,7 +110,7 @@ void stopForLongText(xmlParserCtxt& ctxt);
 // prints nothing. Its SAX handlers are libxml2's tree builders until changed.
 ParserCtxtPtr newParser(ParseLink& link);
 
-// Parses `bytes` from where they stand with the context; throws the reading error
+// Parses `bytes` from where they stand with the context; throws NotWellFormedError
 // "In 'URI' (line L pos P): DESCRIPTION" when they are not well-formed, and passes
 // on the errors of reading them. Nothing outside the bytes is read: no network,
 // no external entities, no external DTD subset.

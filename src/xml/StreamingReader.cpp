@@ -259,8 +259,8 @@ private:
 };
 
 // Second pass: shows the root element alone, builds the nodes of a root child
-// named "metadata" and of each child of one named "data", and hands each on as
-// soon as it is complete; other root children are shown alone.
+// named "metadata" and of each child of the other root children, and hands each
+// on as soon as it is complete.
 class NodeBuilder : public NodeEvents {
 public:
     NodeBuilder(DocumentVisitor& visitor, const std::vector<std::size_t>& counts,
@@ -284,8 +284,8 @@ public:
             if (m_top == Top::Metadata) {
                 m_open.push_back({"metadata", 0, element.line, details(element)});
             } else {
+                m_lotIndex = 0;
                 if (m_top == Top::Data) {
-                    m_lotIndex = 0;
                     const std::size_t seen = m_dataSeen++;
                     m_visitor.beginData(
                         alone(element), seen < m_counts.size() ? m_counts[seen] : 0);
@@ -294,7 +294,7 @@ public:
                 }
                 m_storage.clear();
             }
-        } else if (depth > 2 && m_top != Top::Other) {
+        } else if (depth > 2 && m_top != Top::None) {
             if (!m_open.empty()) {
                 m_open.back().hasElementChild = true;
                 m_spaces.clear();
@@ -308,7 +308,7 @@ public:
     {
         if (depth == 2)
             m_visitor.otherRootChild(Node(kind, name, value));
-        if (depth <= 2 || m_top == Top::Other)
+        if (depth <= 2 || m_top == Top::None)
             return;
         m_built.emplace_back(kind, m_storage.keep(name), m_storage.keep(value));
         if (depth == 3)
@@ -319,7 +319,7 @@ public:
     // none, its whole text is kept with it.
     void whitespace(std::string_view text, int depth) override
     {
-        if (depth <= 2 || m_top == Top::Other || m_open.empty() || m_open.back().hasElementChild)
+        if (depth <= 2 || m_top == Top::None || m_open.empty() || m_open.back().hasElementChild)
             return;
         m_spaces.push_back({m_built.size(), m_spaceText.size(), text.size()});
         m_spaceText += text;
@@ -327,15 +327,12 @@ public:
 
     void closeElement(int depth) override
     {
-        if (depth < 2 || m_top == Top::Other) {
-            if (depth == 2)
-                m_top = Top::Other;
+        if (depth < 2 || m_top == Top::None)
             return;
-        }
         if (depth == 2) {
             if (m_top == Top::Metadata)
                 m_visitor.metadata(closeNode());
-            m_top = Top::Other;
+            m_top = Top::None;
             m_open.clear();
             m_built.clear();
             m_storage.clear();
@@ -347,7 +344,7 @@ public:
     }
 
 private:
-    enum class Top { Other, Metadata, Data }; // the open root child
+    enum class Top { None, Metadata, Data, Other }; // the open root child
     struct OpenElement {
         std::string_view name;
         std::size_t firstChild; // its first child's place in `m_built`
@@ -442,14 +439,18 @@ private:
         return m_joined;
     }
 
-    // Hands on the children of "data" built so far, all complete, and gives back
-    // their storage.
+    // Hands on the children of "data", or of another root child, built so far,
+    // all complete, and gives back their storage.
     void handOnLots()
     {
-        if (m_top != Top::Data)
+        if (m_top == Top::Metadata)
             return;
-        for (const Node& lot : m_built)
-            m_visitor.lot(m_lotIndex++, lot);
+        for (const Node& lot : m_built) {
+            if (m_top == Top::Data)
+                m_visitor.lot(m_lotIndex++, lot);
+            else
+                m_visitor.otherContent(m_lotIndex++, lot);
+        }
         m_built.clear();
         m_storage.clear();
     }
@@ -458,7 +459,7 @@ private:
     const std::vector<std::size_t>& m_counts;
     std::size_t m_dataSeen = 0;
     std::size_t m_lotIndex = 0;
-    Top m_top = Top::Other;
+    Top m_top = Top::None;
     TreeStorage m_storage; // the texts and children of the nodes not yet handed on
     std::pmr::vector<Node> m_built; // the complete children of the open elements
     std::vector<OpenElement> m_open; // from the root child down

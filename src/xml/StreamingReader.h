@@ -29,6 +29,9 @@ public:
     // (without its children), a text, a CDATA section, a comment, a processing
     // instruction or an entity reference.
     virtual void otherRootChild(const Node&) {}
+    // Child `index` of the element just shown by otherRootChild, whole, one at a
+    // time as the lots are.
+    virtual void otherContent(std::size_t, const Node&) {}
     // Now and then while the whole text is first read and checked, before any
     // other call; it may throw to stop the reading.
     virtual void reading() {}
@@ -45,9 +48,9 @@ public:
 // references to the predefined entities and characters are replaced; entities
 // the document declares stay references. Reads nothing but the bytes: no
 // network, no external entities, no external DTD subset.
-// Throws the reading errors ("In 'URI' (line L pos P): DESCRIPTION", and those of
-// the bytes) before any visit, unless the second reading fails; passes on the
-// visitor's.
+// Throws the reading errors (NotWellFormedError "In 'URI' (line L pos P):
+// DESCRIPTION", and those of the bytes) before any visit, unless the second
+// reading fails; passes on the visitor's.
 void streamDocument(ByteSource& bytes, const std::string& uri, DocumentVisitor& visitor,
     std::pmr::memory_resource& memory = largeBlocks());
 

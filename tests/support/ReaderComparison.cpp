@@ -32,6 +32,10 @@ public:
     }
     void lot(std::size_t index, const Node& lot) override { dump(std::to_string(index), lot); }
     void otherRootChild(const Node& child) override { dump("O ", child); }
+    void otherContent(std::size_t index, const Node& node) override
+    {
+        dump("o" + std::to_string(index), node);
+    }
     std::string calls;
 
 private:

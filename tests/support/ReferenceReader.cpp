@@ -191,6 +191,9 @@ void visitDocument(const Document& document, DocumentVisitor& visitor)
                 visitor.lot(k, *child.child(k));
         } else {
             visitor.otherRootChild(alone(child, room));
+            for (std::size_t k = 0; child.kind() == NodeKind::Element && k < child.childCount();
+                 ++k)
+                visitor.otherContent(k, *child.child(k));
         }
     }
 }
