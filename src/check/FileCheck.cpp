@@ -1,0 +1,350 @@
+#include "FileCheck.h"
+
+#include "ByteSource.h"
+#include "FileUri.h"
+#include "FindingKinds.h"
+#include "FindingReport.h"
+#include "FormatModel.h"
+#include "Node.h"
+#include "NodeText.h"
+#include "NotWellFormedError.h"
+#include "QualityChecker.h"
+#include "SchemaChecker.h"
+#include "StreamingReader.h"
+#include "XsdValues.h"
+
+#include <optional>
+
+namespace esiti {
+
+namespace check {
+
+std::string quoted(std::string_view value)
+{
+    constexpr std::size_t Longest = 80;
+    if (characterCount(value) <= Longest)
+        return "«" + std::string(value) + "»";
+    std::size_t end = Longest;
+    while (end < value.size() && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80)
+        ++end;
+    return "«" + std::string(value.substr(0, end)) + "…»";
+}
+
+std::string euros(std::uint64_t cents)
+{
+    AmountTotal amount;
+    amount.add(cents);
+    return amount.italianText() + " \u20ac";
+}
+
+namespace {
+
+using format::Model;
+using format::Version;
+
+// A file over this size must be split and listed by an index.
+constexpr std::size_t SplitSize = 5 * 1024 * 1024;
+
+// Counts the bytes of the first reading.
+class CountingBytes : public ByteSource {
+public:
+    explicit CountingBytes(ByteSource& bytes)
+        : m_bytes(bytes)
+    {
+    }
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        const std::size_t count = m_bytes.read(buffer, size);
+        if (!m_rewound)
+            total += count;
+        return count;
+    }
+    void rewind() override
+    {
+        m_rewound = true;
+        m_bytes.rewind();
+    }
+    std::size_t total = 0;
+
+private:
+    ByteSource& m_bytes;
+    bool m_rewound = false;
+};
+
+// Walks the file as the reader shows it: the root, then its children in order,
+// the lots one at a time.
+class FileChecker : public DocumentVisitor {
+public:
+    FileChecker(FindingSink& sink, ReportProgress& progress, const CheckOptions& options)
+        : m_progress(progress)
+        , m_options(options)
+        , m_report(sink)
+        , m_schema(Model::of(Version::V1_1), m_report, m_scope)
+        , m_quality(m_report, m_summary)
+    {
+    }
+
+    void root(const Node& root) override
+    {
+        m_isIndex = check::localName(root) == "indici";
+        if (m_isIndex)
+            setModel(Version::Index);
+        else if (m_options.schema == SchemaChoice::Version10)
+            setModel(Version::V1_0);
+        else if (m_options.schema == SchemaChoice::Version11)
+            setModel(Version::V1_1);
+        m_rootName = root.name();
+        m_rootLine = root.line();
+        m_scope.pushCopy(root.namespaces(), true);
+        const Model& model = m_schema.model();
+        m_rootOk = check::localName(root) == model.rootName()
+            && root.namespaceUri() == model.rootNamespace();
+        if (m_rootOk)
+            m_schema.elementAlone(root, &model.root());
+        else
+            wrongRoot(root);
+    }
+
+    void metadata(const Node& metadata) override
+    {
+        rootLevel(&metadata);
+        if (const format::ElementDecl* declaration = placeInRoot(metadata))
+            m_schema.element(metadata, declaration->type);
+        m_quality.metadata(metadata);
+    }
+
+    void beginData(const Node& data, std::size_t childCount) override
+    {
+        rootLevel(nullptr);
+        m_progress.BeginLots(childCount);
+        openContainer(data, Container::Data);
+    }
+
+    void lot(std::size_t index, const Node& lot) override
+    {
+        m_progress.LotReached(index);
+        const bool isLot = lot.kind() == NodeKind::Element && check::localName(lot) == "lotto";
+        if (isLot) {
+            std::optional<std::string> cig;
+            if (const Node* cigNode = check::childNamed(lot, "cig")) {
+                const std::string text(trimBlanks(check::textOf(*cigNode)));
+                if (!text.empty())
+                    cig = text;
+            }
+            m_report.enterLot(m_summary.lots + 1, std::move(cig));
+        }
+        containerChild(lot);
+        if (isLot) {
+            m_quality.lot(lot);
+            m_report.leaveLot();
+        }
+    }
+
+    void otherRootChild(const Node& child) override
+    {
+        if (child.kind() != NodeKind::Element) {
+            closeContainer();
+            if (m_rootOk)
+                m_schema.nonElementChild(child, rootStandIn());
+            return;
+        }
+        rootLevel(nullptr);
+        openContainer(child, Container::Other);
+    }
+
+    void otherContent(std::size_t, const Node& node) override
+    {
+        containerChild(node);
+        if (m_isIndex && node.kind() == NodeKind::Element && check::localName(node) == "dataset")
+            m_quality.indexedDataset(node);
+    }
+
+    void reading() override { m_progress.stillReading(); }
+
+    CheckSummary finish(std::size_t size)
+    {
+        rootLevel(nullptr);
+        closeContainer();
+        if (m_rootOk && m_rootWalker)
+            m_rootWalker->finish(m_rootLine, m_report);
+        if (size > SplitSize)
+            m_report.add(kinds::Over5MB, 0, "", std::to_string(size),
+                "Il file è di " + std::to_string(size / (1024 * 1024))
+                    + " MB: oltre 5 MB va diviso in più file, elencati in un file indice.");
+        m_summary.version = m_isIndex                     ? "indice"
+            : m_schema.model().version() == Version::V1_0 ? "1.0"
+                                                          : "1.1";
+        m_summary.schemaValid = m_report.schemaValid();
+        m_summary.errors = m_report.errors();
+        m_summary.warnings = m_report.warnings();
+        m_summary.notes = m_report.notes();
+        return std::move(m_summary);
+    }
+
+private:
+    enum class Container { None, Data, Other };
+
+    void setModel(Version version)
+    {
+        m_schema.setModel(Model::of(version));
+        m_decided = true;
+    }
+
+    // Every root child ends the one before it; the first one decides the
+    // version, from the metadata's spelling when it is the metadata.
+    void rootLevel(const Node* metadata)
+    {
+        closeContainer();
+        if (m_rootWalker)
+            return;
+        if (!m_decided) {
+            std::optional<Version> spelt;
+            for (std::size_t i = 0; metadata && !spelt && i < metadata->childCount(); ++i) {
+                const std::string_view name = check::localName(*metadata->child(i));
+                if (name == "dataPubbicazioneDataset")
+                    spelt = Version::V1_0;
+                else if (name == "dataPubblicazioneDataset")
+                    spelt = Version::V1_1;
+            }
+            setModel(spelt.value_or(Version::V1_1));
+            if (!spelt)
+                m_report.add(kinds::VersionAssumed, metadata ? metadata->line() : m_rootLine,
+                    metadata ? "metadata" : "", "",
+                    "I metadati non dicono la versione del formato: manca sia "
+                    "dataPubbicazioneDataset (versione 1.0) sia dataPubblicazioneDataset "
+                    "(versione 1.1). Il file è verificato secondo la versione 1.1.");
+        }
+        m_rootWalker.emplace(m_schema.model().root(), m_rootName);
+    }
+
+    const format::ElementDecl* placeInRoot(const Node& child)
+    {
+        if (!m_rootOk)
+            return nullptr;
+        return m_rootWalker->next(child, m_report, m_scope);
+    }
+
+    void openContainer(const Node& element, Container container)
+    {
+        m_container = container;
+        m_containerName = element.name();
+        m_containerLine = element.line();
+        const format::ElementDecl* declaration = placeInRoot(element);
+        if (!declaration)
+            return;
+        m_scope.pushCopy(element.namespaces());
+        m_scopePushed = true;
+        m_schema.elementAlone(element, declaration->type);
+        if (declaration->type->content == format::Content::Elements)
+            m_containerWalker.emplace(*declaration->type, element.name());
+    }
+
+    void containerChild(const Node& node)
+    {
+        if (!m_containerWalker)
+            return;
+        if (node.kind() != NodeKind::Element) {
+            m_schema.nonElementChild(node, containerStandIn());
+            return;
+        }
+        if (const format::ElementDecl* declaration
+            = m_containerWalker->next(node, m_report, m_scope))
+            m_schema.element(node, declaration->type);
+    }
+
+    void closeContainer()
+    {
+        if (m_containerWalker)
+            m_containerWalker->finish(m_containerLine, m_report);
+        m_containerWalker.reset();
+        if (m_scopePushed)
+            m_scope.pop();
+        m_scopePushed = false;
+        m_container = Container::None;
+    }
+
+    Node rootStandIn() const { return Node(NodeKind::Element, m_rootName, {}, {}, m_rootLine); }
+    Node containerStandIn() const
+    {
+        return Node(NodeKind::Element, m_containerName, {}, {}, m_containerLine);
+    }
+
+    void wrongRoot(const Node& root)
+    {
+        const Model& model = m_schema.model();
+        std::string message;
+        if (check::localName(root) == model.rootName()) {
+            message = "La radice " + check::quoted(root.name()) + " "
+                + (root.namespaceUri().empty()
+                        ? std::string("non ha namespace")
+                        : "è nel namespace " + check::quoted(root.namespaceUri()))
+                + ": ";
+            message += m_isIndex
+                ? "la radice di un indice, indici, va scritta senza namespace."
+                : "va scritta <legge190:pubblicazione xmlns:legge190=\"legge190_1_0\">, "
+                  "nel namespace legge190_1_0.";
+        } else {
+            message = "La radice è " + check::quoted(root.name())
+                + ": un file di esiti ha come radice legge190:pubblicazione (nel namespace "
+                  "legge190_1_0), un indice ha indici.";
+        }
+        m_report.add(kinds::WrongRoot, root.line(), root.name(), "", std::move(message));
+    }
+
+    ReportProgress& m_progress;
+    const CheckOptions& m_options;
+    check::FindingReport m_report;
+    check::NamespaceScope m_scope;
+    check::SchemaChecker m_schema;
+    CheckSummary m_summary;
+    check::QualityChecker m_quality;
+    bool m_isIndex = false;
+    bool m_decided = false;
+    bool m_rootOk = false;
+    std::string m_rootName;
+    std::uint32_t m_rootLine = 0;
+    std::optional<check::SequenceWalker> m_rootWalker;
+    Container m_container = Container::None;
+    std::string m_containerName;
+    std::uint32_t m_containerLine = 0;
+    bool m_scopePushed = false;
+    std::optional<check::SequenceWalker> m_containerWalker;
+};
+
+CheckSummary check(ByteSource& bytes, const std::string& uri, FindingSink& sink,
+    ReportProgress& progress, const CheckOptions& options)
+{
+    CountingBytes counted(bytes);
+    FileChecker checker(sink, progress, options);
+    try {
+        streamDocument(counted, uri, checker);
+    } catch (const NotWellFormedError& error) {
+        check::FindingReport report(sink);
+        report.add(
+            kinds::NotWellFormed, static_cast<std::uint32_t>(error.line()), "", "", error.what());
+        CheckSummary summary;
+        summary.errors = 1;
+        return summary;
+    }
+    return checker.finish(counted.total);
+}
+
+} // namespace
+
+} // namespace check
+
+CheckSummary checkFile(const std::string& path, FindingSink& sink, ReportProgress& progress,
+    const CheckOptions& options)
+{
+    FileBytes bytes(path);
+    return check::check(bytes, fileUri(path), sink, progress, options);
+}
+
+CheckSummary checkBytes(std::string_view bytes, const std::string& uri, FindingSink& sink,
+    ReportProgress& progress, const CheckOptions& options)
+{
+    MemoryBytes source(bytes);
+    return check::check(source, uri, sink, progress, options);
+}
+
+} // namespace esiti

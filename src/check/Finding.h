@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace esiti {
+
+// How much a finding weighs: errore where the file breaks the format, avviso for
+// suspicious data, nota for information.
+enum class Severity { Errore, Avviso, Nota };
+
+// "errore", "avviso" or "nota".
+std::string_view severityName(Severity severity);
+
+// A kind of finding: its stable code, its weight and the title of its group on
+// the check page, in Italian.
+struct FindingKind {
+    std::string_view code;
+    Severity severity;
+    std::string_view title;
+    // Whether it is a fault against ANAC's schema: a file with any is not valid.
+    bool schema = false;
+};
+
+// One fault or remark about a file.
+struct Finding {
+    const FindingKind* kind = nullptr;
+    std::uint32_t line = 0; // 0 when it concerns no place in the file
+    std::size_t lot = 0; // counted from 1; 0 outside the lots
+    std::optional<std::string> cig; // the lot's CIG as written, when the lot has one
+    std::string element;
+    std::string value;
+    std::string message; // plain Italian: the fault and how to mend it
+
+    Severity severity() const { return kind->severity; }
+    std::string_view code() const { return kind->code; }
+};
+
+// Takes the findings of a check as they are made, in file order.
+class FindingSink {
+public:
+    virtual ~FindingSink() = default;
+    virtual void add(const Finding& finding) = 0;
+};
+
+// Every kind a check can find, errors first, in the order the check page
+// lists their groups.
+std::span<const FindingKind* const> findingKinds();
+
+// The kind with that code; nullptr for none.
+const FindingKind* findingKind(std::string_view code);
+
+} // namespace esiti

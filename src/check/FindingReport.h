@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Finding.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace esiti::check {
+
+// Where the findings of a check go: each is given the lot and CIG it is found
+// in, counted by weight, and marks the file as not valid when it is against
+// ANAC's schema.
+class FindingReport {
+public:
+    explicit FindingReport(FindingSink& sink)
+        : m_sink(sink)
+    {
+    }
+
+    // The lot the following findings are in (counted from 1), with its CIG.
+    void enterLot(std::size_t number, std::optional<std::string> cig)
+    {
+        m_lot = number;
+        m_cig = std::move(cig);
+    }
+    void leaveLot()
+    {
+        m_lot = 0;
+        m_cig.reset();
+    }
+
+    void add(const FindingKind& kind, std::uint32_t line, std::string_view element,
+        std::string_view value, std::string message)
+    {
+        Finding finding;
+        finding.kind = &kind;
+        finding.line = line;
+        finding.lot = m_lot;
+        finding.cig = m_cig;
+        finding.element = element;
+        finding.value = value;
+        finding.message = std::move(message);
+        switch (kind.severity) {
+        case Severity::Errore:
+            ++m_errors;
+            break;
+        case Severity::Avviso:
+            ++m_warnings;
+            break;
+        case Severity::Nota:
+            ++m_notes;
+            break;
+        }
+        m_schemaValid = m_schemaValid && !kind.schema;
+        m_sink.add(finding);
+    }
+
+    bool schemaValid() const { return m_schemaValid; }
+    std::size_t errors() const { return m_errors; }
+    std::size_t warnings() const { return m_warnings; }
+    std::size_t notes() const { return m_notes; }
+
+private:
+    FindingSink& m_sink;
+    std::size_t m_lot = 0;
+    std::optional<std::string> m_cig;
+    bool m_schemaValid = true;
+    std::size_t m_errors = 0;
+    std::size_t m_warnings = 0;
+    std::size_t m_notes = 0;
+};
+
+// A value quoted in a message: whole when short, else its start.
+std::string quoted(std::string_view value);
+
+// Cents as Italian euros: "13.215.132,51 €".
+std::string euros(std::uint64_t cents);
+
+} // namespace esiti::check

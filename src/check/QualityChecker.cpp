@@ -1,0 +1,443 @@
+#include "QualityChecker.h"
+
+#include "Amount.h"
+#include "FindingKinds.h"
+#include "Identifiers.h"
+#include "NodeText.h"
+#include "XsdValues.h"
+
+#include <tuple>
+
+namespace esiti::check {
+
+namespace {
+
+std::string upper(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return result;
+}
+
+std::string quotedName(std::string_view name)
+{
+    return "«" + std::string(name) + "»";
+}
+
+bool isLeader(std::string_view role)
+{
+    const std::string_view trimmed = trimBlanks(role);
+    return trimmed == "02-MANDATARIA" || trimmed == "04-CAPOGRUPPO";
+}
+
+// Whether the code is a valid Italian one: a person's, or 11 digits.
+bool isItalianCode(std::string_view code)
+{
+    const std::string written = upper(code);
+    std::string_view candidate = written;
+    if (candidate.size() == 13 && candidate.starts_with("IT"))
+        candidate.remove_prefix(2);
+    if (!matchesTaxCodePattern(candidate))
+        return false;
+    return checkTaxCode(candidate).verdict == TaxCodeCheck::Verdict::Valid;
+}
+
+// What a party is called in messages: its name, else its element.
+std::string partyName(const Node& party)
+{
+    const Node* name = childNamed(party, "ragioneSociale");
+    const std::string text = name ? std::string(trimBlanks(textOf(*name))) : "";
+    return text.empty() ? quotedName(party.name()) : quoted(text);
+}
+
+} // namespace
+
+QualityChecker::QualityChecker(FindingReport& report, CheckSummary& summary)
+    : m_report(report)
+    , m_summary(summary)
+{
+}
+
+void QualityChecker::metadata(const Node& metadata)
+{
+    const Node* published = childNamed(metadata, "dataPubblicazioneDataset");
+    if (!published)
+        published = childNamed(metadata, "dataPubbicazioneDataset");
+    if (!published)
+        published = childNamed(metadata, "dataPubblicazioneIndice");
+    const Node* updated = childNamed(metadata, "dataUltimoAggiornamentoDataset");
+    if (!updated)
+        updated = childNamed(metadata, "dataUltimoAggiornamentoIndice");
+    for (const Node* date : {published, updated}) {
+        if (date)
+            year(*date);
+    }
+    if (published && updated) {
+        const auto publishedOn = parseDate(textOf(*published));
+        const auto updatedOn = parseDate(textOf(*updated));
+        if (publishedOn && updatedOn
+            && std::tie(updatedOn->year, updatedOn->month, updatedOn->day)
+                < std::tie(publishedOn->year, publishedOn->month, publishedOn->day))
+            m_report.add(kinds::UpdateBeforePublication, updated->line(), updated->name(),
+                textOf(*updated),
+                "L'ultimo aggiornamento (" + textOf(*updated) + ") è anteriore alla pubblicazione ("
+                    + textOf(*published) + "): controllare le date dei metadati.");
+    }
+    if (const Node* url = childNamed(metadata, "urlFile"))
+        address(*url);
+}
+
+void QualityChecker::indexedDataset(const Node& dataset)
+{
+    ++m_summary.datasets;
+    if (const Node* link = childNamed(dataset, "linkDataset")) {
+        address(*link);
+        const std::string text(trimBlanks(textOf(*link)));
+        const auto [place, added] = m_links.emplace(text, link->line());
+        if (!added && !text.empty())
+            m_report.add(kinds::DatasetRepeated, link->line(), link->name(), text,
+                "Il dataset " + quoted(text) + " è già indicato alla riga "
+                    + std::to_string(place->second) + ": toglierne uno.");
+    }
+    if (const Node* date = childNamed(dataset, "dataUltimoAggiornamento"))
+        year(*date);
+}
+
+void QualityChecker::address(const Node& url)
+{
+    const std::string_view text = trimBlanks(textOf(url, m_buffer));
+    const std::string lower = [&] {
+        std::string result(text.substr(0, 8));
+        for (char& c : result)
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        return result;
+    }();
+    if (text.empty() || lower.starts_with("http://") || lower.starts_with("https://"))
+        return;
+    m_report.add(kinds::UrlWithoutScheme, url.line(), url.name(), text,
+        "L'indirizzo " + quoted(text)
+            + " non comincia con http:// o https://: chi scarica i dati non lo trova; "
+              "scrivere l'indirizzo completo.");
+}
+
+void QualityChecker::year(const Node& date)
+{
+    const std::string_view text = textOf(date, m_buffer);
+    const auto value = parseDate(text);
+    if (value && (value->year < 2000 || value->year > 2100))
+        m_report.add(kinds::UnlikelyYear, date.line(), date.name(), text,
+            "La data " + quoted(text) + " in " + std::string(date.name()) + " è dell'anno "
+                + std::to_string(value->year) + ": probabilmente un errore di battitura.");
+}
+
+void QualityChecker::lot(const Node& lot)
+{
+    const std::size_t number = ++m_summary.lots;
+    if (const Node* cigNode = childNamed(lot, "cig"))
+        cig(*cigNode, number);
+    if (const Node* body = childNamed(lot, "strutturaProponente")) {
+        if (const Node* code = childNamed(*body, "codiceFiscaleProp"))
+            taxCode(*code, true);
+    }
+    if (const Node* procedure = childNamed(lot, "sceltaContraente"))
+        ++m_summary.procedures[textOf(*procedure)];
+    subject(lot);
+    parties(lot);
+    dates(lot);
+    amounts(lot);
+}
+
+void QualityChecker::cig(const Node& node, std::size_t lotNumber)
+{
+    const std::string_view written = textOf(node, m_buffer);
+    if (characterCount(written) > 10)
+        return; // too long for the schema already
+    const std::string_view trimmed = trimBlanks(written);
+    const std::string cig = upper(trimmed);
+    if (trimmed != written)
+        m_report.add(kinds::CigForm, node.line(), node.name(), written,
+            "Il CIG " + quoted(written) + " ha spazi prima o dopo: toglierli.");
+    else if (cig != trimmed)
+        m_report.add(kinds::CigForm, node.line(), node.name(), written,
+            "Il CIG " + quoted(written)
+                + " è scritto con lettere minuscole: scriverlo in maiuscolo, " + cig + ".");
+    const CigCheck check = checkCig(cig);
+    switch (check.verdict) {
+    case CigCheck::Verdict::NoCig:
+        m_report.add(kinds::NoCig, node.line(), node.name(), written,
+            "Il lotto non ha CIG (0000000000): va bene solo per gli affidamenti per cui il CIG non "
+            "è previsto.");
+        return;
+    case CigCheck::Verdict::Malformed: {
+        std::string message;
+        if (cig.empty()) {
+            message = "Il CIG è vuoto: indicare il CIG del lotto, o 0000000000 se non è previsto.";
+        } else {
+            message = "Il CIG " + quoted(trimmed) + " non ha la forma di un CIG";
+            if (cig.size() != 10)
+                message
+                    += " (ha " + std::to_string(characterCount(cig)) + " caratteri invece di 10)";
+            else if (cig.find('O') != std::string::npos)
+                message += " (contiene la lettera O: forse al suo posto va lo zero)";
+            message += ": un CIG è fatto di 7 cifre e 3 caratteri esadecimali (0-9, A-F), o di "
+                       "una lettera (X, Y, Z, o da A a U) e 9 caratteri esadecimali. Controllarlo "
+                       "sul portale ANAC.";
+        }
+        m_report.add(kinds::CigMalformed, node.line(), node.name(), written, std::move(message));
+        break;
+    }
+    case CigCheck::Verdict::WrongCheck: {
+        const std::string actual = cig.substr(check.checkAt - 1, check.expected.size());
+        const std::string places = check.family == CigFamily::Smart ? "il 2° e il 3° carattere"
+                                                                    : "gli ultimi 3 caratteri";
+        m_report.add(kinds::CigWrongCheck, node.line(), node.name(), written,
+            "Il CIG " + quoted(trimmed) + " non torna: i caratteri di controllo (" + places
+                + ") sono " + actual + " ma dovrebbero essere " + check.expected
+                + ". Il CIG è stato trascritto male: controllarlo sul portale ANAC.");
+        break;
+    }
+    case CigCheck::Verdict::Valid:
+        break;
+    }
+    if (cig.empty())
+        return;
+    const auto [place, added] = m_cigs.emplace(cig, Place{lotNumber, node.line()});
+    if (!added)
+        m_report.add(kinds::CigRepeated, node.line(), node.name(), written,
+            "Il CIG " + quoted(trimmed) + " è già usato nel lotto "
+                + std::to_string(place->second.lot) + " (riga " + std::to_string(place->second.line)
+                + "): ogni lotto ha il suo CIG; controllare se il lotto è ripetuto.");
+}
+
+void QualityChecker::taxCode(const Node& node, bool ofBody)
+{
+    const std::string_view written = textOf(node, m_buffer);
+    const std::string_view trimmed = trimBlanks(written);
+    if (!matchesTaxCodePattern(trimmed))
+        return; // not a tax code at all: the schema says so
+    const std::string code = upper(trimmed);
+    const TaxCodeCheck check = checkTaxCode(code);
+    const std::string who = ofBody ? "dell'ente" : "";
+    switch (check.verdict) {
+    case TaxCodeCheck::Verdict::Valid:
+        return;
+    case TaxCodeCheck::Verdict::WrongCheck:
+        if (code.size() == 16)
+            m_report.add(kinds::PersonCodeWrongCheck, node.line(), node.name(), written,
+                "Il codice fiscale " + quoted(trimmed) + " finisce con " + code.substr(15)
+                    + " ma il carattere di controllo dovrebbe essere "
+                    + std::string(1, check.expected) + ": il codice è stato trascritto male.");
+        else
+            m_report.add(kinds::NumericCodeWrongCheck, node.line(), node.name(), written,
+                "Il codice " + quoted(trimmed)
+                    + " (partita IVA o codice fiscale numerico) finisce con " + code.substr(10)
+                    + " ma la cifra di controllo dovrebbe essere " + std::string(1, check.expected)
+                    + ": il codice è stato trascritto male.");
+        return;
+    case TaxCodeCheck::Verdict::Malformed:
+        if (code.size() == 16)
+            m_report.add(kinds::PersonCodeMalformed, node.line(), node.name(), written,
+                "Il codice fiscale " + quoted(trimmed)
+                    + " non può essere quello di una persona: " + check.fault + ".");
+        else
+            m_report.add(kinds::NumericCodeMalformed, node.line(), node.name(), written,
+                "Il codice " + quoted(trimmed) + " non può essere una partita IVA né un codice "
+                    + "fiscale numerico: " + check.fault + ".");
+        return;
+    }
+}
+
+void QualityChecker::foreignCode(const Node& node)
+{
+    const std::string_view written = textOf(node, m_buffer);
+    const std::string_view trimmed = trimBlanks(written);
+    if (isItalianCode(trimmed))
+        m_report.add(kinds::ItalianCodeAsForeign, node.line(), node.name(), written,
+            quoted(trimmed)
+                + " è un codice fiscale italiano valido: va indicato in codiceFiscale, non "
+                  "come identificativo fiscale estero.");
+}
+
+std::string QualityChecker::party(const Node& party)
+{
+    const Node* code = childNamed(party, "codiceFiscale");
+    const Node* foreign = childNamed(party, "identificativoFiscaleEstero");
+    if (code)
+        taxCode(*code, false);
+    if (foreign)
+        foreignCode(*foreign);
+    const Node* identifier = code ? code : foreign;
+    const std::string key = identifier ? upper(trimBlanks(textOf(*identifier))) : "";
+    if (key.empty())
+        m_report.add(kinds::PartyWithoutIdentifier, party.line(), party.name(), "",
+            partyName(party)
+                + " non ha né codiceFiscale né identificativoFiscaleEstero: il formato ne richiede "
+                  "uno (per un operatore estero, l'identificativo fiscale del suo paese).");
+    return key;
+}
+
+void QualityChecker::grouping(const Node& grouping)
+{
+    std::size_t members = 0;
+    std::size_t leaders = 0;
+    for (std::size_t i = 0; i < grouping.childCount(); ++i) {
+        const Node& member = *grouping.child(i);
+        if (member.kind() != NodeKind::Element || localName(member) != "membro")
+            continue;
+        ++members;
+        if (const Node* role = childNamed(member, "ruolo"))
+            leaders += isLeader(textOf(*role));
+    }
+    if (members < 2)
+        return; // not a grouping: the schema says so
+    if (leaders == 0)
+        m_report.add(kinds::GroupingWithoutLeader, grouping.line(), grouping.name(), "",
+            "Il raggruppamento di " + std::to_string(members)
+                + " membri non ha una mandataria (02-MANDATARIA) né una capogruppo "
+                  "(04-CAPOGRUPPO): indicare quale membro lo guida.");
+    else if (leaders > 1)
+        m_report.add(kinds::GroupingWithSeveralLeaders, grouping.line(), grouping.name(),
+            std::to_string(leaders),
+            "Il raggruppamento di " + std::to_string(members) + " membri ha "
+                + std::to_string(leaders)
+                + " mandatarie o capogruppo: ce n'è una sola, gli altri membri sono mandanti "
+                  "(01-MANDANTE) o associati.");
+}
+
+void QualityChecker::parties(const Node& lot)
+{
+    m_participants.clear();
+    auto addParticipant = [&](const Node& party) {
+        const std::string key = this->party(party);
+        if (key.empty())
+            return;
+        const auto [place, added] = m_participants.emplace(key, party.line());
+        if (!added)
+            m_report.add(kinds::ParticipantRepeated, party.line(), party.name(), key,
+                partyName(party) + " (" + key
+                    + ") compare più volte tra i partecipanti del lotto: la prima volta alla riga "
+                    + std::to_string(place->second) + ".");
+    };
+    if (const Node* participants = childNamed(lot, "partecipanti")) {
+        for (std::size_t i = 0; i < participants->childCount(); ++i) {
+            const Node& entry = *participants->child(i);
+            if (entry.kind() != NodeKind::Element)
+                continue;
+            if (localName(entry) == "partecipante") {
+                ++m_summary.participants;
+                addParticipant(entry);
+            } else if (localName(entry) == "raggruppamento") {
+                ++m_summary.participants;
+                ++m_summary.groupings;
+                grouping(entry);
+                for (std::size_t k = 0; k < entry.childCount(); ++k) {
+                    if (entry.child(k)->kind() == NodeKind::Element)
+                        addParticipant(*entry.child(k));
+                }
+            }
+        }
+    }
+    auto checkWinner = [&](const Node& party) {
+        const std::string key = this->party(party);
+        if (!key.empty() && !m_participants.contains(key))
+            m_report.add(kinds::WinnerNotParticipant, party.line(), party.name(), key,
+                partyName(party) + " (" + key
+                    + ") ha vinto ma non figura tra i partecipanti del lotto: aggiungerlo ai "
+                      "partecipanti o correggerne il codice.");
+    };
+    const Node* winners = childNamed(lot, "aggiudicatari");
+    if (!winners)
+        return;
+    for (std::size_t i = 0; i < winners->childCount(); ++i) {
+        const Node& entry = *winners->child(i);
+        if (entry.kind() != NodeKind::Element)
+            continue;
+        if (localName(entry) == "aggiudicatario") {
+            ++m_summary.winners;
+            checkWinner(entry);
+        } else if (localName(entry) == "aggiudicatarioRaggruppamento") {
+            ++m_summary.winners;
+            ++m_summary.groupings;
+            grouping(entry);
+            for (std::size_t k = 0; k < entry.childCount(); ++k) {
+                if (entry.child(k)->kind() == NodeKind::Element)
+                    checkWinner(*entry.child(k));
+            }
+        }
+    }
+}
+
+void QualityChecker::dates(const Node& lot)
+{
+    const Node* times = childNamed(lot, "tempiCompletamento");
+    if (!times)
+        return;
+    const Node* start = childNamed(*times, "dataInizio");
+    const Node* end = childNamed(*times, "dataUltimazione");
+    for (const Node* date : {start, end}) {
+        if (date)
+            year(*date);
+    }
+    if (!start || !end)
+        return;
+    const std::string startText = textOf(*start);
+    const std::string endText = textOf(*end);
+    const auto from = parseDate(startText);
+    const auto to = parseDate(endText);
+    if (from && to
+        && std::tie(to->year, to->month, to->day) < std::tie(from->year, from->month, from->day))
+        m_report.add(kinds::DatesReversed, end->line(), end->name(), endText,
+            "Il lotto finisce (dataUltimazione " + endText + ") prima di iniziare (dataInizio "
+                + startText + "): controllare le date.");
+}
+
+void QualityChecker::amounts(const Node& lot)
+{
+    const Node* awardedNode = childNamed(lot, "importoAggiudicazione");
+    const Node* paidNode = childNamed(lot, "importoSommeLiquidate");
+    const AmountReading awarded = awardedNode ? readAmount(textOf(*awardedNode))
+                                              : AmountReading{AmountFault::NotANumber, 0};
+    const AmountReading paid
+        = paidNode ? readAmount(textOf(*paidNode)) : AmountReading{AmountFault::NotANumber, 0};
+    if (awarded.fault == AmountFault::None)
+        m_summary.awarded.add(awarded.cents);
+    if (paid.fault == AmountFault::None)
+        m_summary.paid.add(paid.cents);
+    if (awarded.fault != AmountFault::None || paid.fault != AmountFault::None)
+        return;
+    if (paid.cents > awarded.cents) {
+        const bool twice = paid.cents > 2 * awarded.cents;
+        m_report.add(twice ? kinds::PaidOverTwiceAwarded : kinds::PaidOverAwarded, paidNode->line(),
+            paidNode->name(), textOf(*paidNode),
+            "Le somme liquidate (" + euros(paid.cents) + ") superano "
+                + (twice ? "il doppio dell'" : "l'") + "importo aggiudicato ("
+                + euros(awarded.cents) + ")" + (twice ? ": controllare gli importi." : "."));
+    }
+    const Node* winners = childNamed(lot, "aggiudicatari");
+    bool hasWinners = false;
+    for (std::size_t i = 0; winners && i < winners->childCount(); ++i)
+        hasWinners = hasWinners || winners->child(i)->kind() == NodeKind::Element;
+    if (awarded.cents == 0 && hasWinners)
+        m_report.add(kinds::ZeroAwardedWithWinners, awardedNode->line(), awardedNode->name(),
+            textOf(*awardedNode),
+            "L'importo aggiudicato è 0 ma il lotto ha aggiudicatari: indicare l'importo di "
+            "aggiudicazione.");
+}
+
+void QualityChecker::subject(const Node& lot)
+{
+    const Node* subject = childNamed(lot, "oggetto");
+    if (!subject)
+        return;
+    const std::string_view text = textOf(*subject, m_buffer);
+    if (trimBlanks(text).empty())
+        m_report.add(kinds::EmptySubject, subject->line(), subject->name(), text,
+            "Il lotto non ha oggetto: descrivere che cosa è stato affidato.");
+    else if (characterCount(text) == 250)
+        m_report.add(kinds::SubjectCut, subject->line(), subject->name(), text,
+            "L'oggetto è lungo esattamente 250 caratteri, il massimo ammesso: forse è stato "
+            "troncato; controllare che si legga per intero.");
+}
+
+} // namespace esiti::check

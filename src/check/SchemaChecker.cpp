@@ -1,0 +1,425 @@
+#include "SchemaChecker.h"
+
+#include "FindingKinds.h"
+#include "NodeText.h"
+#include "ValueRules.h"
+#include "XmlSyntax.h"
+#include "XsdValues.h"
+
+namespace esiti::check {
+
+namespace {
+
+using format::Content;
+using format::ElementDecl;
+using format::Particle;
+using format::TypeDef;
+
+std::string names(const Particle& particle)
+{
+    std::string text = "«" + std::string(particle.first.name) + "»";
+    if (!particle.second.name.empty())
+        text += " o «" + std::string(particle.second.name) + "»";
+    return text;
+}
+
+std::string quotedName(std::string_view name)
+{
+    return "«" + std::string(name) + "»";
+}
+
+bool isXsi(const Attribute& attribute)
+{
+    return attribute.namespaceUri == format::XsiNamespace;
+}
+
+} // namespace
+
+void NamespaceScope::pushCopy(std::span<const NamespaceDeclaration> declarations, bool root)
+{
+    std::vector<NamespaceDeclaration>& copy = m_copies.emplace_back();
+    for (const NamespaceDeclaration& declaration : declarations) {
+        const std::string& prefix = m_texts.emplace_back(declaration.prefix);
+        const std::string& uri = m_texts.emplace_back(declaration.uri);
+        copy.push_back({prefix, uri});
+    }
+    m_layers.push_back({copy, root});
+}
+
+void NamespaceScope::push(std::span<const NamespaceDeclaration> declarations)
+{
+    m_layers.push_back({declarations, false});
+}
+
+void NamespaceScope::pop()
+{
+    m_layers.pop_back();
+}
+
+std::optional<std::string_view> NamespaceScope::uriOf(std::string_view prefix) const
+{
+    if (prefix == "xml")
+        return format::XmlNamespace;
+    for (auto layer = m_layers.rbegin(); layer != m_layers.rend(); ++layer) {
+        for (const NamespaceDeclaration& declaration : layer->declarations) {
+            if (declaration.prefix == prefix)
+                return declaration.uri;
+        }
+    }
+    if (prefix.empty())
+        return std::string_view();
+    return std::nullopt;
+}
+
+bool NamespaceScope::defaultComesFromRoot() const
+{
+    for (auto layer = m_layers.rbegin(); layer != m_layers.rend(); ++layer) {
+        for (const NamespaceDeclaration& declaration : layer->declarations) {
+            if (declaration.prefix.empty())
+                return layer->root;
+        }
+    }
+    return false;
+}
+
+SequenceWalker::SequenceWalker(const TypeDef& type, std::string_view parentName)
+    : m_particles(type.particles)
+    , m_parentName(parentName)
+{
+}
+
+const ElementDecl* SequenceWalker::next(
+    const Node& child, FindingReport& report, const NamespaceScope& scope)
+{
+    const std::string_view local = localName(child);
+    const bool unqualified = child.namespaceUri().empty();
+    // Where the child would fit: at the current place or later, as far as the
+    // places in between may be left out; else an earlier place.
+    std::size_t at = m_index;
+    unsigned count = m_count;
+    std::size_t missingFrom = m_particles.size();
+    while (at < m_particles.size()) {
+        const Particle& particle = m_particles[at];
+        if (particle.match(local) && count < particle.max)
+            break;
+        if (count < particle.min && missingFrom == m_particles.size())
+            missingFrom = at;
+        ++at;
+        count = 0;
+    }
+    if (at < m_particles.size() && unqualified && missingFrom == m_particles.size()) {
+        m_index = at;
+        m_count = count + 1;
+        m_lastName = local;
+        return m_particles[at].match(local);
+    }
+    if (at < m_particles.size() && !unqualified) {
+        // The right name in a namespace: said once, and its place taken, so that
+        // what follows is not blamed for it.
+        std::string message
+            = quotedName(child.name()) + " è nel namespace " + quotedName(child.namespaceUri());
+        if (child.name().find(':') != std::string_view::npos) {
+            message += " per il suo prefisso: gli elementi interni del formato vanno scritti "
+                       "senza prefisso, come <"
+                + std::string(local) + ">.";
+        } else if (scope.defaultComesFromRoot()) {
+            message += " perché la radice dichiara il namespace predefinito xmlns=\""
+                + std::string(child.namespaceUri())
+                + "\", che vale anche per tutti gli elementi interni; il formato li vuole "
+                  "senza namespace. Togliere xmlns=\"...\" dalla radice e dichiarare il "
+                  "namespace con un prefisso: <legge190:pubblicazione "
+                  "xmlns:legge190=\"legge190_1_0\">.";
+        } else {
+            message += ", dichiarato come namespace predefinito (xmlns=\"...\") su un elemento "
+                       "che lo contiene: togliere quella dichiarazione.";
+        }
+        report.add(kinds::WrongNamespace, child.line(), child.name(), "", std::move(message));
+        m_index = at;
+        m_count = count + 1;
+        m_lastName = local;
+        return nullptr;
+    }
+    if (at < m_particles.size()) {
+        // It fits later, but required elements come first.
+        const Particle& missing = m_particles[missingFrom];
+        report.add(kinds::MissingElement, child.line(), missing.first.name, "",
+            "In " + quotedName(m_parentName) + " manca " + names(missing) + ", che va prima di "
+                + quotedName(local) + ".");
+        m_index = at;
+        m_count = count + 1;
+        m_lastName = local;
+        return m_particles[at].match(local);
+    }
+    std::string message;
+    for (std::size_t i = 0; i <= m_index && i < m_particles.size(); ++i) {
+        if (!m_particles[i].match(local))
+            continue;
+        if (i == m_index) {
+            message = quotedName(local) + " compare più volte in " + quotedName(m_parentName)
+                + ": è ammesso una volta sola";
+            if (!m_particles[i].second.name.empty())
+                message += " (un operatore ha il codice fiscale oppure l'identificativo fiscale "
+                           "estero, non entrambi)";
+            message += ".";
+        } else {
+            message = quotedName(local) + " è fuori posto: in " + quotedName(m_parentName)
+                + " va prima di " + quotedName(m_lastName) + ".";
+            if (local == "raggruppamento" || local == "aggiudicatarioRaggruppamento")
+                message += " I raggruppamenti si elencano prima degli operatori singoli.";
+        }
+    }
+    if (message.empty()) {
+        message = quotedName(child.name()) + " non è previsto in " + quotedName(m_parentName);
+        if (m_index < m_particles.size() && m_count < m_particles[m_index].min)
+            message += ": qui ci va " + names(m_particles[m_index]) + ".";
+        else if (m_lastName.empty())
+            message += ".";
+        else
+            message += " dopo " + quotedName(m_lastName) + ".";
+    }
+    report.add(kinds::UnexpectedElement, child.line(), child.name(), "", std::move(message));
+    return nullptr;
+}
+
+void SequenceWalker::finish(std::uint32_t parentLine, FindingReport& report)
+{
+    for (std::size_t at = m_index; at < m_particles.size(); ++at) {
+        const Particle& particle = m_particles[at];
+        const unsigned count = at == m_index ? m_count : 0;
+        if (count >= particle.min)
+            continue;
+        std::string message;
+        if (count > 0) {
+            message = quotedName(m_parentName) + " ha " + std::to_string(count) + " "
+                + quotedName(particle.first.name) + ": ne servono almeno "
+                + std::to_string(particle.min);
+            if (particle.first.name == "membro")
+                message += " (un operatore da solo va indicato come partecipante o "
+                           "aggiudicatario singolo, non come raggruppamento)";
+            message += ".";
+        } else {
+            message = "In " + quotedName(m_parentName) + " manca " + names(particle);
+            message += m_lastName.empty() || at == m_index
+                ? "."
+                : ", che va dopo " + quotedName(m_lastName) + ".";
+        }
+        report.add(kinds::MissingElement, parentLine, particle.first.name, "", std::move(message));
+    }
+}
+
+SchemaChecker::SchemaChecker(
+    const format::Model& model, FindingReport& report, NamespaceScope& scope)
+    : m_model(&model)
+    , m_report(report)
+    , m_scope(scope)
+{
+}
+
+void SchemaChecker::element(const Node& element, const TypeDef* declared)
+{
+    m_scope.push(element.namespaces());
+    const TypeDef* type = attributes(element, declared);
+    content(element, type);
+    m_scope.pop();
+}
+
+const TypeDef* SchemaChecker::elementAlone(const Node& element, const TypeDef* declared)
+{
+    return attributes(element, declared);
+}
+
+bool SchemaChecker::checkUnqualified(const Node& element)
+{
+    return element.namespaceUri().empty();
+}
+
+void SchemaChecker::prefixes(const Node& element)
+{
+    if (element.namespaceUri().empty() && element.name().find(':') != std::string_view::npos) {
+        const std::string_view prefix = element.name().substr(0, element.name().find(':'));
+        m_report.add(kinds::UnboundPrefix, element.line(), element.name(), "",
+            "Il prefisso " + quotedName(prefix) + " di " + quotedName(element.name())
+                + " non è dichiarato: il file viola le regole dei namespace XML e altri "
+                  "programmi lo rifiuteranno. Dichiararlo con xmlns:"
+                + std::string(prefix) + "=\"...\" o toglierlo.");
+    }
+}
+
+const TypeDef* SchemaChecker::attributes(const Node& element, const TypeDef* declared)
+{
+    prefixes(element);
+    const TypeDef* type = declared;
+    const bool anyAttribute = !declared || declared->content == Content::Any;
+    const Attribute* id = nullptr;
+    for (const Attribute& attribute : element.attributes()) {
+        if (isXsi(attribute)) {
+            if (attribute.localName == "type") {
+                type = xsiType(element, attribute, declared);
+            } else if (attribute.localName == "nil") {
+                if (declared)
+                    m_report.add(kinds::WrongXsiAttribute, element.line(), element.name(),
+                        attribute.value,
+                        "xsi:nil non è ammesso su " + quotedName(element.name())
+                            + ": nessun elemento del formato può essere dichiarato nullo; "
+                              "toglierlo.");
+            } else if (attribute.localName != "schemaLocation"
+                && attribute.localName != "noNamespaceSchemaLocation") {
+                m_report.add(kinds::WrongAttribute, element.line(), element.name(), attribute.value,
+                    "L'attributo " + std::string(attribute.name)
+                        + " non esiste tra quelli di XML Schema (xsi:type, xsi:nil, "
+                          "xsi:schemaLocation, xsi:noNamespaceSchemaLocation): toglierlo.");
+            }
+            continue;
+        }
+        if (attribute.namespaceUri.empty()
+            && attribute.localName.find(':') != std::string_view::npos)
+            m_report.add(kinds::UnboundPrefix, element.line(), element.name(), attribute.value,
+                "Il prefisso dell'attributo " + quotedName(attribute.name)
+                    + " non è dichiarato: il file viola le regole dei namespace XML.");
+        if (anyAttribute)
+            continue;
+        if (declared->hasIdAttribute && attribute.name == "id") {
+            id = &attribute;
+            continue;
+        }
+        m_report.add(kinds::WrongAttribute, element.line(), element.name(), attribute.value,
+            "L'attributo " + quotedName(attribute.name) + " non è ammesso su "
+                + quotedName(element.name()) + ": toglierlo.");
+    }
+    if (declared && declared->hasIdAttribute) {
+        if (id)
+            checkId(element, *id);
+        else
+            m_report.add(kinds::WrongAttribute, element.line(), element.name(), "",
+                quotedName(element.name())
+                    + " non ha l'attributo obbligatorio id, che identifica il dataset "
+                      "nell'indice (es. id=\"ID_1\").");
+    }
+    return type;
+}
+
+const TypeDef* SchemaChecker::xsiType(
+    const Node& element, const Attribute& attribute, const TypeDef* declared)
+{
+    const std::string_view value = attribute.value;
+    auto fault = [&](const std::string& why) {
+        m_report.add(kinds::WrongXsiAttribute, element.line(), element.name(), value,
+            "xsi:type=\"" + std::string(value) + "\" su " + quotedName(element.name()) + " " + why);
+        return declared;
+    };
+    if (!isQName(value))
+        return fault("non è un nome di tipo valido: toglierlo.");
+    const std::size_t colon = value.find(':');
+    const std::string_view prefix = colon == std::string_view::npos ? "" : value.substr(0, colon);
+    const std::string_view name = colon == std::string_view::npos ? value : value.substr(colon + 1);
+    const std::optional<std::string_view> uri = m_scope.uriOf(prefix);
+    if (!uri)
+        return fault("usa il prefisso " + std::string(prefix) + ", che non è dichiarato.");
+    const TypeDef* named = m_model->namedType(*uri, name);
+    if (!named)
+        return fault("nomina un tipo che non esiste: toglierlo.");
+    if (declared && !named->derivesFrom(*declared))
+        return fault("nomina un tipo che non deriva da quello previsto per l'elemento: "
+                     "toglierlo.");
+    return named;
+}
+
+void SchemaChecker::checkId(const Node& element, const Attribute& id)
+{
+    const std::string_view value = id.value;
+    if (!isNCName(value, true)) {
+        m_report.add(kinds::BadId, element.line(), element.name(), value,
+            "L'identificativo id=\"" + std::string(value)
+                + "\" non è valido: deve cominciare con una lettera o _ e contenere solo "
+                  "lettere, cifre, _, - e punti (es. ID_1).");
+        return;
+    }
+    const auto [place, added] = m_ids.emplace(std::string(trimBlanks(value)), element.line());
+    if (!added)
+        m_report.add(kinds::BadId, element.line(), element.name(), value,
+            "L'identificativo id=\"" + std::string(value) + "\" è già usato dal dataset alla riga "
+                + std::to_string(place->second) + ": ogni dataset dell'indice ha il suo.");
+}
+
+void SchemaChecker::nonElementChild(const Node& child, const Node& parent)
+{
+    switch (child.kind()) {
+    case NodeKind::Text:
+        m_report.add(kinds::MisplacedContent, parent.line(), parent.name(), child.value(),
+            quotedName(parent.name()) + " contiene il testo " + quoted(child.value())
+                + ": qui sono ammessi solo elementi (e spazi tra l'uno e l'altro).");
+        break;
+    case NodeKind::CData:
+        m_report.add(kinds::MisplacedContent, parent.line(), parent.name(), child.value(),
+            quotedName(parent.name())
+                + " contiene una sezione CDATA: qui sono ammessi solo elementi, e il "
+                  "validatore di ANAC rifiuta anche una sezione CDATA vuota o di soli spazi.");
+        break;
+    case NodeKind::EntityReference:
+        m_report.add(kinds::EntityReference, parent.line(), parent.name(),
+            "&" + std::string(child.name()) + ";",
+            quotedName(parent.name()) + " contiene il riferimento all'entità &"
+                + std::string(child.name())
+                + "; dichiarata nel file: il validatore di ANAC non tratta le entità; "
+                  "scrivere il testo per esteso.");
+        break;
+    default:
+        break;
+    }
+}
+
+void SchemaChecker::content(const Node& element, const TypeDef* type)
+{
+    if (!type || type->content == Content::Any) {
+        for (std::size_t i = 0; i < element.childCount(); ++i) {
+            const Node& child = *element.child(i);
+            if (child.kind() == NodeKind::Element) {
+                const TypeDef* global
+                    = m_model->globalElement(child.namespaceUri(), localName(child));
+                this->element(child, global);
+            } else if (child.kind() == NodeKind::EntityReference) {
+                nonElementChild(child, element);
+            }
+        }
+        return;
+    }
+    if (type->content == Content::Simple) {
+        bool told = false;
+        for (std::size_t i = 0; i < element.childCount(); ++i) {
+            const Node& child = *element.child(i);
+            if (child.kind() == NodeKind::Element && !told) {
+                m_report.add(kinds::MisplacedContent, child.line(), element.name(), "",
+                    quotedName(element.name()) + " contiene l'elemento " + quotedName(child.name())
+                        + ": qui è ammesso solo testo.");
+                told = true;
+            } else if (child.kind() == NodeKind::EntityReference) {
+                nonElementChild(child, element);
+                told = true;
+            }
+        }
+        if (!told)
+            simpleValue(element, *type);
+        return;
+    }
+    SequenceWalker walker(*type, element.name());
+    for (std::size_t i = 0; i < element.childCount(); ++i) {
+        const Node& child = *element.child(i);
+        if (child.kind() != NodeKind::Element) {
+            nonElementChild(child, element);
+            continue;
+        }
+        if (const ElementDecl* declaration = walker.next(child, m_report, m_scope))
+            this->element(child, declaration->type);
+    }
+    walker.finish(element.line(), m_report);
+}
+
+void SchemaChecker::simpleValue(const Node& element, const TypeDef& type)
+{
+    const std::string_view value = textOf(element, m_buffer);
+    if (auto problem = valueProblem(type, localName(element), value, m_model->version()))
+        m_report.add(
+            *problem->kind, element.line(), element.name(), value, std::move(problem->message));
+}
+
+} // namespace esiti::check
