@@ -249,21 +249,25 @@ const TypeDef* SchemaChecker::attributes(const Node& element, const TypeDef* dec
 {
     prefixes(element);
     const TypeDef* type = declared;
-    const bool anyAttribute = !declared || declared->content == Content::Any;
+    for (const Attribute& attribute : element.attributes()) {
+        if (isXsi(attribute) && attribute.localName == "type")
+            type = xsiType(element, attribute, declared);
+    }
+    // The attributes allowed are those of the type in force: any at all for
+    // content of any type, or for an element no declaration holds.
+    const bool anyAttribute = !type || type->content == Content::Any;
     const Attribute* id = nullptr;
     for (const Attribute& attribute : element.attributes()) {
         if (isXsi(attribute)) {
-            if (attribute.localName == "type") {
-                type = xsiType(element, attribute, declared);
-            } else if (attribute.localName == "nil") {
-                if (declared)
-                    m_report.add(kinds::WrongXsiAttribute, element.line(), element.name(),
-                        attribute.value,
-                        "xsi:nil non è ammesso su " + quotedName(element.name())
-                            + ": nessun elemento del formato può essere dichiarato nullo; "
-                              "toglierlo.");
-            } else if (attribute.localName != "schemaLocation"
-                && attribute.localName != "noNamespaceSchemaLocation") {
+            if (attribute.localName == "nil" && declared) {
+                m_report.add(kinds::WrongXsiAttribute, element.line(), element.name(),
+                    attribute.value,
+                    "xsi:nil non è ammesso su " + quotedName(element.name())
+                        + ": nessun elemento del formato può essere dichiarato nullo; "
+                          "toglierlo.");
+            } else if (attribute.localName != "type" && attribute.localName != "nil"
+                && attribute.localName != "schemaLocation"
+                && attribute.localName != "noNamespaceSchemaLocation" && !anyAttribute) {
                 m_report.add(kinds::WrongAttribute, element.line(), element.name(), attribute.value,
                     "L'attributo " + std::string(attribute.name)
                         + " non esiste tra quelli di XML Schema (xsi:type, xsi:nil, "
@@ -278,7 +282,7 @@ const TypeDef* SchemaChecker::attributes(const Node& element, const TypeDef* dec
                     + " non è dichiarato: il file viola le regole dei namespace XML.");
         if (anyAttribute)
             continue;
-        if (declared->hasIdAttribute && attribute.name == "id") {
+        if (type->hasIdAttribute && attribute.name == "id") {
             id = &attribute;
             continue;
         }
@@ -286,7 +290,7 @@ const TypeDef* SchemaChecker::attributes(const Node& element, const TypeDef* dec
             "L'attributo " + quotedName(attribute.name) + " non è ammesso su "
                 + quotedName(element.name()) + ": toglierlo.");
     }
-    if (declared && declared->hasIdAttribute) {
+    if (type && type->hasIdAttribute) {
         if (id)
             checkId(element, *id);
         else

@@ -148,9 +148,12 @@ private:
     }
 
     static void startElement(void* ctx, const xmlChar* localname, const xmlChar* prefix,
-        const xmlChar* uri, int namespaceCount, const xmlChar** namespaces, int attributeCount, int,
-        const xmlChar** attributes)
+        const xmlChar* uri, int namespaceCount, const xmlChar** namespaces, int attributeCount,
+        int defaultedCount, const xmlChar** attributes)
     {
+        // The attributes that only the DTD gives come last; libxml2's tree leaves
+        // them out (without XML_PARSE_DTDATTR), and so does the reader.
+        attributeCount -= defaultedCount;
         guarded(ctx, [&](EventSource& self) {
             self.endText();
             const auto line = static_cast<std::uint32_t>(xmlSAX2GetLineNumber(self.m_link.main));

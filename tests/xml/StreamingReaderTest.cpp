@@ -46,9 +46,10 @@ TEST(StreamDocument, HandpickedDocuments)
         "<r><metadata><titolo>\xff</titolo></metadata></r>",
         "<r><metadata><a> </a><b>\n<!--c-->\t</b><c> <![CDATA[x]]> y <?p?> </c><d> <e/> </d>"
         "</metadata><data><lotto> </lotto><lotto><cig>&#32;</cig></lotto></data></r>",
-        "<!DOCTYPE r [<!ENTITY t \"te&#38;xt\"><!ATTLIST r xmlns:d CDATA \"urn:d\" v CDATA "
-        "\"w\">]><r a=\"&t;&amp;&#38;&lt;\" q:b=\"1\" xml:lang=\"it\" d:c=\"2\">"
-        "<?metadata x?><data xmlns=\"urn:n\"><lotto/></data>&t;<metadata/></r>",
+        "<!DOCTYPE r [<!ENTITY t \"text\"><!ATTLIST r xmlns:d CDATA \"urn:d\" v CDATA "
+        "\"w\"><!ATTLIST lotto n CDATA \"1\" xmlns CDATA \"urn:l\">]><r "
+        "a=\"&t;&amp;&#38;&lt;\" q:b=\"1\" xml:lang=\"it\" d:c=\"2\"><?metadata x?><data "
+        "xmlns=\"urn:n\"><lotto/><lotto n=\"2\"/></data>&t;<metadata/></r>",
     };
     for (const std::string& xml : documents)
         EXPECT_EQ(runStreamingReader(xml), runReferenceReader(xml)) << xml;
