@@ -10,9 +10,9 @@ quick=false
 cd "$(dirname "$0")"
 source tools/setup.sh
 
-# Chromium renders the report, xsltproc applies the stylesheets and
-# desktop-file-validate checks the desktop entry in the tests.
-esiti_install_packages "${esiti_packages[@]}" chromium xsltproc desktop-file-utils
+# Chromium renders the report, xsltproc applies the stylesheets, desktop-file-validate
+# checks the desktop entry and xmllint gives ANAC's schema verdict in the tests.
+esiti_install_packages "${esiti_packages[@]}" chromium xsltproc desktop-file-utils libxml2-utils
 
 echo "Checking the formatting of our sources"
 git ls-files -z -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \

@@ -1,0 +1,364 @@
+// The check of whole files: the findings the format's facts list for the real
+// files, and the behaviours of each kind of finding on small files of our own.
+#include "FileCheck.h"
+
+#include "SchemaOracle.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace esiti {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Checked {
+    CheckSummary summary;
+    std::vector<Finding> findings;
+
+    std::vector<Finding> withCode(std::string_view code) const
+    {
+        std::vector<Finding> found;
+        for (const Finding& finding : findings) {
+            if (finding.code() == code)
+                found.push_back(finding);
+        }
+        return found;
+    }
+    std::set<std::string> valuesOf(std::string_view code) const
+    {
+        std::set<std::string> values;
+        for (const Finding& finding : withCode(code))
+            values.insert(finding.value);
+        return values;
+    }
+};
+
+Checked checked(const std::string& xml, SchemaChoice schema = SchemaChoice::FromMetadata)
+{
+    FindingList list;
+    NoProgress progress;
+    Checked result;
+    result.summary = checkBytes(xml, "file:///t.xml", list, progress, {schema});
+    result.findings = std::move(list.findings);
+    return result;
+}
+
+Checked checkedRealFile(const std::string& name)
+{
+    FindingList list;
+    NoProgress progress;
+    Checked result;
+    result.summary = checkFile((test::sharedFolder() / "realdata" / name).string(), list, progress);
+    result.findings = std::move(list.findings);
+    return result;
+}
+
+bool haveRealFiles()
+{
+    return fs::exists(test::sharedFolder() / "realdata" / "sito-2022.xml");
+}
+
+#define REQUIRE_REAL_FILES()                                                                       \
+    if (!haveRealFiles())                                                                          \
+    GTEST_SKIP() << "the real files are not in " << (test::sharedFolder() / "realdata").string()
+
+TEST(CheckRealFiles, Sito2022)
+{
+    REQUIRE_REAL_FILES();
+    const Checked sito = checkedRealFile("sito-2022.xml");
+    EXPECT_EQ(sito.summary.version, "1.1");
+    EXPECT_TRUE(sito.summary.schemaValid);
+    EXPECT_EQ(sito.summary.lots, 1220u);
+    EXPECT_EQ(sito.summary.awarded.decimalText(), "13215132.51");
+    EXPECT_EQ(sito.summary.paid.decimalText(), "10743846.89");
+    EXPECT_EQ(sito.valuesOf("CIG-MALFORMATO"),
+        (std::set<std::string>{"X79OD48F4B", "Z3DZ6A3041", "867656826G"}));
+    const auto wrongCheck = sito.withCode("CIG-CONTROLLO");
+    ASSERT_EQ(wrongCheck.size(), 1u);
+    EXPECT_EQ(wrongCheck[0].value, "XFA15687FA");
+    EXPECT_NE(wrongCheck[0].message.find("dovrebbero essere 0A"), std::string::npos);
+    EXPECT_EQ(sito.withCode("CIG-RIPETUTO").size(), 3u);
+    EXPECT_EQ(sito.withCode("DATE-INVERTITE").size(), 6u);
+    const auto years = sito.withCode("DATA-ANNO-ANOMALO");
+    EXPECT_EQ(years.size(), 10u);
+    for (const Finding& finding : years)
+        EXPECT_TRUE(finding.value.starts_with("2106") || finding.value.starts_with("2107"))
+            << finding.value;
+    EXPECT_EQ(sito.withCode("PARTE-SENZA-IDENTIFICATIVO").size(), 1054u);
+    std::set<std::string> groupings;
+    for (const Finding& finding : sito.withCode("RAGGRUPPAMENTO-PIU-MANDATARIE"))
+        groupings.insert(finding.message.substr(0, finding.message.find(" mandatarie")));
+    EXPECT_TRUE(groupings.contains("Il raggruppamento di 30 membri ha 15"));
+    EXPECT_TRUE(groupings.contains("Il raggruppamento di 39 membri ha 20"));
+    // Findings name their lot and CIG.
+    EXPECT_EQ(wrongCheck[0].lot, 169u);
+    EXPECT_EQ(wrongCheck[0].cig, "XFA15687FA");
+    EXPECT_EQ(wrongCheck[0].line, 5333u);
+    EXPECT_EQ(wrongCheck[0].element, "cig");
+}
+
+TEST(CheckRealFiles, Sito2022Small)
+{
+    REQUIRE_REAL_FILES();
+    const Checked small = checkedRealFile("sito-2022-small.xml");
+    EXPECT_TRUE(small.summary.schemaValid);
+    const auto many = small.withCode("RAGGRUPPAMENTO-PIU-MANDATARIE");
+    ASSERT_EQ(many.size(), 1u);
+    EXPECT_NE(many[0].message.find("88 membri ha 43"), std::string::npos);
+    const auto none = small.withCode("RAGGRUPPAMENTO-SENZA-MANDATARIA");
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0].element, "aggiudicatarioRaggruppamento");
+}
+
+TEST(CheckRealFiles, Terracina2013)
+{
+    REQUIRE_REAL_FILES();
+    const Checked terracina = checkedRealFile("terracina-2013.xml");
+    EXPECT_EQ(terracina.summary.version, "1.0");
+    EXPECT_FALSE(terracina.summary.schemaValid);
+    const auto label = terracina.withCode("SCHEMA-PROCEDURA");
+    ASSERT_EQ(label.size(), 1u);
+    EXPECT_NE(
+        label[0].message.find(
+            "«06-PROCEDURA NEGOZIATA SENZA PREVIA INDIZIONE DI  GARA ART. 221 D.LGS. 163/2006»"),
+        std::string::npos);
+    std::size_t repeats = 0;
+    for (const Finding& finding : terracina.withCode("CIG-RIPETUTO")) {
+        EXPECT_NE(finding.value, "0000000000");
+        repeats += finding.value == "76E0B83FA5";
+    }
+    EXPECT_EQ(repeats, 11u); // 12 lots
+    EXPECT_EQ(terracina.withCode("CIG-ASSENTE").size(), 2u);
+}
+
+TEST(CheckRealFiles, OpenAvcp2014AndTheOthers)
+{
+    REQUIRE_REAL_FILES();
+    const Checked openavcp = checkedRealFile("openavcp-2014-01.xml");
+    std::set<std::size_t> lotsWithND;
+    for (const Finding& finding : openavcp.withCode("SCHEMA-CODICE-FISCALE")) {
+        if (finding.value == "ND" && finding.element == "codiceFiscaleProp")
+            lotsWithND.insert(finding.lot);
+    }
+    EXPECT_EQ(lotsWithND.size(), 5u);
+    bool trailingSpace = false;
+    for (const Finding& finding : openavcp.withCode("SCHEMA-PROCEDURA"))
+        trailingSpace = trailingSpace || finding.value.ends_with(" ");
+    EXPECT_TRUE(trailingSpace);
+
+    // The year 2017 and the new spelling: 1.1, chosen by the spelling.
+    const Checked bra = checkedRealFile("bra-erroretag.xml");
+    EXPECT_EQ(bra.summary.version, "1.1");
+    EXPECT_TRUE(bra.summary.schemaValid);
+    for (const std::string index :
+        {"milano-index-2015.xml", "unibo-index-2015.xml", "lavoro-index.xml"}) {
+        const Checked checkedIndex = checkedRealFile(index);
+        EXPECT_EQ(checkedIndex.summary.version, "indice") << index;
+        EXPECT_TRUE(checkedIndex.summary.schemaValid) << index;
+    }
+    EXPECT_EQ(checkedRealFile("unibo-index-2015.xml").summary.datasets, 41u);
+}
+
+// A dataset of our own: the metadata of `version` and the lots given.
+std::string dataset(const std::string& lots, const std::string& version = "1.1")
+{
+    const std::string published
+        = version == "1.0" ? "dataPubbicazioneDataset" : "dataPubblicazioneDataset";
+    return "<?xml version=\"1.0\"?>\n<legge190:pubblicazione xmlns:legge190=\"legge190_1_0\">\n"
+           "<metadata><titolo>T</titolo><abstract>A</abstract><"
+        + published + ">2024-01-31</" + published
+        + "><entePubblicatore>E</entePubblicatore>"
+          "<dataUltimoAggiornamentoDataset>2024-01-31</dataUltimoAggiornamentoDataset>"
+          "<annoRiferimento>2023</annoRiferimento><urlFile>https://e.it/d.xml</urlFile>"
+          "<licenza>IODL</licenza></metadata>\n<data>\n"
+        + lots + "</data>\n</legge190:pubblicazione>\n";
+}
+
+std::string party(const std::string& element, const std::string& code, const std::string& name)
+{
+    return "<" + element + "><codiceFiscale>" + code + "</codiceFiscale><ragioneSociale>" + name
+        + "</ragioneSociale></" + element + ">";
+}
+
+// A lot with the given CIG, label, participants, winners and amounts.
+std::string lot(const std::string& cig, const std::string& participants = "",
+    const std::string& winners = "", const std::string& awarded = "100.00",
+    const std::string& paid = "100.00", const std::string& label = "01-PROCEDURA APERTA")
+{
+    return "<lotto>\n<cig>" + cig
+        + "</cig>\n<strutturaProponente><codiceFiscaleProp>00246180590</codiceFiscaleProp>"
+          "<denominazione>Comune</denominazione></strutturaProponente>\n<oggetto>Lavori</oggetto>"
+          "<sceltaContraente>"
+        + label + "</sceltaContraente>\n<partecipanti>" + participants
+        + "</partecipanti>\n<aggiudicatari>" + winners + "</aggiudicatari>\n<importoAggiudicazione>"
+        + awarded + "</importoAggiudicazione><tempiCompletamento/><importoSommeLiquidate>" + paid
+        + "</importoSommeLiquidate>\n</lotto>\n";
+}
+
+TEST(CheckFile, AFileThatIsNotWellFormedGivesTheReadersMessage)
+{
+    const Checked broken
+        = checked("<legge190:pubblicazione xmlns:legge190=\"legge190_1_0\">\n<data>");
+    EXPECT_EQ(broken.summary.version, "");
+    EXPECT_FALSE(broken.summary.schemaValid);
+    ASSERT_EQ(broken.findings.size(), 1u);
+    EXPECT_EQ(broken.findings[0].code(), "XML-NON-BEN-FORMATO");
+    EXPECT_EQ(broken.findings[0].severity(), Severity::Errore);
+    EXPECT_EQ(broken.findings[0].line, 2u);
+    EXPECT_EQ(broken.findings[0].message,
+        "In 'file:///t.xml' (line 2 pos 7): Premature end of data in tag data line 2");
+    EXPECT_EQ(broken.summary.errors, 1u);
+}
+
+TEST(CheckFile, ALabelOfTheOtherVersionNamesTheRightOne)
+{
+    const Checked new11 = checked(dataset(lot("1234567CE7", "", "", "1", "1",
+        "04-PROCEDURA NEGOZIATA SENZA PREVIA PUBBLICAZIONE DEL BANDO")));
+    const auto wrong = new11.withCode("SCHEMA-PROCEDURA");
+    ASSERT_EQ(wrong.size(), 1u);
+    EXPECT_NE(
+        wrong[0].message.find("qui si scrive «04-PROCEDURA NEGOZIATA SENZA PREVIA PUBBLICAZIONE»"),
+        std::string::npos)
+        << wrong[0].message;
+    EXPECT_EQ(wrong[0].lot, 1u);
+    EXPECT_EQ(wrong[0].cig, "1234567CE7");
+
+    const Checked old10
+        = checked(dataset(lot("1234567CE7", "", "", "1", "1", "23-AFFIDAMENTO DIRETTO"), "1.0"));
+    ASSERT_EQ(old10.withCode("SCHEMA-PROCEDURA").size(), 1u);
+    EXPECT_NE(old10.withCode("SCHEMA-PROCEDURA")[0].message.find(
+                  "«23-AFFIDAMENTO IN ECONOMIA - AFFIDAMENTO DIRETTO»"),
+        std::string::npos);
+    // Forced, the same 1.0 file is held to 1.1.
+    const Checked forced
+        = checked(dataset(lot("1234567CE7", "", "", "1", "1", "23-AFFIDAMENTO DIRETTO"), "1.0"),
+            SchemaChoice::Version11);
+    EXPECT_EQ(forced.summary.version, "1.1");
+    EXPECT_TRUE(forced.withCode("SCHEMA-PROCEDURA").empty());
+    EXPECT_EQ(forced.withCode("SCHEMA-ELEMENTO-INATTESO").size(), 1u); // dataPubbicazioneDataset
+}
+
+TEST(CheckFile, ADefaultNamespaceOnTheRootIsExplained)
+{
+    std::string xml = dataset(lot("1234567CE7"));
+    xml.replace(
+        xml.find("<legge190:pubblicazione"), 23, "<legge190:pubblicazione xmlns=\"legge190_1_0\"");
+    const Checked result = checked(xml);
+    EXPECT_FALSE(result.summary.schemaValid);
+    const auto wrong = result.withCode("SCHEMA-NAMESPACE");
+    ASSERT_EQ(wrong.size(), 2u); // metadata and data, and nothing after them
+    EXPECT_NE(
+        wrong[0].message.find("la radice dichiara il namespace predefinito"), std::string::npos);
+    EXPECT_EQ(result.summary.lots, 1u); // its lots are checked all the same
+}
+
+TEST(CheckFile, CigsAreCheckedAndCountedOnceEach)
+{
+    const Checked result = checked(dataset(lot("0000000000") + lot("0000000000") + lot("1234567CE8")
+        + lot("1234567CE8") + lot("1234567ce7") + lot("")));
+    EXPECT_EQ(result.withCode("CIG-ASSENTE").size(), 2u);
+    ASSERT_EQ(result.withCode("CIG-RIPETUTO").size(), 1u); // not the no-CIG ones
+    EXPECT_EQ(result.withCode("CIG-RIPETUTO")[0].lot, 4u);
+    EXPECT_NE(result.withCode("CIG-RIPETUTO")[0].message.find("lotto 3"), std::string::npos);
+    EXPECT_EQ(result.withCode("CIG-CONTROLLO").size(), 2u);
+    EXPECT_EQ(result.withCode("CIG-FORMA").size(), 1u); // lower case, checked as upper
+    EXPECT_EQ(result.withCode("CIG-MALFORMATO").size(), 1u); // the empty one
+    EXPECT_EQ(result.findings.back().cig, std::nullopt);
+}
+
+TEST(CheckFile, PartiesGroupingsAndWinners)
+{
+    const std::string single = party("partecipante", "00435970587", "Alfa");
+    const std::string grouping
+        = "<raggruppamento><membro><codiceFiscale>03717710010</codiceFiscale>"
+          "<ragioneSociale>Beta</ragioneSociale><ruolo>02-MANDATARIA</ruolo>"
+          "</membro><membro><identificativoFiscaleEstero>DE12</identificativoFiscaleEstero>"
+          "<ragioneSociale>Gamma</ragioneSociale><ruolo>01-MANDANTE</ruolo>"
+          "</membro></raggruppamento>";
+    const std::string leaderless
+        = "<aggiudicatarioRaggruppamento><membro><codiceFiscale>03717710010"
+          "</codiceFiscale><ragioneSociale>Beta</ragioneSociale><ruolo>"
+          "01-MANDANTE</ruolo></membro><membro><identificativoFiscaleEstero>"
+          "de12</identificativoFiscaleEstero><ragioneSociale>Gamma"
+          "</ragioneSociale><ruolo>03-ASSOCIATA</ruolo></membro>"
+          "</aggiudicatarioRaggruppamento>";
+    const std::string anonymous
+        = "<partecipante><ragioneSociale>Nessuno</ragioneSociale></partecipante>";
+    const std::string italianAbroad = "<partecipante><identificativoFiscaleEstero>RSSMRA85T10A562S"
+                                      "</identificativoFiscaleEstero><ragioneSociale>Rossi"
+                                      "</ragioneSociale></partecipante>";
+    const Checked result
+        = checked(dataset(lot("1234567CE7", grouping + single + single + anonymous + italianAbroad,
+            leaderless + party("aggiudicatario", "00246180590", "Delta")
+                + party("aggiudicatario", "00435970587", "Alfa"))));
+    EXPECT_TRUE(result.summary.schemaValid);
+    EXPECT_EQ(result.withCode("PARTECIPANTE-RIPETUTO").size(), 1u);
+    EXPECT_EQ(result.withCode("PARTE-SENZA-IDENTIFICATIVO").size(), 1u);
+    EXPECT_EQ(result.withCode("ESTERO-ITALIANO").size(), 1u);
+    EXPECT_EQ(result.withCode("RAGGRUPPAMENTO-SENZA-MANDATARIA").size(), 1u);
+    // The grouping's members match by their codes, in any case; Delta took no part.
+    ASSERT_EQ(result.withCode("AGGIUDICATARIO-NON-PARTECIPANTE").size(), 1u);
+    EXPECT_EQ(result.withCode("AGGIUDICATARIO-NON-PARTECIPANTE")[0].value, "00246180590");
+    EXPECT_EQ(result.summary.participants, 5u);
+    EXPECT_EQ(result.summary.winners, 3u);
+    EXPECT_EQ(result.summary.groupings, 2u);
+}
+
+TEST(CheckFile, AmountsDatesAndTheSummary)
+{
+    const Checked result = checked(
+        dataset(lot("1234567CE7", "", party("aggiudicatario", "00435970587", "A"), "0", "10")
+            + lot("999999943B", "", "", "100.00", "150.5") + lot("00000010D3", "", "", "100", "250")
+            + lot("ZD30000001", "", "", "1.234,56", "1", "23-AFFIDAMENTO DIRETTO")));
+    EXPECT_EQ(result.withCode("IMPORTO-ZERO-AGGIUDICATO").size(), 1u);
+    EXPECT_EQ(result.withCode("IMPORTO-LIQUIDATO-MAGGIORE").size(), 1u);
+    EXPECT_EQ(result.withCode("IMPORTO-LIQUIDATO-DOPPIO").size(), 2u); // over 0, and 250 over 100
+    EXPECT_EQ(result.withCode("SCHEMA-IMPORTO").size(), 1u);
+    EXPECT_EQ(result.summary.awarded.decimalText(), "200.00"); // the invalid amount left out
+    EXPECT_EQ(result.summary.paid.decimalText(), "411.50");
+    EXPECT_EQ(result.summary.lots, 4u);
+    EXPECT_EQ(result.summary.procedures.at("01-PROCEDURA APERTA"), 3u);
+    EXPECT_EQ(result.summary.procedures.at("23-AFFIDAMENTO DIRETTO"), 1u);
+    EXPECT_EQ(result.summary.errors, 1u);
+    EXPECT_EQ(result.summary.warnings, 4u); // with the winner who took no part
+    EXPECT_EQ(result.summary.notes, 1u);
+}
+
+TEST(CheckFile, AFileOverFiveMegabytes)
+{
+    std::string lots;
+    while (lots.size() < 5 * 1024 * 1024)
+        lots += lot("1234567CE7");
+    const Checked result = checked(dataset(lots));
+    ASSERT_EQ(result.withCode("FILE-OLTRE-5MB").size(), 1u);
+    EXPECT_EQ(result.withCode("FILE-OLTRE-5MB")[0].severity(), Severity::Avviso);
+}
+
+// Winners are found among thousands of participants by their codes, not by
+// scanning them all; each party is still checked.
+TEST(CheckFile, ALotOfTwentyThousandParticipants)
+{
+    std::string participants;
+    for (int i = 0; i < 20000; ++i)
+        participants += party("partecipante", "RSSMRA85T10A562S", "P" + std::to_string(i));
+    std::string members;
+    for (int i = 0; i < 20000; ++i)
+        members += "<membro><identificativoFiscaleEstero>E" + std::to_string(i)
+            + "</identificativoFiscaleEstero><ragioneSociale>M</ragioneSociale><ruolo>"
+            + (i == 0 ? "02-MANDATARIA" : "01-MANDANTE") + "</ruolo></membro>";
+    const Checked result = checked(dataset(lot("1234567CE7", participants,
+        "<aggiudicatarioRaggruppamento>" + members + "</aggiudicatarioRaggruppamento>")));
+    EXPECT_TRUE(result.summary.schemaValid);
+    EXPECT_EQ(result.withCode("PARTECIPANTE-RIPETUTO").size(), 19999u);
+    EXPECT_EQ(result.withCode("AGGIUDICATARIO-NON-PARTECIPANTE").size(), 20000u);
+}
+
+} // namespace
+} // namespace esiti
