@@ -38,6 +38,18 @@ bool exceedsMaximum(const DecimalValue& value)
     return false;
 }
 
+// Digits with a point between each group of three, as Italian writes them.
+std::string inThousands(std::string_view digits)
+{
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += '.';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
 } // namespace
 
 std::optional<DecimalValue> parseDecimal(std::string_view text)
@@ -109,6 +121,11 @@ AmountReading readAmount(std::string_view text)
     return {AmountFault::None, cents};
 }
 
+std::string italianNumber(std::size_t number)
+{
+    return inThousands(std::to_string(number));
+}
+
 void AmountTotal::add(std::uint64_t cents)
 {
     // Amounts are below 10^15 cents, so neither half can overflow.
@@ -137,14 +154,8 @@ std::string AmountTotal::decimalText() const
 std::string AmountTotal::italianText() const
 {
     const std::string all = digits();
-    const std::string integer = all.substr(0, all.size() - 2);
-    std::string grouped;
-    for (std::size_t i = 0; i < integer.size(); ++i) {
-        if (i > 0 && (integer.size() - i) % 3 == 0)
-            grouped += '.';
-        grouped += integer[i];
-    }
-    return grouped + "," + all.substr(all.size() - 2);
+    return inThousands(std::string_view(all).substr(0, all.size() - 2)) + ","
+        + all.substr(all.size() - 2);
 }
 
 } // namespace esiti

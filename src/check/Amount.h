@@ -35,6 +35,9 @@ struct AmountReading {
 
 AmountReading readAmount(std::string_view text);
 
+// A count as Italian writes it: 1220 as "1.220".
+std::string italianNumber(std::size_t number);
+
 // A sum of amounts in cents, exact however many are added.
 class AmountTotal {
 public:

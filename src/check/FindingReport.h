@@ -2,10 +2,13 @@
 
 #include "Finding.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace esiti::check {
 
@@ -19,7 +22,9 @@ public:
     {
     }
 
-    // The lot the following findings are in (counted from 1), with its CIG.
+    // The lot the following findings are in (counted from 1), with its CIG. A
+    // lot's findings are held until it is left, and handed on in the order of
+    // their lines.
     void enterLot(std::size_t number, std::optional<std::string> cig)
     {
         m_lot = number;
@@ -27,6 +32,11 @@ public:
     }
     void leaveLot()
     {
+        std::stable_sort(m_held.begin(), m_held.end(),
+            [](const Finding& a, const Finding& b) { return a.line < b.line; });
+        for (const Finding& finding : m_held)
+            m_sink.add(finding);
+        m_held.clear();
         m_lot = 0;
         m_cig.reset();
     }
@@ -54,7 +64,10 @@ public:
             break;
         }
         m_schemaValid = m_schemaValid && !kind.schema;
-        m_sink.add(finding);
+        if (m_lot)
+            m_held.push_back(std::move(finding));
+        else
+            m_sink.add(finding);
     }
 
     bool schemaValid() const { return m_schemaValid; }
@@ -66,11 +79,26 @@ private:
     FindingSink& m_sink;
     std::size_t m_lot = 0;
     std::optional<std::string> m_cig;
+    std::vector<Finding> m_held; // of the lot
     bool m_schemaValid = true;
     std::size_t m_errors = 0;
     std::size_t m_warnings = 0;
     std::size_t m_notes = 0;
 };
+
+// The pieces of a message joined in one allocation: some findings come by the
+// hundred thousand.
+inline std::string joined(std::initializer_list<std::string_view> pieces)
+{
+    std::size_t size = 0;
+    for (std::string_view piece : pieces)
+        size += piece.size();
+    std::string text;
+    text.reserve(size);
+    for (std::string_view piece : pieces)
+        text += piece;
+    return text;
+}
 
 // A value quoted in a message: whole when short, else its start.
 std::string quoted(std::string_view value);

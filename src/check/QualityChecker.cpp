@@ -188,13 +188,14 @@ void QualityChecker::cig(const Node& node, std::size_t lotNumber)
         break;
     }
     case CigCheck::Verdict::WrongCheck: {
-        const std::string actual = cig.substr(check.checkAt - 1, check.expected.size());
-        const std::string places = check.family == CigFamily::Smart ? "il 2° e il 3° carattere"
-                                                                    : "gli ultimi 3 caratteri";
+        const std::string_view actual
+            = std::string_view(cig).substr(check.checkAt - 1, check.expected.size());
+        const std::string_view places = check.family == CigFamily::Smart ? "il 2° e il 3° carattere"
+                                                                         : "gli ultimi 3 caratteri";
         m_report.add(kinds::CigWrongCheck, node.line(), node.name(), written,
-            "Il CIG " + quoted(trimmed) + " non torna: i caratteri di controllo (" + places
-                + ") sono " + actual + " ma dovrebbero essere " + check.expected
-                + ". Il CIG è stato trascritto male: controllarlo sul portale ANAC.");
+            joined({"Il CIG ", quoted(trimmed), " non torna: i caratteri di controllo (", places,
+                ") sono ", actual, " ma dovrebbero essere ", check.expected,
+                ". Il CIG è stato trascritto male: controllarlo sul portale ANAC."}));
         break;
     }
     case CigCheck::Verdict::Valid:
@@ -225,15 +226,16 @@ void QualityChecker::taxCode(const Node& node, bool ofBody)
     case TaxCodeCheck::Verdict::WrongCheck:
         if (code.size() == 16)
             m_report.add(kinds::PersonCodeWrongCheck, node.line(), node.name(), written,
-                "Il codice fiscale " + quoted(trimmed) + " finisce con " + code.substr(15)
-                    + " ma il carattere di controllo dovrebbe essere "
-                    + std::string(1, check.expected) + ": il codice è stato trascritto male.");
+                joined({"Il codice fiscale ", quoted(trimmed), " finisce con ",
+                    std::string_view(code).substr(15),
+                    " ma il carattere di controllo dovrebbe essere ", {&check.expected, 1},
+                    ": il codice è stato trascritto male."}));
         else
             m_report.add(kinds::NumericCodeWrongCheck, node.line(), node.name(), written,
-                "Il codice " + quoted(trimmed)
-                    + " (partita IVA o codice fiscale numerico) finisce con " + code.substr(10)
-                    + " ma la cifra di controllo dovrebbe essere " + std::string(1, check.expected)
-                    + ": il codice è stato trascritto male.");
+                joined({"Il codice ", quoted(trimmed),
+                    " (partita IVA o codice fiscale numerico) finisce con ",
+                    std::string_view(code).substr(10), " ma la cifra di controllo dovrebbe essere ",
+                    {&check.expected, 1}, ": il codice è stato trascritto male."}));
         return;
     case TaxCodeCheck::Verdict::Malformed:
         if (code.size() == 16)
@@ -342,9 +344,9 @@ void QualityChecker::parties(const Node& lot)
         const std::string key = this->party(party);
         if (!key.empty() && !m_participants.contains(key))
             m_report.add(kinds::WinnerNotParticipant, party.line(), party.name(), key,
-                partyName(party) + " (" + key
-                    + ") ha vinto ma non figura tra i partecipanti del lotto: aggiungerlo ai "
-                      "partecipanti o correggerne il codice.");
+                joined({partyName(party), " (", key,
+                    ") ha vinto ma non figura tra i partecipanti del lotto: aggiungerlo ai "
+                    "partecipanti o correggerne il codice."}));
     };
     const Node* winners = childNamed(lot, "aggiudicatari");
     if (!winners)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace esiti::check {
 
@@ -39,6 +40,20 @@ std::string looseForm(std::string_view text)
         loose += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
     return loose;
+}
+
+// The loose forms of a version's labels, in the order of the labels.
+const std::vector<std::string>& looseLabels(Version version)
+{
+    auto all = [](Version of) {
+        std::vector<std::string> loose;
+        for (std::string_view label : format::procedureLabels(of))
+            loose.push_back(looseForm(label));
+        return loose;
+    };
+    static const std::vector<std::string> old = all(Version::V1_0);
+    static const std::vector<std::string> current = all(Version::V1_1);
+    return version == Version::V1_0 ? old : current;
 }
 
 std::string_view labelNumber(std::string_view label)
@@ -184,7 +199,12 @@ std::string isoFromItalian(std::string_view text)
     if (part != 2 || lengths[0] == 0 || lengths[0] > 2 || lengths[1] == 0 || lengths[1] > 2
         || lengths[2] != 4)
         return "";
-    auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    auto two = [](int n) {
+        std::string digits = std::to_string(n);
+        if (digits.size() < 2)
+            digits.insert(digits.begin(), '0');
+        return digits;
+    };
     return std::to_string(parts[2]) + "-" + two(parts[1]) + "-" + two(parts[0]);
 }
 
@@ -256,16 +276,15 @@ std::optional<ValueProblem> invalid(
 std::string_view rightProcedureLabel(std::string_view label, Version version)
 {
     const auto labels = format::procedureLabels(version);
+    const std::vector<std::string>& looseRight = looseLabels(version);
     const std::string loose = looseForm(label);
-    for (std::string_view right : labels) {
-        if (looseForm(right) == loose)
-            return right;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (looseRight[i] == loose)
+            return labels[i];
     }
-    const Version other = version == Version::V1_0 ? Version::V1_1 : Version::V1_0;
-    const auto otherLabels = format::procedureLabels(other);
-    bool ofOther = false;
-    for (std::string_view candidate : otherLabels)
-        ofOther = ofOther || looseForm(candidate) == loose;
+    const std::vector<std::string>& looseOther
+        = looseLabels(version == Version::V1_0 ? Version::V1_1 : Version::V1_0);
+    const bool ofOther = std::find(looseOther.begin(), looseOther.end(), loose) != looseOther.end();
     const std::string_view number = labelNumber(label);
     if (!ofOther || number.empty())
         return {};

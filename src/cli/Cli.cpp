@@ -1,9 +1,11 @@
 #include "Cli.h"
 
 #include "AtomicFile.h"
+#include "CheckCommand.h"
 #include "Error.h"
 #include "ReportAssembly.h"
 #include "StylesheetView.h"
+#include "TerminalProgress.h"
 #include "bannerJpg.h"
 
 #include <algorithm>
@@ -23,6 +25,8 @@ namespace {
 
 constexpr const char* usage
     = "Usage: esiti-report FILE.xml [-o OUT.html]\n"
+      "       esiti-report --check [--format text|json] [--schema 1.0|1.1] FILE.xml...\n"
+      "       esiti-report --check [--schema 1.0|1.1] FILE.xml --html OUT.html\n"
       "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n";
 
 constexpr const char* help
@@ -39,6 +43,18 @@ constexpr const char* help
       "                           and the stylesheet (esiti.xml and esiti.xsl, or\n"
       "                           indice.xml and indice.xsl for an index file)\n"
       "  -d, --directory DIR      the folder for --stylesheet-view\n"
+      "  --check                  instead of the report, check each file against the\n"
+      "                           format's rules (ANAC's schema for its version, then\n"
+      "                           the data: CIGs, tax codes, dates, amounts, parties):\n"
+      "                           one line per finding, FILE:LINE: SEVERITY CODE:\n"
+      "                           lotto N (CIG X): message, then the file's summary;\n"
+      "                           the exit status is 1 when a file has an error\n"
+      "  --format text|json       with --check: lines (the default), or one JSON object\n"
+      "                           per file on one line\n"
+      "  --schema 1.0|1.1         with --check: hold datasets to that version's schema\n"
+      "                           instead of the one their metadata's spelling names\n"
+      "  --html OUT.html          with --check and one file: write the check page, a\n"
+      "                           self-contained HTML page, and print the summary\n"
       "  -h, --help               show this help and exit\n"
       "      --version            show the version and exit\n"
       "\n"
@@ -47,6 +63,11 @@ constexpr const char* help
 
 struct Options {
     std::string input;
+    std::vector<std::string> inputs;
+    bool check = false;
+    std::optional<std::string> format;
+    std::optional<std::string> html;
+    std::optional<SchemaChoice> schema;
     std::optional<std::string> output;
     std::optional<ViewMode> stylesheetView;
     std::optional<std::string> directory;
@@ -89,6 +110,15 @@ private:
     std::size_t m_next = 0;
 };
 
+SchemaChoice schemaChoice(const std::string& version)
+{
+    if (version == "1.0")
+        return SchemaChoice::Version10;
+    if (version == "1.1")
+        return SchemaChoice::Version11;
+    throw UsageError{"unknown schema version '" + version + "' (1.0 or 1.1)"};
+}
+
 ViewMode viewMode(const std::string& name)
 {
     if (name == "esiti")
@@ -101,7 +131,6 @@ ViewMode viewMode(const std::string& name)
 Options parse(const std::vector<std::string>& args)
 {
     Options options;
-    bool haveInput = false;
     bool optionsEnded = false;
     Arguments arguments(args);
     while (!arguments.done()) {
@@ -119,20 +148,41 @@ Options parse(const std::vector<std::string>& args)
                 options.directory = *directory;
             } else if (auto mode = arguments.value(arg, "", "--stylesheet-view")) {
                 options.stylesheetView = viewMode(*mode);
+            } else if (arg == "--check") {
+                options.check = true;
+            } else if (auto format = arguments.value(arg, "", "--format")) {
+                if (*format != "text" && *format != "json")
+                    throw UsageError{"unknown format '" + *format + "' (text or json)"};
+                options.format = *format;
+            } else if (auto html = arguments.value(arg, "", "--html")) {
+                options.html = *html;
+            } else if (auto version = arguments.value(arg, "", "--schema")) {
+                options.schema = schemaChoice(*version);
             } else {
                 throw UsageError{"unknown option '" + arg + "'"};
             }
             continue;
         }
-        if (haveInput)
-            throw UsageError{"only one input file can be given"};
-        options.input = arg;
-        haveInput = true;
+        options.inputs.push_back(arg);
+        options.input = options.inputs.front();
     }
     if (options.help || options.version)
         return options;
-    if (!haveInput)
+    if (options.inputs.empty())
         throw UsageError{"no input file given"};
+    if (options.check) {
+        if (options.output || options.stylesheetView || options.directory)
+            throw UsageError{"--check goes with none of -o, --stylesheet-view and -d"};
+        if (options.html && options.inputs.size() > 1)
+            throw UsageError{"--html takes the check of one file"};
+        if (options.html && options.format)
+            throw UsageError{"--format does not go with --html"};
+        return options;
+    }
+    if (options.format || options.html || options.schema)
+        throw UsageError{"--format, --html and --schema go with --check"};
+    if (options.inputs.size() > 1)
+        throw UsageError{"only one input file can be given"};
     if (options.stylesheetView && !options.directory)
         throw UsageError{"--stylesheet-view needs -d DIR"};
     if (options.stylesheetView && options.output)
@@ -141,46 +191,6 @@ Options parse(const std::vector<std::string>& args)
         throw UsageError{"-d goes with --stylesheet-view"};
     return options;
 }
-
-// "lot 120 of 1220" on one line, rewritten in place and cleared at the end.
-class TerminalProgress : public ReportProgress {
-public:
-    explicit TerminalProgress(std::ostream& err)
-        : m_err(err)
-    {
-    }
-    ~TerminalProgress() override { clear(); }
-
-    void BeginLots(std::size_t count) override
-    {
-        m_total = count;
-        m_step = std::max<std::size_t>(1, count / 200);
-    }
-
-    // Counted from 1, so that the last line shown is "lot N of N".
-    void LotReached(std::size_t index) override
-    {
-        const std::size_t lot = index + 1;
-        if (lot % m_step != 0 && lot != 1 && lot != m_total)
-            return;
-        const std::string line = "lot " + std::to_string(lot) + " of " + std::to_string(m_total);
-        m_err << '\r' << line << std::string(m_shown > line.size() ? m_shown - line.size() : 0, ' ')
-              << std::flush;
-        m_shown = std::max(m_shown, line.size());
-    }
-
-private:
-    void clear()
-    {
-        if (m_shown > 0)
-            m_err << '\r' << std::string(m_shown, ' ') << '\r' << std::flush;
-    }
-
-    std::ostream& m_err;
-    std::size_t m_total = 0;
-    std::size_t m_step = 1;
-    std::size_t m_shown = 0;
-};
 
 ReportText buildReport(const std::string& input, std::ostream& err, bool showProgress)
 {
@@ -243,6 +253,14 @@ int runCli(
         return 0;
     }
 
+    if (options.check) {
+        CheckCommand command;
+        command.files = options.inputs;
+        command.json = options.format == "json";
+        command.html = options.html;
+        command.options.schema = options.schema.value_or(SchemaChoice::FromMetadata);
+        return runCheck(command, out, err, showProgress);
+    }
     try {
         if (options.stylesheetView) {
             std::string folder = *options.directory;

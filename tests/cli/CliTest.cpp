@@ -126,6 +126,8 @@ TEST(Cli, UsageErrorsHelpAndVersion)
 {
     const std::string usage
         = "Usage: esiti-report FILE.xml [-o OUT.html]\n"
+          "       esiti-report --check [--format text|json] [--schema 1.0|1.1] FILE.xml...\n"
+          "       esiti-report --check [--schema 1.0|1.1] FILE.xml --html OUT.html\n"
           "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n";
     const struct {
         std::vector<std::string> args;
@@ -142,6 +144,20 @@ TEST(Cli, UsageErrorsHelpAndVersion)
         {{"--stylesheet-view=indice", "a.xml", "-d", ".", "-o", "x"},
             "esiti-report: -o does not go with --stylesheet-view\n" + usage},
         {{"a.xml", "-d", "."}, "esiti-report: -d goes with --stylesheet-view\n" + usage},
+        {{"--check"}, "esiti-report: no input file given\n" + usage},
+        {{"--check", "a.xml", "-o", "x"},
+            "esiti-report: --check goes with none of -o, --stylesheet-view and -d\n" + usage},
+        {{"--check", "a.xml", "b.xml", "--html", "x.html"},
+            "esiti-report: --html takes the check of one file\n" + usage},
+        {{"--check", "a.xml", "--html", "x.html", "--format", "json"},
+            "esiti-report: --format does not go with --html\n" + usage},
+        {{"--check", "--format", "xml", "a.xml"},
+            "esiti-report: unknown format 'xml' (text or json)\n" + usage},
+        {{"--check", "--schema=1.2", "a.xml"},
+            "esiti-report: unknown schema version '1.2' (1.0 or 1.1)\n" + usage},
+        {{"--schema", "1.0", "a.xml"},
+            "esiti-report: --format, --html and --schema go with --check\n" + usage},
+        {{"--check", "--html"}, "esiti-report: option '--html' needs a value\n" + usage},
     };
     for (const auto& c : usageErrors) {
         const Result result = run(c.args);

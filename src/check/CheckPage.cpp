@@ -1,0 +1,188 @@
+#include "CheckPage.h"
+
+#include "Amount.h"
+#include "HtmlEscape.h"
+
+namespace esiti {
+
+namespace {
+
+std::string counted(std::size_t count, const char* one, const char* many)
+{
+    return italianNumber(count) + " " + (count == 1 ? one : many);
+}
+
+// A value as the page shows it: whole when short, else its start.
+std::string shortened(std::string_view value)
+{
+    constexpr std::size_t Longest = 160;
+    if (value.size() <= Longest)
+        return EscapeHtml(value);
+    std::size_t end = Longest;
+    while (end < value.size() && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80)
+        ++end;
+    return EscapeHtml(value.substr(0, end)) + "&hellip;";
+}
+
+constexpr std::string_view style = R"(
+body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 15px; color: #1d2430;
+  margin: 0; background: #f4f6f8; }
+main { max-width: 1300px; margin: 0 auto; padding: 16px 24px 48px; }
+h1 { font-size: 24px; margin: 8px 0 4px; }
+h2 { font-size: 19px; margin: 28px 0 10px; border-bottom: 2px solid #d5dbe3; padding-bottom: 4px; }
+h3 { font-size: 16px; margin: 18px 0 8px; }
+.file { font-family: "DejaVu Sans Mono", monospace; color: #4a5566; margin: 0 0 12px;
+  overflow-wrap: anywhere; }
+.verdict { font-size: 17px; font-weight: bold; padding: 10px 14px; border-radius: 6px; }
+.verdict.valido { background: #e3f4e6; color: #1b5e2a; border: 1px solid #9fd3ab; }
+.verdict.non-valido { background: #fbe6e6; color: #8a1c1c; border: 1px solid #e7a4a4; }
+.counts { list-style: none; padding: 0; margin: 12px 0 0; display: flex; gap: 12px; }
+.counts li { padding: 4px 12px; border-radius: 14px; font-weight: bold; }
+.errore { background: #fbe6e6; color: #8a1c1c; }
+.avviso { background: #fff3d6; color: #7a5200; }
+.nota { background: #e5eefb; color: #1d4b8f; }
+table { border-collapse: collapse; background: #fff; }
+th, td { border: 1px solid #d5dbe3; padding: 5px 8px; text-align: left; vertical-align: top; }
+th { background: #eef1f5; font-weight: bold; }
+.figures td { text-align: right; min-width: 10em; }
+.procedures td:last-child { text-align: right; }
+details { margin: 10px 0; background: #fff; border: 1px solid #d5dbe3; border-radius: 6px; }
+summary { cursor: pointer; padding: 8px 12px; font-weight: bold; }
+summary code { font-weight: normal; color: #4a5566; margin-left: 8px; }
+.badge { display: inline-block; padding: 1px 8px; border-radius: 10px; margin-right: 8px;
+  font-size: 13px; }
+.count { display: inline-block; margin-left: 6px; padding: 0 8px; border-radius: 10px;
+  background: #eef1f5; }
+.list { width: 100%; table-layout: fixed; }
+.list th, .list td { overflow-wrap: anywhere; }
+.list .n { width: 4.5em; } .list .cig { width: 7.5em; } .list .line { width: 4.5em; }
+.list .element { width: 10em; } .list .value { width: 14em; }
+.more { margin: 8px 12px 12px; font-style: italic; }
+footer { margin-top: 32px; color: #4a5566; font-size: 13px; }
+)";
+
+void addFigure(std::string& page, const char* label, const std::string& value)
+{
+    page += "<tr><th>";
+    page += label;
+    page += "</th><td>" + value + "</td></tr>\n";
+}
+
+void addGroup(std::string& page, const CheckPageFindings::Group& group, const std::string& fileName)
+{
+    const std::string severity(severityName(group.kind->severity));
+    // Short groups open; long ones closed, their heading saying how many.
+    page += group.count <= 50 ? "<details open>" : "<details>";
+    page += "<summary><span class=\"badge " + severity + "\">" + severity + "</span>"
+        + EscapeHtml(group.kind->title) + "<span class=\"count\">" + italianNumber(group.count)
+        + "</span><code>" + std::string(group.kind->code) + "</code></summary>\n";
+    page += "<table class=\"list\"><thead><tr><th class=\"n\">Lotto</th><th class=\"cig\">CIG</th>"
+            "<th class=\"line\">Riga</th><th class=\"element\">Elemento</th>"
+            "<th class=\"value\">Valore</th><th>Problema e rimedio</th></tr></thead><tbody>\n";
+    for (const Finding& finding : group.shown) {
+        page += "<tr><td>" + (finding.lot ? italianNumber(finding.lot) : std::string())
+            + "</td><td>" + (finding.cig ? EscapeHtml(*finding.cig) : std::string()) + "</td><td>"
+            + (finding.line ? std::to_string(finding.line) : std::string()) + "</td><td>"
+            + EscapeHtml(finding.element) + "</td><td>" + shortened(finding.value) + "</td><td>"
+            + EscapeHtml(finding.message) + "</td></tr>\n";
+    }
+    page += "</tbody></table>\n";
+    if (group.count > group.shown.size())
+        page += "<p class=\"more\">Altre " + italianNumber(group.count - group.shown.size())
+            + " segnalazioni di questo tipo non sono elencate qui: l'elenco completo si ottiene "
+              "con <code>esiti-report --check "
+            + EscapeHtml(fileName) + "</code>.</p>\n";
+    page += "</details>\n";
+}
+
+} // namespace
+
+void CheckPageFindings::add(const Finding& finding)
+{
+    Group& group = m_groups[finding.kind];
+    group.kind = finding.kind;
+    ++group.count;
+    if (group.shown.size() < m_shownPerKind)
+        group.shown.push_back(finding);
+}
+
+std::vector<const CheckPageFindings::Group*> CheckPageFindings::groups() const
+{
+    std::vector<const Group*> ordered;
+    for (Severity severity : {Severity::Errore, Severity::Avviso, Severity::Nota}) {
+        for (const FindingKind* kind : findingKinds()) {
+            const auto group = m_groups.find(kind);
+            if (kind->severity == severity && group != m_groups.end())
+                ordered.push_back(&group->second);
+        }
+    }
+    return ordered;
+}
+
+std::string checkPage(
+    const std::string& fileName, const CheckSummary& summary, const CheckPageFindings& findings)
+{
+    std::string page = "<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"UTF-8\">\n"
+                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                       "<title>Verifica di "
+        + EscapeHtml(fileName) + "</title>\n<style>" + std::string(style)
+        + "</style>\n</head>\n<body>\n<main>\n<h1>Verifica del file XML</h1>\n<p class=\"file\">"
+        + EscapeHtml(fileName) + "</p>\n";
+    const bool index = summary.version == "indice";
+    std::string verdict;
+    if (summary.version.empty())
+        verdict = "Il file non è XML ben formato: nessun programma può leggerlo così com'è.";
+    else if (summary.schemaValid)
+        verdict = index
+            ? "Il file indice è valido secondo lo schema ANAC degli indici."
+            : "Il file è valido secondo lo schema ANAC della versione " + summary.version + ".";
+    else
+        verdict = index ? "Il file indice non è valido secondo lo schema ANAC degli indici: ANAC "
+                          "lo rifiuterebbe."
+                        : "Il file non è valido secondo lo schema ANAC della versione "
+                + summary.version + ": ANAC lo rifiuterebbe.";
+    page += std::string("<p class=\"verdict ") + (summary.schemaValid ? "valido" : "non-valido")
+        + "\">" + verdict + "</p>\n<ul class=\"counts\"><li class=\"errore\">"
+        + counted(summary.errors, "errore", "errori") + "</li><li class=\"avviso\">"
+        + counted(summary.warnings, "avviso", "avvisi") + "</li><li class=\"nota\">"
+        + counted(summary.notes, "nota", "note") + "</li></ul>\n";
+
+    if (!summary.version.empty()) {
+        page += "<h2>Riepilogo</h2>\n<table class=\"figures\">\n";
+        addFigure(page, "Versione del formato", index ? "indice" : summary.version);
+        if (index) {
+            addFigure(page, "Dataset elencati", italianNumber(summary.datasets));
+        } else {
+            addFigure(page, "Lotti", italianNumber(summary.lots));
+            addFigure(page, "Partecipanti (singoli e raggruppamenti)",
+                italianNumber(summary.participants));
+            addFigure(
+                page, "Aggiudicatari (singoli e raggruppamenti)", italianNumber(summary.winners));
+            addFigure(page, "Raggruppamenti", italianNumber(summary.groupings));
+            addFigure(page, "Importo aggiudicato", summary.awarded.italianText() + " &euro;");
+            addFigure(page, "Somme liquidate", summary.paid.italianText() + " &euro;");
+        }
+        page += "</table>\n";
+        if (!summary.procedures.empty()) {
+            page += "<h3>Lotti per procedura di scelta del contraente</h3>\n<table "
+                    "class=\"procedures\"><thead><tr><th>Procedura</th><th>Lotti</th></tr></thead>"
+                    "<tbody>\n";
+            for (const auto& [label, lots] : summary.procedures)
+                page += "<tr><td>" + (label.empty() ? std::string("(vuota)") : EscapeHtml(label))
+                    + "</td><td>" + italianNumber(lots) + "</td></tr>\n";
+            page += "</tbody></table>\n";
+        }
+    }
+
+    page += "<h2>Segnalazioni</h2>\n";
+    const auto groups = findings.groups();
+    if (groups.empty())
+        page += "<p>Nessuna segnalazione.</p>\n";
+    for (const CheckPageFindings::Group* group : groups)
+        addGroup(page, *group, fileName);
+    page += "<footer>Errore: il file viola il formato. Avviso: dati sospetti da controllare. "
+            "Nota: un'informazione.</footer>\n</main>\n</body>\n</html>\n";
+    return page;
+}
+
+} // namespace esiti

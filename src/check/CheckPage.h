@@ -1,0 +1,44 @@
+#pragma once
+
+#include "CheckSummary.h"
+#include "Finding.h"
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace esiti {
+
+// The findings a check page shows: how many there are of each kind, and the
+// first ones of each up to a limit, so that a file with a million findings still
+// makes a page that opens in a moment.
+class CheckPageFindings : public FindingSink {
+public:
+    explicit CheckPageFindings(std::size_t shownPerKind = 200)
+        : m_shownPerKind(shownPerKind)
+    {
+    }
+
+    void add(const Finding& finding) override;
+
+    struct Group {
+        const FindingKind* kind = nullptr;
+        std::size_t count = 0;
+        std::vector<Finding> shown; // the first ones, in file order
+    };
+    // The groups that have findings, errors first, in the order of findingKinds().
+    std::vector<const Group*> groups() const;
+
+private:
+    std::size_t m_shownPerKind;
+    std::unordered_map<const FindingKind*, Group> m_groups;
+};
+
+// The check page of the file named `fileName`: a self-contained HTML page (its
+// style inside, no script, nothing from the network), in Italian: the verdict,
+// the summary, then the findings grouped by kind with their counts.
+std::string checkPage(
+    const std::string& fileName, const CheckSummary& summary, const CheckPageFindings& findings);
+
+} // namespace esiti

@@ -1,0 +1,235 @@
+#include "CheckCommand.h"
+
+#include "Amount.h"
+#include "AtomicFile.h"
+#include "CheckPage.h"
+#include "Error.h"
+#include "TerminalProgress.h"
+
+#include <cstdio>
+#include <new>
+#include <ostream>
+#include <string_view>
+#include <utility>
+
+namespace esiti {
+
+namespace {
+
+// "FILE:LINE: SEVERITY CODE: lotto N (CIG X): message", one line each, as found.
+class FindingLines : public FindingSink {
+public:
+    FindingLines(std::ostream& out, const std::string& file)
+        : m_out(out)
+        , m_file(file)
+    {
+    }
+
+    void add(const Finding& finding) override
+    {
+        m_line = m_file;
+        m_line += ':';
+        if (finding.line) {
+            m_line += std::to_string(finding.line);
+            m_line += ':';
+        }
+        m_line += ' ';
+        m_line += severityName(finding.severity());
+        m_line += ' ';
+        m_line += finding.code();
+        m_line += ": ";
+        if (finding.lot) {
+            m_line += "lotto " + std::to_string(finding.lot);
+            if (finding.cig)
+                m_line += " (CIG " + *finding.cig + ")";
+            m_line += ": ";
+        }
+        m_line += finding.message;
+        m_line += '\n';
+        m_out << m_line;
+    }
+
+private:
+    std::ostream& m_out;
+    const std::string& m_file;
+    std::string m_line;
+};
+
+void appendJsonString(std::string& json, std::string_view text)
+{
+    json += '"';
+    for (char c : text) {
+        switch (c) {
+        case '"':
+            json += "\\\"";
+            break;
+        case '\\':
+            json += "\\\\";
+            break;
+        case '\n':
+            json += "\\n";
+            break;
+        case '\r':
+            json += "\\r";
+            break;
+        case '\t':
+            json += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                json += escaped;
+            } else {
+                json += c;
+            }
+        }
+    }
+    json += '"';
+}
+
+// The findings as a JSON array's items, kept until the summary is known.
+class JsonFindings : public FindingSink {
+public:
+    void add(const Finding& finding) override
+    {
+        if (!items.empty())
+            items += ',';
+        items += "{\"severity\":\"";
+        items += severityName(finding.severity());
+        items += "\",\"code\":\"";
+        items += finding.code();
+        items += "\",\"line\":";
+        items += finding.line ? std::to_string(finding.line) : "null";
+        items += ",\"lot\":";
+        items += finding.lot ? std::to_string(finding.lot) : "null";
+        items += ",\"cig\":";
+        if (finding.cig)
+            appendJsonString(items, *finding.cig);
+        else
+            items += "null";
+        items += ",\"element\":";
+        appendJsonString(items, finding.element);
+        items += ",\"value\":";
+        appendJsonString(items, finding.value);
+        items += ",\"message\":";
+        appendJsonString(items, finding.message);
+        items += '}';
+    }
+    std::string items;
+};
+
+// The file's JSON object but for its findings' items: what comes before them,
+// and after them what closes the object.
+std::pair<std::string, std::string> jsonObject(const std::string& file, const CheckSummary& summary)
+{
+    std::string json = "{\"file\":";
+    appendJsonString(json, file);
+    json += ",\"version\":";
+    if (summary.version.empty())
+        json += "null";
+    else
+        appendJsonString(json, summary.version);
+    json += std::string(",\"schemaValid\":") + (summary.schemaValid ? "true" : "false");
+    json += ",\"summary\":{\"lots\":" + std::to_string(summary.lots) + ",\"participants\":"
+        + std::to_string(summary.participants) + ",\"winners\":" + std::to_string(summary.winners)
+        + ",\"groupings\":" + std::to_string(summary.groupings) + ",\"datasets\":"
+        + std::to_string(summary.datasets) + ",\"awarded\":\"" + summary.awarded.decimalText()
+        + "\",\"paid\":\"" + summary.paid.decimalText() + "\",\"procedures\":{";
+    bool first = true;
+    for (const auto& [label, lots] : summary.procedures) {
+        if (!first)
+            json += ',';
+        first = false;
+        appendJsonString(json, label);
+        json += ':' + std::to_string(lots);
+    }
+    json += "},\"errors\":" + std::to_string(summary.errors)
+        + ",\"warnings\":" + std::to_string(summary.warnings)
+        + ",\"notes\":" + std::to_string(summary.notes) + "},\"findings\":[";
+    return {json, "]}\n"};
+}
+
+std::string summaryLines(const std::string& file, const CheckSummary& summary)
+{
+    std::string text = file + ": riepilogo\n";
+    if (summary.version.empty()) {
+        text += "  il file non è XML ben formato\n";
+    } else {
+        const bool index = summary.version == "indice";
+        text += std::string("  ") + (index ? "file indice" : "versione " + summary.version) + ", "
+            + (summary.schemaValid ? "valido" : "NON valido") + " secondo lo schema ANAC"
+            + (index ? " degli indici\n" : "\n");
+        if (index) {
+            text += "  dataset elencati: " + italianNumber(summary.datasets) + "\n";
+        } else {
+            text += "  lotti: " + italianNumber(summary.lots) + "\n";
+            text += "  partecipanti: " + italianNumber(summary.participants) + "\n";
+            text += "  aggiudicatari: " + italianNumber(summary.winners) + "\n";
+            text += "  raggruppamenti: " + italianNumber(summary.groupings) + "\n";
+            text += "  importo aggiudicato: " + summary.awarded.italianText() + " \u20ac\n";
+            text += "  somme liquidate: " + summary.paid.italianText() + " \u20ac\n";
+            if (!summary.procedures.empty())
+                text += "  lotti per procedura:\n";
+            for (const auto& [label, lots] : summary.procedures)
+                text += "    " + (label.empty() ? std::string("(vuota)") : label) + ": "
+                    + italianNumber(lots) + "\n";
+        }
+    }
+    text += "  esito: " + italianNumber(summary.errors)
+        + (summary.errors == 1 ? " errore, " : " errori, ") + italianNumber(summary.warnings)
+        + (summary.warnings == 1 ? " avviso, " : " avvisi, ") + italianNumber(summary.notes)
+        + (summary.notes == 1 ? " nota\n" : " note\n");
+    return text;
+}
+
+CheckSummary checkWithProgress(const std::string& file, FindingSink& sink, std::ostream& err,
+    bool showProgress, const CheckOptions& options)
+{
+    if (showProgress) {
+        TerminalProgress progress(err);
+        return checkFile(file, sink, progress, options);
+    }
+    NoProgress progress;
+    return checkFile(file, sink, progress, options);
+}
+
+} // namespace
+
+int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err, bool showProgress)
+{
+    int status = 0;
+    for (const std::string& file : command.files) {
+        try {
+            FindingLines lines(out, file);
+            JsonFindings json;
+            CheckPageFindings page;
+            FindingSink& sink = command.html ? static_cast<FindingSink&>(page)
+                : command.json               ? static_cast<FindingSink&>(json)
+                                             : lines;
+            const CheckSummary summary
+                = checkWithProgress(file, sink, err, showProgress, command.options);
+            if (command.html)
+                writeFileAtomically(*command.html, checkPage(file, summary, page));
+            if (command.json) {
+                // Written in pieces: the findings can be larger than the file.
+                const auto [head, tail] = jsonObject(file, summary);
+                out << head << json.items << tail;
+            } else {
+                out << summaryLines(file, summary);
+            }
+            if (summary.errors > 0)
+                status = 1;
+        } catch (const Error& error) {
+            err << "esiti-report: " << error.what() << '\n';
+            status = 1;
+        } catch (const std::bad_alloc&) {
+            err << "esiti-report: Not enough memory to check " << file << '\n';
+            status = 1;
+        }
+    }
+    out.flush();
+    return status;
+}
+
+} // namespace esiti

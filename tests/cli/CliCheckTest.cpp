@@ -1,0 +1,179 @@
+// esiti-report --check: the lines, the JSON objects, the page and the exit status.
+#include "Cli.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace esiti {
+namespace {
+
+using test::TempDir;
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Result run(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runCli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+const std::string metadata
+    = "<metadata><titolo>T</titolo><abstract>A</abstract>"
+      "<dataPubblicazioneDataset>2024-01-31</dataPubblicazioneDataset>"
+      "<entePubblicatore>E</entePubblicatore>"
+      "<dataUltimoAggiornamentoDataset>2024-01-31</dataUltimoAggiornamentoDataset>"
+      "<annoRiferimento>2023</annoRiferimento><urlFile>https://e.it/d.xml</urlFile>"
+      "<licenza>IODL</licenza></metadata>\n";
+
+std::string lot(const std::string& cig, const std::string& awarded)
+{
+    return "<lotto>\n<cig>" + cig
+        + "</cig>\n<strutturaProponente><codiceFiscaleProp>00246180590</codiceFiscaleProp>"
+          "<denominazione>Comune</denominazione></strutturaProponente>\n<oggetto>Lavori \"A\""
+          "</oggetto><sceltaContraente>01-PROCEDURA APERTA</sceltaContraente>\n<partecipanti/>"
+          "<aggiudicatari/>\n<importoAggiudicazione>"
+        + awarded
+        + "</importoAggiudicazione><tempiCompletamento/><importoSommeLiquidate>1"
+          "</importoSommeLiquidate>\n</lotto>\n";
+}
+
+std::string dataset(const std::string& lots)
+{
+    return "<?xml version=\"1.0\"?>\n<legge190:pubblicazione xmlns:legge190=\"legge190_1_0\">\n"
+        + metadata + "<data>\n" + lots + "</data>\n</legge190:pubblicazione>\n";
+}
+
+TEST(CliCheck, OneLinePerFindingThenTheSummary)
+{
+    TempDir dir;
+    const std::string file
+        = dir.write("a.xml", dataset(lot("1234567CE8", "10") + lot("0000000000", "1.234,56")));
+    const Result result = run({"--check", file});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "");
+    const std::string expectedStart = file
+        + ":6: errore CIG-CONTROLLO: lotto 1 (CIG 1234567CE8): Il CIG «1234567CE8» non torna";
+    EXPECT_TRUE(result.out.starts_with(expectedStart)) << result.out;
+    EXPECT_NE(result.out.find(file + ":13: nota CIG-ASSENTE: lotto 2 (CIG 0000000000): "),
+        std::string::npos);
+    EXPECT_NE(result.out.find(file
+                  + ":17: errore SCHEMA-IMPORTO: lotto 2 (CIG 0000000000): L'importo «1.234,56»"),
+        std::string::npos);
+    EXPECT_NE(result.out.find(file
+                  + ": riepilogo\n  versione 1.1, NON valido secondo lo schema ANAC\n  lotti: 2\n"),
+        std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("  importo aggiudicato: 10,00 €\n  somme liquidate: 2,00 €\n"),
+        std::string::npos);
+    EXPECT_NE(result.out.find("    01-PROCEDURA APERTA: 2\n"), std::string::npos);
+    EXPECT_TRUE(result.out.ends_with("  esito: 2 errori, 0 avvisi, 1 nota\n")) << result.out;
+}
+
+TEST(CliCheck, ExitStatusAndFilesThatCannotBeRead)
+{
+    TempDir dir;
+    const std::string good = dir.write("good.xml", dataset(lot("1234567CE7", "10")));
+    const std::string missing = dir.file("missing.xml");
+    const Result clean = run({"--check", good});
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_NE(clean.out.find("esito: 0 errori"), std::string::npos);
+    // The others are still checked.
+    const Result withMissing = run({"--check", missing, good});
+    EXPECT_EQ(withMissing.status, 1);
+    EXPECT_EQ(withMissing.err, "esiti-report: Unable to open file \"" + missing + "\"\n");
+    EXPECT_NE(withMissing.out.find(good + ": riepilogo"), std::string::npos);
+}
+
+TEST(CliCheck, OneJsonObjectPerFileOnOneLine)
+{
+    TempDir dir;
+    const std::string file
+        = dir.write("a.xml", dataset(lot("1234567CE7", "13215132.51") + lot("1234567ce7", "x")));
+    const std::string broken = dir.write("b.xml", "<a>\n<b>");
+    const Result result = run({"--check", "--format", "json", file, broken});
+    EXPECT_EQ(result.status, 1);
+    std::istringstream lines(result.out);
+    std::string first;
+    std::string second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_EQ(first,
+        "{\"file\":\"" + file
+            + "\",\"version\":\"1.1\",\"schemaValid\":false,\"summary\":{\"lots\":2,"
+              "\"participants\":0,\"winners\":0,\"groupings\":0,\"datasets\":0,"
+              "\"awarded\":\"13215132.51\",\"paid\":\"2.00\",\"procedures\":{"
+              "\"01-PROCEDURA APERTA\":2},\"errors\":1,\"warnings\":2,\"notes\":0},\"findings\":["
+              "{\"severity\":\"avviso\",\"code\":\"CIG-FORMA\",\"line\":13,\"lot\":2,\"cig\":"
+              "\"1234567ce7\",\"element\":\"cig\",\"value\":\"1234567ce7\",\"message\":\"Il CIG "
+              "«1234567ce7» è scritto con lettere minuscole: scriverlo in maiuscolo, "
+              "1234567CE7.\"},"
+              "{\"severity\":\"avviso\",\"code\":\"CIG-RIPETUTO\",\"line\":13,\"lot\":2,\"cig\":"
+              "\"1234567ce7\",\"element\":\"cig\",\"value\":\"1234567ce7\",\"message\":\"Il CIG "
+              "«1234567ce7» è già usato nel lotto 1 (riga 6): ogni lotto ha il suo CIG; "
+              "controllare se il lotto è ripetuto.\"},"
+              "{\"severity\":\"errore\",\"code\":\"SCHEMA-IMPORTO\",\"line\":17,\"lot\":2,\"cig\":"
+              "\"1234567ce7\",\"element\":\"importoAggiudicazione\",\"value\":\"x\",\"message\":"
+              "\"L'importo «x» in importoAggiudicazione non è un numero: scrivere solo cifre, con "
+              "il punto per i decimali (es. 1234.56).\"}]}");
+    const std::string uri = "file://" + dir.path().string() + "/b.xml";
+    EXPECT_EQ(second,
+        "{\"file\":\"" + broken
+            + "\",\"version\":null,\"schemaValid\":false,\"summary\":{\"lots\":0,"
+              "\"participants\":0,\"winners\":0,\"groupings\":0,\"datasets\":0,\"awarded\":\"0."
+              "00\","
+              "\"paid\":\"0.00\",\"procedures\":{},\"errors\":1,\"warnings\":0,\"notes\":0},"
+              "\"findings\":[{\"severity\":\"errore\",\"code\":\"XML-NON-BEN-FORMATO\",\"line\":2,"
+              "\"lot\":null,\"cig\":null,\"element\":\"\",\"value\":\"\",\"message\":\"In '"
+            + uri + "' (line 2 pos 4): Premature end of data in tag b line 2\"}]}");
+    EXPECT_FALSE(std::getline(lines, first));
+}
+
+TEST(CliCheck, JsonEscapesQuotesBackslashesAndControls)
+{
+    TempDir dir;
+    const std::string file
+        = dir.write("q\"\\\x01.xml", dataset(lot("1234567CE7", "&#9;\"\\&#13;")));
+    const Result result = run({"--check", "--format=json", file});
+    EXPECT_NE(result.out.find("\"value\":\"\\t\\\"\\\\\\r\""), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("q\\\"\\\\\\u0001.xml"), std::string::npos) << result.out;
+}
+
+TEST(CliCheck, TheSchemaCanBeChosen)
+{
+    TempDir dir;
+    const std::string file = dir.write("a.xml", dataset(lot("1234567CE7", "10")));
+    EXPECT_EQ(run({"--check", file}).status, 0);
+    const Result asOld = run({"--check", "--schema", "1.0", file});
+    EXPECT_EQ(asOld.status, 1);
+    EXPECT_NE(asOld.out.find("versione 1.0, NON valido"), std::string::npos);
+}
+
+TEST(CliCheck, ThePageIsWrittenAndTheSummaryPrinted)
+{
+    TempDir dir;
+    const std::string file = dir.write("a.xml", dataset(lot("1234567CE8", "13215132.51")));
+    const std::string page = dir.file("verifica.html");
+    const Result result = run({"--check", file, "--html", page});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.out.starts_with(file + ": riepilogo\n")) << result.out;
+    const std::string html = test::readFile(page);
+    EXPECT_TRUE(html.starts_with("<!DOCTYPE html>"));
+    EXPECT_NE(html.find("13.215.132,51 &euro;"), std::string::npos);
+    EXPECT_NE(html.find("CIG-CONTROLLO"), std::string::npos);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find("http"), std::string::npos); // nothing from the network
+}
+
+} // namespace
+} // namespace esiti
