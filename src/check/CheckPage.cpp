@@ -36,6 +36,7 @@ h3 { font-size: 16px; margin: 18px 0 8px; }
 .verdict { font-size: 17px; font-weight: bold; padding: 10px 14px; border-radius: 6px; }
 .verdict.valido { background: #e3f4e6; color: #1b5e2a; border: 1px solid #9fd3ab; }
 .verdict.non-valido { background: #fbe6e6; color: #8a1c1c; border: 1px solid #e7a4a4; }
+.verdict.dati { background: #fff3d6; color: #7a5200; border: 1px solid #e8c77a; }
 .counts { list-style: none; padding: 0; margin: 12px 0 0; display: flex; gap: 12px; }
 .counts li { padding: 4px 12px; border-radius: 14px; font-weight: bold; }
 .errore { background: #fbe6e6; color: #8a1c1c; }
@@ -80,7 +81,7 @@ void addGroup(std::string& page, const CheckPageFindings::Group& group, const st
             "<th class=\"line\">Riga</th><th class=\"element\">Elemento</th>"
             "<th class=\"value\">Valore</th><th>Problema e rimedio</th></tr></thead><tbody>\n";
     for (const Finding& finding : group.shown) {
-        page += "<tr><td>" + (finding.lot ? italianNumber(finding.lot) : std::string())
+        page += "<tr><td>" + (finding.lot ? std::to_string(finding.lot) : std::string())
             + "</td><td>" + (finding.cig ? EscapeHtml(*finding.cig) : std::string()) + "</td><td>"
             + (finding.line ? std::to_string(finding.line) : std::string()) + "</td><td>"
             + EscapeHtml(finding.element) + "</td><td>" + shortened(finding.value) + "</td><td>"
@@ -141,8 +142,12 @@ std::string checkPage(
                           "lo rifiuterebbe."
                         : "Il file non è valido secondo lo schema ANAC della versione "
                 + summary.version + ": ANAC lo rifiuterebbe.";
-    page += std::string("<p class=\"verdict ") + (summary.schemaValid ? "valido" : "non-valido")
-        + "\">" + verdict + "</p>\n<ul class=\"counts\"><li class=\"errore\">"
+    if (summary.schemaValid && summary.errors > 0)
+        verdict += " Ha però " + counted(summary.errors, "errore", "errori")
+            + " nei dati, da correggere prima di pubblicarlo.";
+    const char* tone = !summary.schemaValid ? "non-valido" : summary.errors > 0 ? "dati" : "valido";
+    page += std::string("<p class=\"verdict ") + tone + "\">" + verdict
+        + "</p>\n<ul class=\"counts\"><li class=\"errore\">"
         + counted(summary.errors, "errore", "errori") + "</li><li class=\"avviso\">"
         + counted(summary.warnings, "avviso", "avvisi") + "</li><li class=\"nota\">"
         + counted(summary.notes, "nota", "note") + "</li></ul>\n";

@@ -79,5 +79,39 @@ TEST(ReportInBrowser, EveryRowOfTheSampleLinesUpWithTheSixteenColumns)
     EXPECT_TRUE(fs::exists(screenshot));
 }
 
+// The check page of the real sito-2022.xml, rendered as wide as a 1366 px
+// screen: nothing reaches beyond it, every group is there, and the screenshot
+// shows how it looks.
+TEST(CheckPageInBrowser, TheCheckPageOfSito2022FitsTheScreen)
+{
+    if (!fs::exists(chromium))
+        GTEST_SKIP() << "Chromium is not installed (./test.sh installs it)";
+    const fs::path sito = fs::path(ESITI_SHARED) / "realdata" / "sito-2022.xml";
+    if (!fs::exists(sito))
+        GTEST_SKIP() << "the real files are not in " << sito.parent_path().string();
+    test::TempDir dir;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(runCli({"--check", sito.string(), "--html", dir.file("verifica.html")}, out, err), 1)
+        << err.str();
+    fs::copy_file(
+        fs::path(ESITI_TEST_SOURCES) / "browser" / "check-page.html", dir.file("check-page.html"));
+
+    const std::string dom = runChromium(dir,
+        "--allow-file-access-from-files --virtual-time-budget=10000 --dump-dom 'file://"
+            + dir.file("check-page.html") + "'");
+    // 13 kinds of findings; the 1,054 parties without identifier and the 517
+    // Italian codes given as foreign ones are shown 200 each.
+    EXPECT_NE(dom.find("<pre id=\"result\">OK groups=13 rows="), std::string::npos)
+        << dom.substr(0, 2000);
+
+    const fs::path screenshot = fs::current_path() / "check-sito-2022.png";
+    fs::remove(screenshot);
+    runChromium(dir,
+        "--screenshot='" + screenshot.string() + "' --window-size=1366,2200 'file://"
+            + dir.file("verifica.html") + "'");
+    EXPECT_TRUE(fs::exists(screenshot));
+}
+
 } // namespace
 } // namespace esiti

@@ -1,0 +1,84 @@
+// The check page: what it says of a file, and how it keeps long groups short.
+#include "CheckPage.h"
+
+#include "FindingKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace esiti {
+namespace {
+
+std::size_t count(const std::string& text, const std::string& what)
+{
+    std::size_t found = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++found;
+    return found;
+}
+
+Finding finding(const FindingKind& kind, std::size_t lot, const std::string& message)
+{
+    Finding made;
+    made.kind = &kind;
+    made.line = static_cast<std::uint32_t>(10 * lot);
+    made.lot = lot;
+    made.cig = "Z923155CB4";
+    made.element = "cig";
+    made.value = "<&\">";
+    made.message = message;
+    return made;
+}
+
+TEST(CheckPage, GroupsErrorsFirstAndFoldsLongGroups)
+{
+    CheckPageFindings findings(200);
+    findings.add(finding(kinds::NoCig, 1, "nota uno"));
+    for (std::size_t lot = 1; lot <= 1000; ++lot)
+        findings.add(finding(kinds::PartyWithoutIdentifier, lot, "senza identificativo"));
+    findings.add(finding(kinds::CigRepeated, 7, "ripetuto"));
+    CheckSummary summary;
+    summary.version = "1.1";
+    summary.schemaValid = true;
+    summary.errors = 1000;
+    summary.warnings = 1;
+    summary.notes = 1;
+    summary.lots = 1220;
+    summary.awarded.add(1321513251);
+    const std::string page = checkPage("a<b>.xml", summary, findings);
+
+    EXPECT_EQ(count(page, "<details"), 3u);
+    const std::size_t error = page.find("PARTE-SENZA-IDENTIFICATIVO");
+    const std::size_t warning = page.find("CIG-RIPETUTO");
+    const std::size_t note = page.find("CIG-ASSENTE");
+    EXPECT_LT(error, warning);
+    EXPECT_LT(warning, note);
+    EXPECT_EQ(count(page, "senza identificativo</td>"), 200u);
+    EXPECT_NE(page.find("Altre 800 segnalazioni di questo tipo non sono elencate qui"),
+        std::string::npos);
+    EXPECT_NE(page.find("<details><summary>"), std::string::npos); // the long group folded
+    EXPECT_NE(page.find("1.000</span>"), std::string::npos);
+    EXPECT_NE(page.find("13.215.132,51 &euro;"), std::string::npos);
+    EXPECT_NE(page.find("<td>1.220</td>"), std::string::npos);
+    EXPECT_NE(page.find("Ha però 1.000 errori nei dati"), std::string::npos);
+    EXPECT_NE(page.find("&lt;&amp;&quot;&gt;"), std::string::npos);
+    EXPECT_NE(page.find("a&lt;b&gt;.xml"), std::string::npos);
+    EXPECT_EQ(page.find("<script"), std::string::npos);
+}
+
+TEST(CheckPage, AFileThatIsNotWellFormedHasNoSummary)
+{
+    CheckPageFindings findings;
+    findings.add(
+        finding(kinds::NotWellFormed, 0, "In 'file:///a.xml' (line 2 pos 4): Premature end"));
+    CheckSummary summary;
+    summary.errors = 1;
+    const std::string page = checkPage("a.xml", summary, findings);
+    EXPECT_NE(page.find("Il file non è XML ben formato"), std::string::npos);
+    EXPECT_EQ(page.find("Riepilogo"), std::string::npos);
+    EXPECT_NE(page.find("Premature end"), std::string::npos);
+}
+
+} // namespace
+} // namespace esiti
