@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The benchmark: esiti-report against the parser's streaming floor
 # (xmllint --noout --stream) and against what the older view costs a browser
-# (xsltproc with the esiti stylesheet), and the window's own report run
-# (esiti-window-run, offscreen) against esiti-report, on generated files. Prints one table of
+# (xsltproc with the esiti stylesheet), the window's own report run
+# (esiti-window-run, offscreen) against esiti-report, and the check
+# (esiti-report --check) against the report, on generated files. Prints one table of
 # medians, ratios and peak memory, then the targets. Ratios are what count: the
 # machines are shared and noisy, so every command is timed in several rounds,
 # each round going through all of them, and the median is taken over all runs:
@@ -43,6 +44,7 @@ commands() { # calls "$1 NAME INPUT COMMAND" for every command of the benchmark
     for input in lots10 lots100 p1000 p5000 p20000 same-as-p20000; do
         file="$data/$input.xml"
         "$1" esiti-report "$input" "$report $file > /dev/null"
+        "$1" esiti-check "$input" "$report --check $file > /dev/null"
         "$1" xmllint "$input" "xmllint --noout --stream $file"
         case $input in lots10 | lots100)
             "$1" xsltproc "$input" "xsltproc $xslt $file > /dev/null"
@@ -53,7 +55,9 @@ commands() { # calls "$1 NAME INPUT COMMAND" for every command of the benchmark
     done
 }
 time_runs() { # name input command: every run's wall time, one line each
-    hyperfine --runs "$runs" --warmup 1 --style none --export-json "$data/hf.json" "$3" >/dev/null
+    # --ignore-failure: a check exits with 1 when the file has errors, as these have.
+    hyperfine --runs "$runs" --warmup 1 --style none --ignore-failure \
+        --export-json "$data/hf.json" "$3" >/dev/null
     python3 -c "import json; print(*json.load(open('$data/hf.json'))['results'][0]['times'], sep='\n')" \
         | sed "s/^/$2\t$1\t/" >>"$times"
 }
