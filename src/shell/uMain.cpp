@@ -2,8 +2,11 @@
 
 #include "ui_uMain.h"
 
+#include "Amount.h"
 #include "AtomicFile.h"
+#include "CheckPage.h"
 #include "Desktop.h"
+#include "FileCheck.h"
 #include "HandlerCall.h"
 #include "ReportAssembly.h"
 #include "TemporaryFolder.h"
@@ -140,6 +143,7 @@ TForm1::TForm1(QWidget* parent)
     };
     handle(ui->Button3, &TForm1::Button3Click);
     handle(ui->Button5, &TForm1::Button5Click);
+    handle(ui->Button6, &TForm1::Button6Click);
     handle(ui->Button2, &TForm1::Button2Click);
     handle(ui->Button4, &TForm1::Button4Click);
     connect(ui->Button1, &QPushButton::clicked, this, [this] {
@@ -185,6 +189,13 @@ void TForm1::Button5Click()
     ViewEsitiHtml(ui->edtXmlAnac->text());
 }
 
+void TForm1::Button6Click()
+{
+    if (m_running)
+        return;
+    checkXml(ui->edtXmlAnac->text());
+}
+
 void TForm1::Button2Click()
 {
     requestTermination();
@@ -222,6 +233,26 @@ void TForm1::ViewEsitiHtml(const QString& path)
     writeFileAtomically(reportPath, reportFilePieces(*m_memOut));
     writeBanner(temporaryFolder());
     showInBrowser(reportPath);
+}
+
+void TForm1::checkXml(const QString& path)
+{
+    const RunningFlag running(m_running);
+    m_memo1.clear();
+
+    BarProgress progress(*ui->pbCigProcess);
+    CheckPageFindings findings;
+    const CheckSummary summary = checkFile(path.toStdString(), findings, progress);
+    ui->pbCigProcess->setVisible(false);
+
+    desktop().information(this,
+        QString::fromStdString("Verifica completata: " + italianNumber(summary.errors)
+            + (summary.errors == 1 ? " errore, " : " errori, ") + italianNumber(summary.warnings)
+            + (summary.warnings == 1 ? " avviso." : " avvisi.")));
+
+    const std::string pagePath = temporaryFolder() + "esitiX-verifica.html";
+    writeFileAtomically(pagePath, checkPage(path.toStdString(), summary, findings));
+    showInBrowser(pagePath);
 }
 
 // Without a browser the user is told where the file is, to open it by hand.

@@ -31,6 +31,12 @@ public:
     // report in the browser. Throws on failure.
     void ViewEsitiHtml(const QString& path);
 
+    // The check command: checks the file at `path` against the format's rules,
+    // shows the progress of its lots, announces "Verifica completata: N errori, M
+    // avvisi.", writes the check page "esitiX-verifica.html" into the temporary
+    // folder and shows it in the browser. Throws on failure.
+    void checkXml(const QString& path);
+
     // The last report's text (the file's bytes); emptied at the start of every run.
     std::string memOut() const { return m_memOut ? reportFileBytes(*m_memOut) : std::string(); }
 
@@ -52,6 +58,7 @@ private:
     void FormCreate();
     void Button3Click();
     void Button5Click();
+    void Button6Click();
     void Button2Click();
     void Image1Click();
     void Button1Click();

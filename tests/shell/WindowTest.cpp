@@ -222,6 +222,8 @@ TEST_F(WindowTest, StartState)
     } buttons[] = {
         {"Button3", {520, 184, 27, 25}, "...", true},
         {"Button5", {96, 238, 115, 66}, "View XML", true},
+        // The same size as View XML, halfway between it and Exit.
+        {"Button6", {248, 238, 115, 66}, "Check XML", true},
         {"Button2", {400, 240, 112, 64}, "Exit", true},
         {"Button1", {}, "View XML old", false},
         {"Button4", {}, "Button4", false},
@@ -248,16 +250,17 @@ TEST_F(WindowTest, StartState)
     EXPECT_FALSE(find<QRadioButton>("rbtIndice")->isVisible());
     EXPECT_EQ(window->memOut(), "");
 
-    // Tab walks edtXmlAnac, Exit, "...", View XML.
+    // Tab walks edtXmlAnac, Exit, "...", View XML, then Check XML beside it.
     QApplication::setActiveWindow(window.get());
     path->setFocus();
     std::vector<std::string> order = {QApplication::focusWidget()->objectName().toStdString()};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order.push_back(QApplication::focusWidget()->objectName().toStdString());
     }
     EXPECT_EQ(order,
-        (std::vector<std::string>{"edtXmlAnac", "Button2", "Button3", "Button5", "edtXmlAnac"}));
+        (std::vector<std::string>{
+            "edtXmlAnac", "Button2", "Button3", "Button5", "Button6", "edtXmlAnac"}));
 
     // Typing does not change the path, nor does a click on the banner.
     QTest::keyClicks(path, "typed");
@@ -609,6 +612,136 @@ TEST_F(WindowTest, EndingTheProgramRemovesTheEsitiFilesOnly)
         resetTermination();
         window = std::make_unique<TForm1>();
     }
+}
+
+// The check page that esiti-report --check --html writes for the file.
+std::string checkPageOf(const fs::path& input)
+{
+    test::TempDir dir;
+    std::ostringstream out;
+    std::ostringstream err;
+    runCli({"--check", input.string(), "--html", dir.file("page.html")}, out, err);
+    return test::readFile(dir.file("page.html"));
+}
+
+TEST_F(WindowTest, ACheckRunShowsProgressThenWritesAndOpensTheCheckPage)
+{
+    test::TempDir inputs;
+    std::string lots;
+    for (const char* cig : {"1234567CE7", "1234567CE8", "0000000000"})
+        lots += "<lotto><cig>" + std::string(cig) + "</cig><strutturaProponente><codiceFiscaleProp>"
+            + "00246180590</codiceFiscaleProp><denominazione>C</denominazione>"
+              "</strutturaProponente><oggetto>O</oggetto><sceltaContraente>01-PROCEDURA APERTA"
+              "</sceltaContraente><partecipanti/><aggiudicatari/><importoAggiudicazione>1"
+              "</importoAggiudicazione><tempiCompletamento/><importoSommeLiquidate>5"
+              "</importoSommeLiquidate></lotto>";
+    const std::string input = inputs.write("esiti.xml",
+        "<legge190:pubblicazione xmlns:legge190=\"legge190_1_0\"><metadata><titolo>T</titolo>"
+        "<abstract>A</abstract><dataPubblicazioneDataset>2024-01-31</dataPubblicazioneDataset>"
+        "<entePubblicatore>E</entePubblicatore><dataUltimoAggiornamentoDataset>2024-01-31"
+        "</dataUltimoAggiornamentoDataset><annoRiferimento>2023</annoRiferimento><urlFile>"
+        "https://e.it/d.xml</urlFile><licenza>IODL</licenza></metadata><data>"
+            + lots + "</data></legge190:pubblicazione>");
+    auto* bar = find<QProgressBar>("pbCigProcess");
+    std::vector<int> positions;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        if (bar->isVisible() && (positions.empty() || positions.back() != bar->value()))
+            positions.push_back(bar->value());
+    });
+    bool barHiddenAtCompletion = false;
+    bool pageExistedAtCompletion = true;
+    onInformation = [&] {
+        sampler.stop();
+        barHiddenAtCompletion = !bar->isVisible();
+        pageExistedAtCompletion = fs::exists(temp("esitiX-verifica.html"));
+    };
+    choosePath(input);
+    sampler.start(0);
+    click("Button6");
+
+    EXPECT_EQ(positions, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(bar->maximum(), 3);
+    // The wrong check characters; the paid sums over twice the awarded ones.
+    EXPECT_EQ(informations, (std::vector<QString>{"Verifica completata: 1 errore, 3 avvisi."}));
+    EXPECT_TRUE(barHiddenAtCompletion);
+    EXPECT_FALSE(pageExistedAtCompletion);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(bytesOf("esitiX-verifica.html"), checkPageOf(input));
+    EXPECT_EQ(browserPaths, (std::vector<std::string>{temp("esitiX-verifica.html").string()}));
+    EXPECT_EQ(tempFiles(), (std::vector<std::string>{"esitiX-verifica.html"}));
+    EXPECT_EQ(window->memOut(), ""); // the report's buffer is the report's alone
+
+    // View XML and its report stay as they are.
+    click("Button5");
+    EXPECT_EQ(bytesOf("esitiX.html"), reportBytesOf(input));
+}
+
+TEST_F(WindowTest, ACheckOfAFileThatIsNotWellFormedIsAPageToo)
+{
+    test::TempDir inputs;
+    const std::string cut = inputs.write("cut.xml", "<r>\n<data>");
+    choosePath(cut);
+    click("Button6");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(informations, (std::vector<QString>{"Verifica completata: 1 errore, 0 avvisi."}));
+    const std::string page = bytesOf("esitiX-verifica.html");
+    EXPECT_NE(page.find("Il file non è XML ben formato"), std::string::npos);
+    EXPECT_NE(page.find("Premature end of data in tag data line 2"), std::string::npos);
+}
+
+TEST_F(WindowTest, ACheckFailsAsAReportDoes)
+{
+    // No file: the error box, and OK goes back to the window.
+    click("Button6");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains("|Unable to open file \"\".\n\n")) << errors[0].toStdString();
+    EXPECT_TRUE(informations.empty());
+    EXPECT_FALSE(terminationRequested());
+
+    // A page that cannot be written names itself.
+    choosePath(threeLots);
+    const std::string missingFolder = temp("no such folder").string();
+    setTemporaryFolder(missingFolder);
+    click("Button6");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(errors[1].contains("|Unable to create file \""
+        + QString::fromStdString(missingFolder) + "/esitiX-verifica.html\"."))
+        << errors[1].toStdString();
+    EXPECT_TRUE(browserPaths.empty());
+
+    // Without a browser the user is told where the page is.
+    setTemporaryFolder(temp("").string());
+    browserStarts = false;
+    click("Button6");
+    EXPECT_EQ(informations.back(),
+        "Impossibile avviare il browser.\nIl file è stato salvato in:\n"
+            + QString::fromStdString(temp("esitiX-verifica.html").string()));
+
+    // A link planted under the page's name is replaced, not followed.
+    test::TempDir elsewhere;
+    const std::string victim = elsewhere.write("victim.txt", "keep me");
+    fs::remove(temp("esitiX-verifica.html"));
+    fs::create_symlink(victim, temp("esitiX-verifica.html"));
+    click("Button6");
+    EXPECT_EQ(test::readFile(victim), "keep me");
+    EXPECT_FALSE(fs::is_symlink(temp("esitiX-verifica.html")));
+}
+
+TEST_F(WindowTest, ExitDuringACheckEndsItWithoutWritingAndRunsWaitTheirTurn)
+{
+    choosePath(threeLots);
+    atFirstEvents([this] {
+        click("Button6"); // ignored: the check goes on alone
+        click("Button5"); // so is the report
+        click("Button2");
+    });
+    click("Button6");
+    EXPECT_TRUE(terminationRequested());
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(informations.empty());
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(tempFiles().empty());
 }
 
 TEST(RealDesktop, TheCompletionBoxIsAnInformationWithOkOnly)
