@@ -32,10 +32,13 @@ public:
     }
     void leaveLot()
     {
-        std::stable_sort(m_held.begin(), m_held.end(),
-            [](const Finding& a, const Finding& b) { return a.line < b.line; });
-        for (const Finding& finding : m_held)
-            m_sink.add(finding);
+        m_order.resize(m_held.size());
+        for (std::size_t i = 0; i < m_order.size(); ++i)
+            m_order[i] = i;
+        std::stable_sort(m_order.begin(), m_order.end(),
+            [this](std::size_t a, std::size_t b) { return m_held[a].line < m_held[b].line; });
+        for (std::size_t i : m_order)
+            m_sink.add(m_held[i]);
         m_held.clear();
         m_lot = 0;
         m_cig.reset();
@@ -80,6 +83,7 @@ private:
     std::size_t m_lot = 0;
     std::optional<std::string> m_cig;
     std::vector<Finding> m_held; // of the lot
+    std::vector<std::size_t> m_order; // of m_held, by line
     bool m_schemaValid = true;
     std::size_t m_errors = 0;
     std::size_t m_warnings = 0;
