@@ -6,6 +6,7 @@
 #include "NodeText.h"
 #include "XsdValues.h"
 
+#include <functional>
 #include <tuple>
 
 namespace esiti::check {
@@ -321,50 +322,36 @@ void QualityChecker::parties(const Node& lot)
                     + ") compare più volte tra i partecipanti del lotto: la prima volta alla riga "
                     + std::to_string(place->second) + ".");
     };
-    if (const Node* participants = childNamed(lot, "partecipanti")) {
-        for (std::size_t i = 0; i < participants->childCount(); ++i) {
-            const Node& entry = *participants->child(i);
-            if (entry.kind() != NodeKind::Element)
-                continue;
-            if (localName(entry) == "partecipante") {
-                ++m_summary.participants;
-                addParticipant(entry);
-            } else if (localName(entry) == "raggruppamento") {
-                ++m_summary.participants;
-                ++m_summary.groupings;
-                grouping(entry);
-                for (std::size_t k = 0; k < entry.childCount(); ++k) {
-                    if (entry.child(k)->kind() == NodeKind::Element)
-                        addParticipant(*entry.child(k));
-                }
-            }
-        }
-    }
-    auto checkWinner = [&](const Node& party) {
-        const std::string key = this->party(party);
-        if (!key.empty() && !m_participants.contains(key))
-            m_report.add(kinds::WinnerNotParticipant, party.line(), party.name(), key,
-                joined({partyName(party), " (", key,
-                    ") ha vinto ma non figura tra i partecipanti del lotto: aggiungerlo ai "
-                    "partecipanti o correggerne il codice."}));
-    };
-    const Node* winners = childNamed(lot, "aggiudicatari");
-    if (!winners)
-        return;
-    for (std::size_t i = 0; i < winners->childCount(); ++i) {
-        const Node& entry = *winners->child(i);
+    eachParty(childNamed(lot, "partecipanti"), "partecipante", "raggruppamento",
+        m_summary.participants, addParticipant);
+    eachParty(childNamed(lot, "aggiudicatari"), "aggiudicatario", "aggiudicatarioRaggruppamento",
+        m_summary.winners, [&](const Node& party) {
+            const std::string key = this->party(party);
+            if (!key.empty() && !m_participants.contains(key))
+                m_report.add(kinds::WinnerNotParticipant, party.line(), party.name(), key,
+                    joined({partyName(party), " (", key,
+                        ") ha vinto ma non figura tra i partecipanti del lotto: aggiungerlo ai "
+                        "partecipanti o correggerne il codice."}));
+        });
+}
+
+void QualityChecker::eachParty(const Node* list, std::string_view single, std::string_view grouped,
+    std::size_t& entries, const std::function<void(const Node&)>& each)
+{
+    for (std::size_t i = 0; list && i < list->childCount(); ++i) {
+        const Node& entry = *list->child(i);
         if (entry.kind() != NodeKind::Element)
             continue;
-        if (localName(entry) == "aggiudicatario") {
-            ++m_summary.winners;
-            checkWinner(entry);
-        } else if (localName(entry) == "aggiudicatarioRaggruppamento") {
-            ++m_summary.winners;
+        if (localName(entry) == single) {
+            ++entries;
+            each(entry);
+        } else if (localName(entry) == grouped) {
+            ++entries;
             ++m_summary.groupings;
             grouping(entry);
             for (std::size_t k = 0; k < entry.childCount(); ++k) {
                 if (entry.child(k)->kind() == NodeKind::Element)
-                    checkWinner(*entry.child(k));
+                    each(*entry.child(k));
             }
         }
     }

@@ -34,6 +34,28 @@ std::string runChromium(const test::TempDir& dir, const std::string& arguments)
     return output;
 }
 
+// The DOM of the checking page `checker` (from tests/browser), which loads the
+// page under test in a frame and writes its verdict into <pre id="result">.
+std::string checkedInBrowser(const test::TempDir& dir, const std::string& checker)
+{
+    fs::copy_file(fs::path(ESITI_TEST_SOURCES) / "browser" / checker, dir.file(checker));
+    return runChromium(dir,
+        "--allow-file-access-from-files --virtual-time-budget=10000 --dump-dom 'file://"
+            + dir.file(checker) + "'");
+}
+
+// A screenshot of `page` into the tests' output folder, as `name`.
+void screenshot(const test::TempDir& dir, const std::string& page, const std::string& name,
+    const std::string& windowSize)
+{
+    const fs::path picture = test::outputFolder() / name;
+    fs::remove(picture);
+    runChromium(dir,
+        "--screenshot='" + picture.string() + "' --window-size=" + windowSize + " 'file://"
+            + dir.file(page) + "'");
+    EXPECT_TRUE(fs::exists(picture)) << name;
+}
+
 std::size_t count(const std::string& text, const std::string& what)
 {
     std::size_t found = 0;
@@ -61,22 +83,13 @@ TEST(ReportInBrowser, EveryRowOfTheSampleLinesUpWithTheSixteenColumns)
             out, err),
         0)
         << err.str();
-    fs::copy_file(fs::path(ESITI_TEST_SOURCES) / "browser" / "check.html", dir.file("check.html"));
-
-    const std::string dom = runChromium(dir,
-        "--allow-file-access-from-files --virtual-time-budget=10000 --dump-dom 'file://"
-            + dir.file("check.html") + "'");
+    const std::string dom = checkedInBrowser(dir, "check.html");
     const std::string report = test::readFile(dir.file("esitiX.html"));
     const std::string rows = std::to_string(count(report, "<tr>") - 2);
     EXPECT_NE(dom.find("<pre id=\"result\">OK lots=20 rows=" + rows + "</pre>"), std::string::npos)
         << dom.substr(0, 2000);
 
-    const fs::path screenshot = test::outputFolder() / "report-sample.png";
-    fs::remove(screenshot);
-    runChromium(dir,
-        "--screenshot='" + screenshot.string() + "' --window-size=1600,2400 'file://"
-            + dir.file("esitiX.html") + "'");
-    EXPECT_TRUE(fs::exists(screenshot));
+    screenshot(dir, "esitiX.html", "report-sample.png", "1600,2400");
 }
 
 // The check page of the real sito-2022.xml, rendered as wide as a 1366 px
@@ -94,23 +107,13 @@ TEST(CheckPageInBrowser, TheCheckPageOfSito2022FitsTheScreen)
     std::ostringstream err;
     ASSERT_EQ(runCli({"--check", sito.string(), "--html", dir.file("verifica.html")}, out, err), 1)
         << err.str();
-    fs::copy_file(
-        fs::path(ESITI_TEST_SOURCES) / "browser" / "check-page.html", dir.file("check-page.html"));
-
-    const std::string dom = runChromium(dir,
-        "--allow-file-access-from-files --virtual-time-budget=10000 --dump-dom 'file://"
-            + dir.file("check-page.html") + "'");
+    const std::string dom = checkedInBrowser(dir, "check-page.html");
     // 13 kinds of findings; the 1,054 parties without identifier and the 517
     // Italian codes given as foreign ones are shown 200 each.
     EXPECT_NE(dom.find("<pre id=\"result\">OK groups=13 rows="), std::string::npos)
         << dom.substr(0, 2000);
 
-    const fs::path screenshot = fs::current_path() / "check-sito-2022.png";
-    fs::remove(screenshot);
-    runChromium(dir,
-        "--screenshot='" + screenshot.string() + "' --window-size=1366,2200 'file://"
-            + dir.file("verifica.html") + "'");
-    EXPECT_TRUE(fs::exists(screenshot));
+    screenshot(dir, "verifica.html", "check-sito-2022.png", "1366,2200");
 }
 
 } // namespace

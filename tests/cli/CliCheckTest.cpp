@@ -1,6 +1,7 @@
 // esiti-report --check: the lines, the JSON objects, the page and the exit status.
 #include "Cli.h"
 
+#include "CliRun.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -14,18 +15,11 @@ namespace {
 
 using test::TempDir;
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Result = test::CliRun;
 
 Result run(const std::vector<std::string>& args)
 {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runCli(args, out, err);
-    return {status, out.str(), err.str()};
+    return test::runInProcess(args);
 }
 
 const std::string metadata

@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include "CliRun.h"
 #include "FileUri.h"
 #include "TestFiles.h"
 
@@ -16,18 +17,11 @@ using test::TempDir;
 
 const auto goldenCase = test::testData() / "cases" / "complete";
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Result = test::CliRun;
 
 Result run(const std::vector<std::string>& args)
 {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runCli(args, out, err);
-    return {status, out.str(), err.str()};
+    return test::runInProcess(args);
 }
 
 TEST(Cli, WritesTheReportToStandardOutput)
