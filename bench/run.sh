@@ -31,7 +31,7 @@ p20000_mb=$(python3 -c "import os; print(os.path.getsize('$data/p20000.xml') / 1
 generate lots same-as-p20000 "$p20000_mb"
 
 report="build-bench/esiti-report"
-window="build-bench/bench/esiti-window-run"
+window="build-bench/esiti-window-run"
 windowOut="$data/window-out"
 mkdir -p "$windowOut"
 xslt="resources/stylesheets/esiti.xsl"
@@ -44,7 +44,8 @@ commands() { # calls "$1 NAME INPUT COMMAND" for every command of the benchmark
     for input in lots10 lots100 p1000 p5000 p20000 same-as-p20000; do
         file="$data/$input.xml"
         "$1" esiti-report "$input" "$report $file > /dev/null"
-        "$1" esiti-check "$input" "$report --check $file > /dev/null"
+        # A check exits with 1 when the file has errors, as these files have.
+        "$1" esiti-check "$input" "$report --check $file > /dev/null || true"
         "$1" xmllint "$input" "xmllint --noout --stream $file"
         case $input in lots10 | lots100)
             "$1" xsltproc "$input" "xsltproc $xslt $file > /dev/null"
@@ -55,9 +56,7 @@ commands() { # calls "$1 NAME INPUT COMMAND" for every command of the benchmark
     done
 }
 time_runs() { # name input command: every run's wall time, one line each
-    # --ignore-failure: a check exits with 1 when the file has errors, as these have.
-    hyperfine --runs "$runs" --warmup 1 --style none --ignore-failure \
-        --export-json "$data/hf.json" "$3" >/dev/null
+    hyperfine --runs "$runs" --warmup 1 --style none --export-json "$data/hf.json" "$3" >/dev/null
     python3 -c "import json; print(*json.load(open('$data/hf.json'))['results'][0]['times'], sep='\n')" \
         | sed "s/^/$2\t$1\t/" >>"$times"
 }

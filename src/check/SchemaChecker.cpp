@@ -43,7 +43,7 @@ void NamespaceScope::pushCopy(std::span<const NamespaceDeclaration> declarations
         const std::string& uri = m_texts.emplace_back(declaration.uri);
         copy.push_back({prefix, uri});
     }
-    m_layers.push_back({copy, root});
+    m_layers.push_back({copy, root, true});
 }
 
 void NamespaceScope::push(std::span<const NamespaceDeclaration> declarations)
@@ -53,6 +53,10 @@ void NamespaceScope::push(std::span<const NamespaceDeclaration> declarations)
 
 void NamespaceScope::pop()
 {
+    if (m_layers.back().copied) {
+        m_texts.resize(m_texts.size() - 2 * m_copies.back().size());
+        m_copies.pop_back();
+    }
     m_layers.pop_back();
 }
 
@@ -226,11 +230,6 @@ void SchemaChecker::element(const Node& element, const TypeDef* declared)
 const TypeDef* SchemaChecker::elementAlone(const Node& element, const TypeDef* declared)
 {
     return attributes(element, declared);
-}
-
-bool SchemaChecker::checkUnqualified(const Node& element)
-{
-    return element.namespaceUri().empty();
 }
 
 void SchemaChecker::prefixes(const Node& element)

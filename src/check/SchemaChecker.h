@@ -35,6 +35,7 @@ private:
     struct Layer {
         std::span<const NamespaceDeclaration> declarations;
         bool root = false;
+        bool copied = false; // its declarations and texts are the last copies
     };
     std::vector<Layer> m_layers;
     std::deque<std::vector<NamespaceDeclaration>> m_copies; // of the copied layers
@@ -80,10 +81,6 @@ public:
 
     // A child that is not an element, inside element-only content.
     void nonElementChild(const Node& child, const Node& parent);
-
-    // Whether the element is in no namespace where the format wants it so;
-    // tells the report when not.
-    bool checkUnqualified(const Node& element);
 
 private:
     const format::TypeDef* attributes(const Node& element, const format::TypeDef* declared);

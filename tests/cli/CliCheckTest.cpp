@@ -136,11 +136,14 @@ TEST(CliCheck, OneJsonObjectPerFileOnOneLine)
 TEST(CliCheck, JsonEscapesQuotesBackslashesAndControls)
 {
     TempDir dir;
-    const std::string file
-        = dir.write("q\"\\\x01.xml", dataset(lot("1234567CE7", "&#9;\"\\&#13;")));
+    const std::string file = dir.write("a.xml", dataset(lot("1234567CE7", "&#9;\"\\&#13;")));
     const Result result = run({"--check", "--format=json", file});
     EXPECT_NE(result.out.find("\"value\":\"\\t\\\"\\\\\\r\""), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("q\\\"\\\\\\u0001.xml"), std::string::npos) << result.out;
+#ifndef _WIN32 // where file names may hold them
+    const std::string odd = dir.write("q\"\\\x01.xml", dataset(""));
+    EXPECT_NE(
+        run({"--check", "--format=json", odd}).out.find("q\\\"\\\\\\u0001.xml"), std::string::npos);
+#endif
 }
 
 TEST(CliCheck, TheSchemaCanBeChosen)

@@ -1,7 +1,8 @@
-// libFuzzer target: any bytes through both readers, the report assembly and the
-// stylesheet view's copy. Errors of the readers are expected; anything else (a
-// crash, a sanitizer report, a hang) is a finding, and so is any difference
-// between the streaming reader and the reference reader, node by node.
+// libFuzzer target: any bytes through both readers, the report assembly, the
+// check and the stylesheet view's copy. Errors of the readers are expected;
+// anything else (a crash, a sanitizer report, a hang) is a finding, and so is any
+// difference between the streaming reader and the reference reader, node by node.
+#include "FileCheck.h"
 #include "ReaderComparison.h"
 #include "StylesheetView.h"
 
@@ -22,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             reference.report.c_str());
         std::abort();
     }
+    esiti::FindingList findings;
+    esiti::NoProgress progress;
+    (void)esiti::checkBytes(bytes, "file:///fuzz.xml", findings, progress);
     (void)esiti::transformCopy(bytes, esiti::ViewMode::Esiti);
     return 0;
 }
