@@ -2,7 +2,6 @@
 
 #include "ByteSource.h"
 #include "CodePages.h"
-#include "Error.h"
 #include "NotWellFormedError.h"
 
 #include <exception>
