@@ -190,8 +190,9 @@ std::string isoFromItalian(std::string_view text)
             if (++part > 2)
                 return "";
         } else if (c >= '0' && c <= '9') {
+            if (++lengths[part] > 4)
+                return ""; // no part of such a date is longer
             parts[part] = parts[part] * 10 + (c - '0');
-            ++lengths[part];
         } else {
             return "";
         }
