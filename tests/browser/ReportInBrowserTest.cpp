@@ -97,6 +97,10 @@ TEST(ReportInBrowser, EveryRowOfTheSampleLinesUpWithTheSixteenColumns)
 // shows how it looks.
 TEST(CheckPageInBrowser, TheCheckPageOfSito2022FitsTheScreen)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Runs Linux's Chromium, which a Windows program cannot start; the Linux pass "
+                    "runs it";
+#endif
     if (!fs::exists(chromium))
         GTEST_SKIP() << "Chromium is not installed (./test.sh installs it)";
     const fs::path sito = fs::path(ESITI_SHARED) / "realdata" / "sito-2022.xml";

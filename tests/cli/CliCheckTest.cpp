@@ -2,6 +2,7 @@
 #include "Cli.h"
 
 #include "CliRun.h"
+#include "FileUri.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,18 @@ TEST(CliCheck, ExitStatusAndFilesThatCannotBeRead)
     EXPECT_NE(withMissing.out.find(good + ": riepilogo"), std::string::npos);
 }
 
+// A file name as JSON writes it (Windows names hold backslashes).
+std::string json(const std::string& name)
+{
+    std::string escaped;
+    for (char c : name) {
+        if (c == '\\' || c == '"')
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
 TEST(CliCheck, OneJsonObjectPerFileOnOneLine)
 {
     TempDir dir;
@@ -103,7 +116,7 @@ TEST(CliCheck, OneJsonObjectPerFileOnOneLine)
     std::getline(lines, first);
     std::getline(lines, second);
     EXPECT_EQ(first,
-        "{\"file\":\"" + file
+        "{\"file\":\"" + json(file)
             + "\",\"version\":\"1.1\",\"schemaValid\":false,\"summary\":{\"lots\":2,"
               "\"participants\":0,\"winners\":0,\"groupings\":0,\"datasets\":0,"
               "\"awarded\":\"13215132.51\",\"paid\":\"2.00\",\"procedures\":{"
@@ -120,16 +133,16 @@ TEST(CliCheck, OneJsonObjectPerFileOnOneLine)
               "\"1234567ce7\",\"element\":\"importoAggiudicazione\",\"value\":\"x\",\"message\":"
               "\"L'importo «x» in importoAggiudicazione non è un numero: scrivere solo cifre, con "
               "il punto per i decimali (es. 1234.56).\"}]}");
-    const std::string uri = "file://" + dir.path().string() + "/b.xml";
+    const std::string uri = fileUri(broken);
     EXPECT_EQ(second,
-        "{\"file\":\"" + broken
+        "{\"file\":\"" + json(broken)
             + "\",\"version\":null,\"schemaValid\":false,\"summary\":{\"lots\":0,"
               "\"participants\":0,\"winners\":0,\"groupings\":0,\"datasets\":0,\"awarded\":\"0."
               "00\","
               "\"paid\":\"0.00\",\"procedures\":{},\"errors\":1,\"warnings\":0,\"notes\":0},"
               "\"findings\":[{\"severity\":\"errore\",\"code\":\"XML-NON-BEN-FORMATO\",\"line\":2,"
               "\"lot\":null,\"cig\":null,\"element\":\"\",\"value\":\"\",\"message\":\"In '"
-            + uri + "' (line 2 pos 4): Premature end of data in tag b line 2\"}]}");
+            + json(uri) + "' (line 2 pos 4): Premature end of data in tag b line 2\"}]}");
     EXPECT_FALSE(std::getline(lines, first));
 }
 

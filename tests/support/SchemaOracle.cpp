@@ -15,7 +15,7 @@ fs::path sharedFolder()
 std::string oracleMissing()
 {
 #ifdef _WIN32
-    return "xmllint and ANAC's schemas are checked against on Linux only";
+    return "Runs Linux's xmllint, which a Windows program cannot start; the Linux pass runs it";
 #else
     if (!fs::exists(anacSchema("1.1")))
         return "ANAC's schemas are not in " + (sharedFolder() / "anac-schemas").string();
