@@ -16,6 +16,16 @@ namespace fs = std::filesystem;
 
 const char* const chromium = "/usr/bin/chromium";
 
+// Why Chromium cannot run here, or "".
+std::string chromiumMissing()
+{
+#ifdef _WIN32
+    return "Runs Linux's Chromium, which a Windows program cannot start; the Linux pass runs it";
+#else
+    return fs::exists(chromium) ? "" : "Chromium is not installed (./test.sh installs it)";
+#endif
+}
+
 // Headless Chromium on a page; returns what it prints on standard output.
 std::string runChromium(const test::TempDir& dir, const std::string& arguments)
 {
@@ -69,12 +79,8 @@ std::size_t count(const std::string& text, const std::string& what)
 // and writes its verdict into the page, which --dump-dom prints.
 TEST(ReportInBrowser, EveryRowOfTheSampleLinesUpWithTheSixteenColumns)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "Runs Linux's Chromium, which a Windows program cannot start; the Linux pass "
-                    "runs it";
-#endif
-    if (!fs::exists(chromium))
-        GTEST_SKIP() << "Chromium is not installed (./test.sh installs it)";
+    if (const std::string reason = chromiumMissing(); !reason.empty())
+        GTEST_SKIP() << reason;
     test::TempDir dir;
     std::ostringstream out;
     std::ostringstream err;
@@ -97,12 +103,8 @@ TEST(ReportInBrowser, EveryRowOfTheSampleLinesUpWithTheSixteenColumns)
 // shows how it looks.
 TEST(CheckPageInBrowser, TheCheckPageOfSito2022FitsTheScreen)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "Runs Linux's Chromium, which a Windows program cannot start; the Linux pass "
-                    "runs it";
-#endif
-    if (!fs::exists(chromium))
-        GTEST_SKIP() << "Chromium is not installed (./test.sh installs it)";
+    if (const std::string reason = chromiumMissing(); !reason.empty())
+        GTEST_SKIP() << reason;
     const fs::path sito = fs::path(ESITI_SHARED) / "realdata" / "sito-2022.xml";
     if (!fs::exists(sito))
         GTEST_SKIP() << "the real files are not in " << sito.parent_path().string();
