@@ -44,7 +44,8 @@ public:
     // A complete node without children: text, CDATA section, comment, processing
     // instruction or entity reference.
     virtual void leaf(NodeKind kind, std::string_view name, std::string_view value, int depth) = 0;
-    // Text of whitespace only, which makes no node; told only when texts are kept.
+    // Text of whitespace only, which makes no node; told only when texts are kept,
+    // and not when an element follows it.
     virtual void whitespace(std::string_view, int) {}
 };
 
@@ -114,14 +115,17 @@ private:
     }
 
     // Hands on the text being read, which is now complete.
-    void endText()
+    // Hands on the text being read, which is now complete; `elementFollows`
+    // when a child element comes next, whose parent's whitespace then never
+    // matters.
+    void endText(bool elementFollows = false)
     {
         if (!m_inText)
             return;
         m_inText = false;
         if (m_textShown)
             m_events.leaf(NodeKind::Text, "#text", m_text, m_depth + 1);
-        else if (m_keepsText)
+        else if (m_keepsText && !elementFollows)
             m_events.whitespace(m_text, m_depth + 1);
         m_text.clear();
         m_textShown = false;
@@ -155,8 +159,10 @@ private:
         // them out (without XML_PARSE_DTDATTR), and so does the reader.
         attributeCount -= defaultedCount;
         guarded(ctx, [&](EventSource& self) {
-            self.endText();
-            const auto line = static_cast<std::uint32_t>(xmlSAX2GetLineNumber(self.m_link.main));
+            self.endText(true);
+            // What xmlSAX2GetLineNumber gives, without the call at every element.
+            const xmlParserInput* input = self.m_link.main->input;
+            const auto line = static_cast<std::uint32_t>(input ? input->line : 0);
             self.m_events.openElement({localname, prefix, uri, namespaceCount, namespaces,
                                           attributeCount, attributes, line},
                 ++self.m_depth);
@@ -369,11 +375,17 @@ private:
             : m_storage.keep(libxml::text(element.localname));
     }
 
-    // An element's details kept in the storage; nullptr when it has none.
+    // An element's details kept in the storage; nullptr when it has none, as
+    // most elements have none.
     const ElementDetails* details(const ElementStart& element)
     {
         if (!element.uri && element.namespaceCount == 0 && element.attributeCount == 0)
             return nullptr;
+        return keptDetails(element);
+    }
+
+    const ElementDetails* keptDetails(const ElementStart& element)
+    {
         ElementDetails details;
         details.namespaceUri = m_storage.keep(libxml::text(element.uri));
         m_namespaces.clear();
