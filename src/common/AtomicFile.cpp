@@ -65,8 +65,10 @@ FileHandle createBeside(const std::filesystem::path& target, TemporaryFile& temp
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary.name = target.parent_path()
             / (L"." + target.filename().wstring() + L"." + std::to_wstring(random()));
-        const HANDLE file = CreateFileW(temporary.name.c_str(), GENERIC_WRITE, 0, nullptr,
-            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Shared, so that a library can write it by name meanwhile.
+        const HANDLE file
+            = CreateFileW(temporary.name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE)
             return FileHandle(file);
         if (GetLastError() != ERROR_FILE_EXISTS)
@@ -96,21 +98,45 @@ bool replace(const std::filesystem::path& source, const std::filesystem::path& t
 
 } // namespace
 
-void writeFileAtomically(const std::string& path, std::span<const std::string_view> pieces)
+ReplacingFile::ReplacingFile(const std::string& path)
+    : m_path(path)
 {
     const std::filesystem::path target(widen(path));
     TemporaryFile temporary;
     FileHandle file = target.empty() ? nullptr : createBeside(target, temporary);
     if (!file)
         throw unableToCreate(path);
-    bool written = true;
-    for (std::string_view bytes : pieces)
-        written = written && writeAll(file.get(), bytes);
-    written = written && FlushFileBuffers(file.get());
-    const bool closed = CloseHandle(file.release());
-    if (!written || !closed || !replace(temporary.name, target))
-        throw unableToCreate(path);
-    temporary.keep = true;
+    m_newPath = narrow(temporary.name.wstring());
+    temporary.keep = true; // removed by the destructor until committed
+    m_handle = file.release();
+}
+
+ReplacingFile::~ReplacingFile()
+{
+    if (m_handle)
+        CloseHandle(m_handle);
+    if (!m_committed)
+        DeleteFileW(widen(m_newPath).c_str());
+}
+
+void ReplacingFile::write(std::string_view bytes)
+{
+    if (!m_handle || !writeAll(m_handle, bytes))
+        throw unableToCreate(m_path);
+}
+
+void ReplacingFile::commit()
+{
+    if (!m_handle)
+        throw unableToCreate(m_path);
+    // Through the handle kept since creation: a library that wrote the file by
+    // name has closed its own.
+    const bool written = FlushFileBuffers(m_handle);
+    const bool closed = CloseHandle(m_handle);
+    m_handle = nullptr;
+    if (!written || !closed || !replace(widen(m_newPath), widen(m_path)))
+        throw unableToCreate(m_path);
+    m_committed = true;
 }
 
 // Windows programs name devices differently ("NUL"): every output there is a file.
@@ -124,6 +150,24 @@ void writeIntoDevice(const std::string& path, std::span<const std::string_view> 
     writeFileAtomically(path, pieces);
 }
 
+DeviceFile::DeviceFile(const std::string& path)
+    : m_path(path)
+    , m_file(std::make_unique<ReplacingFile>(path))
+{
+}
+
+DeviceFile::~DeviceFile() = default;
+
+void DeviceFile::write(std::string_view bytes)
+{
+    m_file->write(bytes);
+}
+
+void DeviceFile::close()
+{
+    m_file->commit();
+}
+
 #else
 
 namespace {
@@ -133,19 +177,6 @@ std::string folderOf(const std::string& path)
     const std::string folder = std::filesystem::path(path).parent_path().string();
     return folder.empty() ? "." : folder;
 }
-
-struct TemporaryFile {
-    std::string name;
-    int fd = -1;
-    bool keep = false;
-    ~TemporaryFile()
-    {
-        if (fd >= 0)
-            ::close(fd);
-        if (!keep && !name.empty())
-            ::unlink(name.c_str());
-    }
-};
 
 bool writeAll(int fd, std::string_view bytes)
 {
@@ -169,27 +200,44 @@ mode_t newFileMode()
 
 } // namespace
 
-void writeFileAtomically(const std::string& path, std::span<const std::string_view> pieces)
+ReplacingFile::ReplacingFile(const std::string& path)
+    : m_path(path)
 {
     if (path.empty())
         throw unableToCreate(path);
-    TemporaryFile temporary;
     const std::string base = std::filesystem::path(path).filename().string();
-    temporary.name = folderOf(path) + "/." + base + ".XXXXXX";
-    temporary.fd = ::mkostemp(temporary.name.data(), O_CLOEXEC);
-    if (temporary.fd < 0) {
-        temporary.name.clear();
+    m_newPath = folderOf(path) + "/." + base + ".XXXXXX";
+    m_fd = ::mkostemp(m_newPath.data(), O_CLOEXEC);
+    if (m_fd < 0)
         throw unableToCreate(path);
-    }
-    bool written = true;
-    for (std::string_view bytes : pieces)
-        written = written && writeAll(temporary.fd, bytes);
-    written = written && ::fchmod(temporary.fd, newFileMode()) == 0 && ::fsync(temporary.fd) == 0;
-    const int fd = temporary.fd;
-    temporary.fd = -1;
-    if (::close(fd) != 0 || !written || ::rename(temporary.name.c_str(), path.c_str()) != 0)
-        throw unableToCreate(path);
-    temporary.keep = true;
+}
+
+ReplacingFile::~ReplacingFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_committed)
+        ::unlink(m_newPath.c_str());
+}
+
+void ReplacingFile::write(std::string_view bytes)
+{
+    if (m_fd < 0 || !writeAll(m_fd, bytes))
+        throw unableToCreate(m_path);
+}
+
+void ReplacingFile::commit()
+{
+    if (m_fd < 0)
+        throw unableToCreate(m_path);
+    // Through the descriptor kept since creation: a library that wrote the file
+    // by name has closed its own.
+    const bool written = ::fchmod(m_fd, newFileMode()) == 0 && ::fsync(m_fd) == 0;
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 || !written || ::rename(m_newPath.c_str(), m_path.c_str()) != 0)
+        throw unableToCreate(m_path);
+    m_committed = true;
 }
 
 bool isDeviceOrPipe(const std::string& path)
@@ -200,17 +248,49 @@ bool isDeviceOrPipe(const std::string& path)
 
 void writeIntoDevice(const std::string& path, std::span<const std::string_view> pieces)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        throw unableToCreate(path);
-    bool written = true;
+    DeviceFile device(path);
     for (std::string_view bytes : pieces)
-        written = written && writeAll(fd, bytes);
-    if (::close(fd) != 0 || !written)
+        device.write(bytes);
+    device.close();
+}
+
+DeviceFile::DeviceFile(const std::string& path)
+    : m_path(path)
+    , m_fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY))
+{
+    if (m_fd < 0)
         throw unableToCreate(path);
 }
 
+DeviceFile::~DeviceFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void DeviceFile::write(std::string_view bytes)
+{
+    if (m_fd < 0 || !writeAll(m_fd, bytes))
+        throw unableToCreate(m_path);
+}
+
+void DeviceFile::close()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    if (fd < 0 || ::close(fd) != 0)
+        throw unableToCreate(m_path);
+}
+
 #endif
+
+void writeFileAtomically(const std::string& path, std::span<const std::string_view> pieces)
+{
+    ReplacingFile file(path);
+    for (std::string_view bytes : pieces)
+        file.write(bytes);
+    file.commit();
+}
 
 void writeFileAtomically(const std::string& path, std::string_view bytes)
 {

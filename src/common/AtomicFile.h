@@ -2,6 +2,7 @@
 
 #include "Error.h"
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,37 @@ void writeFileAtomically(const std::string& path, std::string_view bytes);
 // The same for bytes given in pieces, written one after the other.
 void writeFileAtomically(const std::string& path, std::span<const std::string_view> pieces);
 
+// A new file beside `path` that replaces it whole: its bytes go in through
+// write(), or through newPath() for a library that opens files by name, and
+// commit() renames it over `path`. Until then the file at `path` stays as it was;
+// destroyed without commit(), the new file is removed. A link planted under
+// `path` is replaced, never followed. Every failure throws Error "Unable to
+// create file "PATH"".
+class ReplacingFile {
+public:
+    explicit ReplacingFile(const std::string& path);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // The file it replaces.
+    const std::string& path() const { return m_path; }
+    // The new file's name; it exists, empty, from the start.
+    const std::string& newPath() const { return m_newPath; }
+    void write(std::string_view bytes);
+    void commit();
+
+private:
+    std::string m_path;
+    std::string m_newPath;
+#ifdef _WIN32
+    void* m_handle = nullptr; // the new file's, open until commit()
+#else
+    int m_fd = -1; // the new file's, open until commit()
+#endif
+    bool m_committed = false;
+};
+
 // Whether `path` names, through links too, an existing file that is neither a
 // regular file nor a folder: a device or a pipe, which renaming a new file over
 // it would replace instead of writing to.
@@ -29,5 +61,26 @@ bool isDeviceOrPipe(const std::string& path);
 // Writes the pieces into the existing device or pipe at `path`, in place.
 // Throws Error "Unable to create file "PATH"".
 void writeIntoDevice(const std::string& path, std::span<const std::string_view> pieces);
+
+// The same piece by piece, for output made as it is written.
+class DeviceFile {
+public:
+    explicit DeviceFile(const std::string& path);
+    ~DeviceFile();
+    DeviceFile(const DeviceFile&) = delete;
+    DeviceFile& operator=(const DeviceFile&) = delete;
+
+    void write(std::string_view bytes);
+    // Throws when the bytes could not all be written.
+    void close();
+
+private:
+    std::string m_path;
+#ifdef _WIN32
+    std::unique_ptr<ReplacingFile> m_file; // every output is a file there
+#else
+    int m_fd = -1;
+#endif
+};
 
 } // namespace esiti

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -209,6 +210,45 @@ TEST(WriteFileAtomically, TheNewFileHasTheUsualRights)
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
             | fs::perms::others_read);
 #endif
+}
+
+// Bytes go into the new file by write() or, as a library writes, by its name;
+// the target changes only on commit(), and nothing is left beside it.
+TEST(ReplacingFile, ReplacesTheTargetOnlyOnCommit)
+{
+    for (const bool byName : {false, true}) {
+        SCOPED_TRACE(byName ? "written by name" : "written through write()");
+        for (const bool commit : {false, true}) {
+            TempDir dir;
+            const std::string target = dir.write("esitiX.xlsx", "previous");
+            {
+                ReplacingFile file(target);
+                EXPECT_EQ(fs::path(file.newPath()).parent_path(), dir.path());
+                EXPECT_TRUE(fs::exists(file.newPath()));
+                if (byName) {
+                    std::ofstream(file.newPath(), std::ios::binary) << "new ";
+                    std::ofstream(file.newPath(), std::ios::binary | std::ios::app) << "bytes";
+                } else {
+                    file.write("new ");
+                    file.write("bytes");
+                }
+                EXPECT_EQ(test::readFile(target), "previous");
+                if (commit)
+                    file.commit();
+            }
+            EXPECT_EQ(test::readFile(target), commit ? "new bytes" : "previous");
+            EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{"esitiX.xlsx"});
+        }
+    }
+}
+
+TEST(ReplacingFile, AFolderThatCannotBeWrittenGivesTheTargetsName)
+{
+    TempDir dir;
+    const std::string target = dir.file("missing/esitiX.xlsx");
+    EXPECT_EQ(
+        failsWith([&] { ReplacingFile file(target); }, "Unable to create file \"" + target + "\""),
+        0);
 }
 
 } // namespace
