@@ -1,0 +1,119 @@
+#include "CsvWriter.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace esiti {
+
+namespace {
+
+// The bytes handed on at once.
+constexpr std::size_t Piece = 64 * 1024;
+
+void appendTwoDigits(std::string& out, int number)
+{
+    out += static_cast<char>('0' + number / 10 % 10);
+    out += static_cast<char>('0' + number % 10);
+}
+
+} // namespace
+
+CsvWriter::CsvWriter(const Table& table, Output output)
+    : m_table(table)
+    , m_output(std::move(output))
+{
+}
+
+void CsvWriter::header()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_buffer = "\xEF\xBB\xBF";
+    for (std::size_t i = 0; i < m_table.columns.size(); ++i) {
+        if (i > 0)
+            m_buffer += ';';
+        text(m_table.columns[i].header);
+    }
+    m_buffer += "\r\n";
+}
+
+void CsvWriter::row(std::span<const Cell> cells)
+{
+    header();
+    for (std::size_t i = 0; i < m_table.columns.size(); ++i) {
+        if (i > 0)
+            m_buffer += ';';
+        if (i < cells.size())
+            field(cells[i]);
+    }
+    m_buffer += "\r\n";
+    flushWhenFull();
+}
+
+void CsvWriter::finish()
+{
+    header();
+    m_output(m_buffer);
+    m_buffer.clear();
+}
+
+void CsvWriter::field(const Cell& cell)
+{
+    char digits[32];
+    switch (cell.kind) {
+    case CellKind::Empty:
+        return;
+    case CellKind::Text:
+        text(cell.text);
+        return;
+    case CellKind::Number: {
+        const auto end = std::to_chars(
+            digits, digits + sizeof digits, static_cast<std::uint64_t>(cell.number));
+        m_buffer.append(digits, end.ptr);
+        return;
+    }
+    case CellKind::Amount: {
+        const auto end = std::to_chars(
+            digits, digits + sizeof digits, cell.number, std::chars_format::fixed, 2);
+        for (char* c = digits; c != end.ptr; ++c)
+            m_buffer += *c == '.' ? ',' : *c;
+        return;
+    }
+    case CellKind::Date:
+        appendTwoDigits(m_buffer, cell.date.day);
+        m_buffer += '/';
+        appendTwoDigits(m_buffer, cell.date.month);
+        m_buffer += '/';
+        m_buffer += std::to_string(cell.date.year);
+        return;
+    }
+}
+
+void CsvWriter::text(std::string_view text)
+{
+    const bool formulaLike = !text.empty()
+        && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+    const bool quoted = text.find_first_of(";\"\r\n") != std::string_view::npos;
+    if (quoted)
+        m_buffer += '"';
+    if (formulaLike)
+        m_buffer += '\'';
+    for (char c : text) {
+        if (c == '"')
+            m_buffer += '"';
+        m_buffer += c;
+    }
+    if (quoted)
+        m_buffer += '"';
+}
+
+void CsvWriter::flushWhenFull()
+{
+    if (m_buffer.size() >= Piece) {
+        m_output(m_buffer);
+        m_buffer.clear();
+    }
+}
+
+} // namespace esiti

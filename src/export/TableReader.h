@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Amount.h"
+#include "ReportProgress.h"
+#include "StreamingReader.h"
+#include "Table.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace esiti {
+
+// The figures of an esiti file as the export counts them.
+struct ExportTotals {
+    std::size_t lots = 0;
+    std::size_t participants = 0; // rows of the Soggetti table that are participants
+    std::size_t winners = 0; // and winners
+    AmountTotal awarded; // the valid amounts only
+    AmountTotal paid;
+    std::map<std::string, std::size_t> procedures; // lots by their label as written
+};
+
+// A metadata element's text, for the summary.
+struct MetadataItem {
+    std::string_view label; // in Italian
+    bool isDate = false;
+    std::string text;
+    std::uint32_t line = 0;
+};
+
+// Reads an esiti document, as the streaming reader shows it, into the rows of
+// the Lotti and Soggetti tables (either sink may be null), one lot at a time,
+// and keeps what the summary needs. The progress sink is told of the lots.
+class TableReader : public DocumentVisitor {
+public:
+    TableReader(TableSink* lots, TableSink* parties, ReportProgress& progress);
+
+    void metadata(const Node& metadata) override;
+    void beginData(const Node& data, std::size_t childCount) override;
+    void lot(std::size_t index, const Node& lot) override;
+    void reading() override { m_progress.stillReading(); }
+
+    const ExportTotals& totals() const { return m_totals; }
+    const std::vector<MetadataItem>& metadataItems() const { return m_metadata; }
+
+private:
+    // The element's text, "" for none; it lives until the next lot.
+    std::string_view text(const Node* element);
+    void partyRow(
+        const Node& party, bool winner, std::size_t grouping, const Cell& lot, const Cell& cig);
+
+    TableSink* m_lots;
+    TableSink* m_parties;
+    ReportProgress& m_progress;
+    ExportTotals m_totals;
+    std::vector<MetadataItem> m_metadata;
+    // Texts joined from several pieces; a deque, so that they never move.
+    std::deque<std::string> m_joined;
+    std::size_t m_joinedUsed = 0;
+    std::unordered_set<std::string> m_winnerKeys; // of the lot
+    std::string m_winnerNames; // of the lot, joined by "; "
+};
+
+} // namespace esiti
