@@ -293,6 +293,55 @@ private:
     std::optional<check::SequenceWalker> m_containerWalker;
 };
 
+// Shows the document to the check, then to another visitor.
+class BothVisitors : public DocumentVisitor {
+public:
+    BothVisitors(DocumentVisitor& first, DocumentVisitor& second)
+        : m_first(first)
+        , m_second(second)
+    {
+    }
+    void root(const Node& root) override
+    {
+        m_first.root(root);
+        m_second.root(root);
+    }
+    void metadata(const Node& metadata) override
+    {
+        m_first.metadata(metadata);
+        m_second.metadata(metadata);
+    }
+    void beginData(const Node& data, std::size_t childCount) override
+    {
+        m_first.beginData(data, childCount);
+        m_second.beginData(data, childCount);
+    }
+    void lot(std::size_t index, const Node& lot) override
+    {
+        m_first.lot(index, lot);
+        m_second.lot(index, lot);
+    }
+    void otherRootChild(const Node& child) override
+    {
+        m_first.otherRootChild(child);
+        m_second.otherRootChild(child);
+    }
+    void otherContent(std::size_t index, const Node& node) override
+    {
+        m_first.otherContent(index, node);
+        m_second.otherContent(index, node);
+    }
+    void reading() override
+    {
+        m_first.reading();
+        m_second.reading();
+    }
+
+private:
+    DocumentVisitor& m_first;
+    DocumentVisitor& m_second;
+};
+
 CheckSummary check(ByteSource& bytes, const std::string& uri, FindingSink& sink,
     ReportProgress& progress, const CheckOptions& options)
 {
@@ -320,6 +369,17 @@ CheckSummary checkFile(const std::string& path, FindingSink& sink, ReportProgres
 {
     FileBytes bytes(path);
     return check::check(bytes, fileUri(path), sink, progress, options);
+}
+
+CheckSummary checkFileAlongside(const std::string& path, DocumentVisitor& alongside,
+    FindingSink& sink, ReportProgress& progress, const CheckOptions& options)
+{
+    FileBytes bytes(path);
+    check::CountingBytes counted(bytes);
+    check::FileChecker checker(sink, progress, options);
+    check::BothVisitors both(checker, alongside);
+    streamDocument(counted, fileUri(path), both);
+    return checker.finish(counted.total);
 }
 
 CheckSummary checkBytes(std::string_view bytes, const std::string& uri, FindingSink& sink,

@@ -10,6 +10,8 @@
 
 namespace esiti {
 
+class DocumentVisitor;
+
 // Which of ANAC's dataset schemas a file is held to.
 enum class SchemaChoice {
     FromMetadata, // 1.0 when the metadata spell dataPubbicazioneDataset, else 1.1
@@ -34,6 +36,12 @@ CheckSummary checkFile(const std::string& path, FindingSink& sink, ReportProgres
 // The same for a file's bytes already read; `uri` names the file in errors.
 CheckSummary checkBytes(std::string_view bytes, const std::string& uri, FindingSink& sink,
     ReportProgress& progress, const CheckOptions& options = {});
+
+// The same check while `alongside` is shown the same document, each call after
+// the check's, so that one reading of the file serves both. A file that is not
+// well-formed throws the reader's NotWellFormedError instead.
+CheckSummary checkFileAlongside(const std::string& path, DocumentVisitor& alongside,
+    FindingSink& sink, ReportProgress& progress, const CheckOptions& options = {});
 
 // A sink that keeps every finding.
 class FindingList : public FindingSink {
