@@ -112,12 +112,6 @@ void summaryRows(TableSink& sheet, const TableReader& reader, const CheckSummary
     row("Verifica", "Note", countCell(check.notes));
 }
 
-void readTables(const std::string& input, TableReader& reader)
-{
-    FileBytes bytes(input);
-    streamDocument(bytes, fileUri(input), reader);
-}
-
 } // namespace
 
 void writeWorkbook(const std::string& input, ReplacingFile& output, ReportProgress& progress,
@@ -131,9 +125,10 @@ void writeWorkbook(const std::string& input, ReplacingFile& output, ReportProgre
     XlsxSheet& problems = book.addSheet(findingTable);
     FindingRows findings(problems);
     book.reportCutsTo(findings);
-    TableReader reader(&lots, &parties, progress);
-    readTables(input, reader);
-    const CheckSummary check = checkFile(input, findings, progress, options.check);
+    // One reading serves the tables and the check, which tells `progress`.
+    NoProgress shownByTheCheck;
+    TableReader reader(&lots, &parties, shownByTheCheck);
+    const CheckSummary check = checkFileAlongside(input, reader, findings, progress, options.check);
     summaryRows(summary, reader, check);
     book.save();
 }
@@ -144,7 +139,8 @@ void writeCsv(const std::string& input, CsvTable table, const CsvWriter::Output&
     CsvWriter csv(table == CsvTable::Lots ? lotTable : partyTable, output);
     TableReader reader(table == CsvTable::Lots ? &csv : nullptr,
         table == CsvTable::Parties ? &csv : nullptr, progress);
-    readTables(input, reader);
+    FileBytes bytes(input);
+    streamDocument(bytes, fileUri(input), reader);
     csv.finish();
 }
 
