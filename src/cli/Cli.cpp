@@ -1,14 +1,17 @@
 #include "Cli.h"
 
 #include "AtomicFile.h"
+#include "ByteSource.h"
 #include "CheckCommand.h"
 #include "Error.h"
 #include "ReportAssembly.h"
+#include "SpreadsheetExport.h"
 #include "StylesheetView.h"
 #include "TerminalProgress.h"
 #include "bannerJpg.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -27,6 +30,8 @@ constexpr const char* usage
     = "Usage: esiti-report FILE.xml [-o OUT.html]\n"
       "       esiti-report --check [--format text|json] [--schema 1.0|1.1] FILE.xml...\n"
       "       esiti-report --check [--schema 1.0|1.1] FILE.xml --html OUT.html\n"
+      "       esiti-report --export xlsx FILE.xml -o OUT.xlsx\n"
+      "       esiti-report --export csv|csv-lotti FILE.xml [-o OUT.csv]\n"
       "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n";
 
 constexpr const char* help
@@ -55,11 +60,21 @@ constexpr const char* help
       "                           instead of the one their metadata's spelling names\n"
       "  --html OUT.html          with --check and one file: write the check page, a\n"
       "                           self-contained HTML page, and print the summary\n"
+      "  --export FORMAT          instead of the report, write the file's tables for a\n"
+      "                           spreadsheet, replaced whole like the report: 'xlsx'\n"
+      "                           a workbook with the sheets Lotti (one row per lot),\n"
+      "                           Soggetti (one row per party), Riepilogo and Problemi\n"
+      "                           (the check's findings), to the file -o names; 'csv'\n"
+      "                           the Soggetti table and 'csv-lotti' the Lotti table\n"
+      "                           as CSV for Italian spreadsheets (UTF-8, ';' between\n"
+      "                           fields, decimal comma), to OUT.csv or standard output\n"
       "  -h, --help               show this help and exit\n"
       "      --version            show the version and exit\n"
       "\n"
       "Errors are written to standard error; the exit status is 1 for an error and 2\n"
       "for a wrong command line.\n";
+
+enum class ExportFormat { Xlsx, Csv, CsvLots };
 
 struct Options {
     std::string input;
@@ -68,6 +83,7 @@ struct Options {
     std::optional<std::string> format;
     std::optional<std::string> html;
     std::optional<SchemaChoice> schema;
+    std::optional<ExportFormat> exportFormat;
     std::optional<std::string> output;
     std::optional<ViewMode> stylesheetView;
     std::optional<std::string> directory;
@@ -128,6 +144,17 @@ ViewMode viewMode(const std::string& name)
     throw UsageError{"unknown stylesheet view '" + name + "' (esiti or indice)"};
 }
 
+ExportFormat exportFormat(const std::string& name)
+{
+    if (name == "xlsx")
+        return ExportFormat::Xlsx;
+    if (name == "csv")
+        return ExportFormat::Csv;
+    if (name == "csv-lotti")
+        return ExportFormat::CsvLots;
+    throw UsageError{"unknown export format '" + name + "' (xlsx, csv or csv-lotti)"};
+}
+
 Options parse(const std::vector<std::string>& args)
 {
     Options options;
@@ -158,6 +185,8 @@ Options parse(const std::vector<std::string>& args)
                 options.html = *html;
             } else if (auto version = arguments.value(arg, "", "--schema")) {
                 options.schema = schemaChoice(*version);
+            } else if (auto exported = arguments.value(arg, "", "--export")) {
+                options.exportFormat = exportFormat(*exported);
             } else {
                 throw UsageError{"unknown option '" + arg + "'"};
             }
@@ -171,8 +200,8 @@ Options parse(const std::vector<std::string>& args)
     if (options.inputs.empty())
         throw UsageError{"no input file given"};
     if (options.check) {
-        if (options.output || options.stylesheetView || options.directory)
-            throw UsageError{"--check goes with none of -o, --stylesheet-view and -d"};
+        if (options.output || options.stylesheetView || options.directory || options.exportFormat)
+            throw UsageError{"--check goes with none of -o, --stylesheet-view, -d and --export"};
         if (options.html && options.inputs.size() > 1)
             throw UsageError{"--html takes the check of one file"};
         if (options.html && options.format)
@@ -189,17 +218,23 @@ Options parse(const std::vector<std::string>& args)
         throw UsageError{"-o does not go with --stylesheet-view"};
     if (options.directory && !options.stylesheetView)
         throw UsageError{"-d goes with --stylesheet-view"};
+    if (options.exportFormat && options.stylesheetView)
+        throw UsageError{"--export does not go with --stylesheet-view"};
+    if (options.exportFormat == ExportFormat::Xlsx && !options.output)
+        throw UsageError{"--export xlsx needs -o OUT.xlsx"};
     return options;
 }
 
-ReportText buildReport(const std::string& input, std::ostream& err, bool showProgress)
+// Runs `work` with the progress line when it is wanted, else with none.
+template <typename Work>
+decltype(auto) withProgress(std::ostream& err, bool showProgress, Work work)
 {
     if (showProgress) {
         TerminalProgress progress(err);
-        return AssembleReport(input, progress);
+        return work(progress);
     }
     NoProgress progress;
-    return AssembleReport(input, progress);
+    return work(progress);
 }
 
 // The folder part of `path`, up to and including its last separator.
@@ -213,6 +248,13 @@ std::string folderOf(const std::string& path)
     return end == std::string::npos ? "" : path.substr(0, end + 1);
 }
 
+void writeToStandardOutput(std::ostream& out, std::string_view bytes)
+{
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw Error("Unable to write the report to standard output");
+}
+
 // A report file comes with the banner picture it shows; standard output, a
 // device and a pipe take the report alone.
 void writeReport(
@@ -220,7 +262,7 @@ void writeReport(
 {
     if (output == "-") {
         for (std::string_view piece : pieces)
-            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            writeToStandardOutput(out, piece);
         out.flush();
         if (!out)
             throw Error("Unable to write the report to standard output");
@@ -229,6 +271,70 @@ void writeReport(
     } else {
         writeFileAtomically(output, pieces);
         writeFileAtomically(folderOf(output) + "esitix.jpg", resources::bannerJpg.bytes());
+    }
+}
+
+// libxlsxwriter writes its file by name and seeks in it: for standard output,
+// a device or a pipe the workbook is made in the temporary folder first.
+void exportWorkbook(const std::string& input, const std::string& output, std::ostream& out,
+    ReportProgress& progress)
+{
+    if (output != "-" && !isDeviceOrPipe(output)) {
+        ReplacingFile file(output);
+        writeWorkbook(input, file, progress);
+        file.commit();
+        return;
+    }
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    if (error)
+        throw unableToCreate(output);
+    // Never committed: the workbook made there is removed once copied.
+    ReplacingFile scratch((folder / "esiti-report.xlsx").string());
+    writeWorkbook(input, scratch, progress);
+    const std::string bytes = readWholeFile(scratch.newPath());
+    const std::string_view workbook(bytes);
+    writeReport(std::span(&workbook, 1), output, out);
+}
+
+// The CSV goes out as it is made: to standard output, in place into a device
+// or a pipe, else into a new file that replaces the output once complete.
+void exportCsv(const std::string& input, CsvTable table, const std::string& output,
+    std::ostream& out, ReportProgress& progress)
+{
+    if (output == "-") {
+        writeCsv(
+            input, table, [&](std::string_view bytes) { writeToStandardOutput(out, bytes); },
+            progress);
+        out.flush();
+        if (!out)
+            throw Error("Unable to write the report to standard output");
+    } else if (isDeviceOrPipe(output)) {
+        DeviceFile device(output);
+        writeCsv(
+            input, table, [&](std::string_view bytes) { device.write(bytes); }, progress);
+        device.close();
+    } else {
+        ReplacingFile file(output);
+        writeCsv(
+            input, table, [&](std::string_view bytes) { file.write(bytes); }, progress);
+        file.commit();
+    }
+}
+
+void exportTables(const Options& options, std::ostream& out, ReportProgress& progress)
+{
+    const std::string output = options.output.value_or("-");
+    switch (*options.exportFormat) {
+    case ExportFormat::Xlsx:
+        exportWorkbook(options.input, output, out, progress);
+        break;
+    case ExportFormat::Csv:
+        exportCsv(options.input, CsvTable::Parties, output, out, progress);
+        break;
+    case ExportFormat::CsvLots:
+        exportCsv(options.input, CsvTable::Lots, output, out, progress);
+        break;
     }
 }
 
@@ -269,7 +375,13 @@ int runCli(
             writeStylesheetView(*options.stylesheetView, options.input, folder);
             return 0;
         }
-        const ReportText report = buildReport(options.input, err, showProgress);
+        if (options.exportFormat) {
+            withProgress(err, showProgress,
+                [&](ReportProgress& progress) { exportTables(options, out, progress); });
+            return 0;
+        }
+        const ReportText report = withProgress(err, showProgress,
+            [&](ReportProgress& progress) { return AssembleReport(options.input, progress); });
         writeReport(reportFilePieces(report), options.output.value_or("-"), out);
     } catch (const Error& error) {
         err << "esiti-report: " << error.what() << '\n';

@@ -122,6 +122,8 @@ TEST(Cli, UsageErrorsHelpAndVersion)
         = "Usage: esiti-report FILE.xml [-o OUT.html]\n"
           "       esiti-report --check [--format text|json] [--schema 1.0|1.1] FILE.xml...\n"
           "       esiti-report --check [--schema 1.0|1.1] FILE.xml --html OUT.html\n"
+          "       esiti-report --export xlsx FILE.xml -o OUT.xlsx\n"
+          "       esiti-report --export csv|csv-lotti FILE.xml [-o OUT.csv]\n"
           "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n";
     const struct {
         std::vector<std::string> args;
@@ -140,7 +142,18 @@ TEST(Cli, UsageErrorsHelpAndVersion)
         {{"a.xml", "-d", "."}, "esiti-report: -d goes with --stylesheet-view\n" + usage},
         {{"--check"}, "esiti-report: no input file given\n" + usage},
         {{"--check", "a.xml", "-o", "x"},
-            "esiti-report: --check goes with none of -o, --stylesheet-view and -d\n" + usage},
+            "esiti-report: --check goes with none of -o, --stylesheet-view, -d and --export\n"
+                + usage},
+        {{"--check", "a.xml", "--export", "csv"},
+            "esiti-report: --check goes with none of -o, --stylesheet-view, -d and --export\n"
+                + usage},
+        {{"--export", "ods", "a.xml"},
+            "esiti-report: unknown export format 'ods' (xlsx, csv or csv-lotti)\n" + usage},
+        {{"--export", "xlsx", "a.xml"}, "esiti-report: --export xlsx needs -o OUT.xlsx\n" + usage},
+        {{"--export=csv", "a.xml", "--stylesheet-view", "esiti", "-d", "."},
+            "esiti-report: --export does not go with --stylesheet-view\n" + usage},
+        {{"--export", "csv", "a.xml", "b.xml"},
+            "esiti-report: only one input file can be given\n" + usage},
         {{"--check", "a.xml", "b.xml", "--html", "x.html"},
             "esiti-report: --html takes the check of one file\n" + usage},
         {{"--check", "a.xml", "--html", "x.html", "--format", "json"},
@@ -163,6 +176,7 @@ TEST(Cli, UsageErrorsHelpAndVersion)
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with(usage));
     EXPECT_NE(help.out.find("-o, --output OUT.html"), std::string::npos);
+    EXPECT_NE(help.out.find("--export FORMAT"), std::string::npos);
     const Result version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.starts_with("esiti-report ")) << version.out;
