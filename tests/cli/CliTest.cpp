@@ -211,5 +211,35 @@ TEST(Cli, ProgressGoesToStandardErrorAndIsCleared)
     EXPECT_EQ(out.str(), test::readFile(goldenCase / "expected.html"));
 }
 
+// One reading serves the tables and the check: the lots are shown once.
+TEST(Cli, ExportsShowTheLotsOnceAndReplaceTheirOutputWhole)
+{
+    TempDir dir;
+    const std::string input = (test::testData() / "export" / "tables.xml").string();
+    for (const std::string format : {"xlsx", "csv", "csv-lotti"}) {
+        const std::string output = dir.write("uscita." + format, "previous");
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(runCli({"--export", format, input, "-o", output}, out, err, true), 0);
+        const std::string shown = err.str();
+        EXPECT_TRUE(shown.starts_with("\rlot 1 of 3")) << shown;
+        EXPECT_EQ(shown.find("lot 1 of 3", 2), std::string::npos) << shown;
+        EXPECT_NE(shown.find("\rlot 3 of 3"), std::string::npos) << shown;
+        EXPECT_EQ(out.str(), "");
+        const std::string written = test::readFile(output);
+        EXPECT_TRUE(written.starts_with(format == "xlsx" ? "PK" : "\xEF\xBB\xBFLotto;CIG;"))
+            << format;
+    }
+    EXPECT_EQ(test::filesIn(dir.path()),
+        (std::vector<std::string>{"uscita.csv", "uscita.csv-lotti", "uscita.xlsx"}));
+
+    // Standard output takes the same CSV.
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runCli({"--export", "csv", input}, out, err), 0);
+    EXPECT_EQ(out.str(), test::readFile(dir.file("uscita.csv")));
+    EXPECT_EQ(err.str(), "");
+}
+
 } // namespace
 } // namespace esiti

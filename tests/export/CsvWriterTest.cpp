@@ -1,0 +1,92 @@
+// The CSV for Italian spreadsheets, field by field.
+#include "CsvWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace esiti {
+namespace {
+
+const std::array columns{Column{"Nome", 10}, Column{"Importo", 10}};
+const Table table{"Prova", columns};
+
+// The bytes written for `rows`, and the pieces they came in.
+struct Written {
+    std::string bytes;
+    std::size_t pieces = 0;
+};
+
+Written written(const std::vector<std::vector<Cell>>& rows)
+{
+    Written result;
+    CsvWriter csv(table, [&](std::string_view bytes) {
+        result.bytes += bytes;
+        ++result.pieces;
+    });
+    for (const auto& row : rows)
+        csv.row(row);
+    csv.finish();
+    return result;
+}
+
+const std::string header = "\xEF\xBB\xBFNome;Importo\r\n";
+
+TEST(CsvWriter, EachKindOfField)
+{
+    Cell date = dateCell("2022-03-01");
+    struct Case {
+        Cell cell;
+        std::string field;
+    };
+    const std::vector<Case> cases = {
+        {textCell("Alfa S.r.l."), "Alfa S.r.l."},
+        {textCell("  spazi  "), "  spazi  "},
+        {textCell("a;b"), "\"a;b\""},
+        {textCell("detto \"Beta\""), "\"detto \"\"Beta\"\"\""},
+        {textCell("su due\nrighe"), "\"su due\nrighe\""},
+        {textCell("a\rb"), "\"a\rb\""},
+        {textCell("=SUM(A1)"), "'=SUM(A1)"},
+        {textCell("+39 06"), "'+39 06"},
+        {textCell("-"), "'-"},
+        {textCell("@Eta"), "'@Eta"},
+        {textCell("\tTab"), "'\tTab"},
+        {textCell("=\"x\";1"), "\"'=\"\"x\"\";1\""},
+        {textCell("x=1"), "x=1"},
+        {amountCell("1234.5"), "1234,50"},
+        {amountCell("0"), "0,00"},
+        {amountCell("999999999999.99"), "999999999999,99"},
+        {amountCell("0.07"), "0,07"},
+        {amountCell("1.234,56"), "1.234,56"},
+        {numberCell(1220), "1220"},
+        {date, "01/03/2022"},
+        {dateCell("2022-03-01Z"), "2022-03-01Z"},
+        {Cell{}, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(written({{c.cell, numberCell(1)}}).bytes, header + c.field + ";1\r\n") << c.field;
+    }
+}
+
+TEST(CsvWriter, HeaderAloneAndMissingCellsAndPieces)
+{
+    EXPECT_EQ(written({}).bytes, header);
+    EXPECT_EQ(written({{textCell("solo")}}).bytes, header + "solo;\r\n");
+
+    // Nothing reaches the output before the first row or finish().
+    std::string bytes;
+    CsvWriter csv(table, [&](std::string_view piece) { bytes += piece; });
+    EXPECT_EQ(bytes, "");
+
+    // Large tables go out in pieces as they are written.
+    std::vector<std::vector<Cell>> rows(20000, {textCell("Alfa S.r.l."), amountCell("1.5")});
+    const Written many = written(rows);
+    EXPECT_GT(many.pieces, 2u);
+    EXPECT_EQ(
+        many.bytes.size(), header.size() + 20000 * std::string("Alfa S.r.l.;1,50\r\n").size());
+}
+
+} // namespace
+} // namespace esiti

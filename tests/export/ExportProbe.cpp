@@ -1,0 +1,29 @@
+// Writes the workbook of an esiti file with a given number of rows per sheet, so
+// that tests reach the sheets a table goes on in without a million rows:
+//   esiti-export-probe INPUT.xml OUTPUT.xlsx ROWS_PER_SHEET
+#include "AtomicFile.h"
+#include "Error.h"
+#include "SpreadsheetExport.h"
+
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::cerr << "usage: esiti-export-probe INPUT.xml OUTPUT.xlsx ROWS_PER_SHEET\n";
+        return 2;
+    }
+    try {
+        esiti::ReplacingFile output(argv[2]);
+        esiti::NoProgress progress;
+        esiti::WorkbookOptions options;
+        options.rowsPerSheet = std::stoul(argv[3]);
+        esiti::writeWorkbook(argv[1], output, progress, options);
+        output.commit();
+    } catch (const esiti::Error& error) {
+        std::cerr << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

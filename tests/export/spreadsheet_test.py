@@ -1,0 +1,418 @@
+"""Reads back what esiti-report --export writes, with Python's own zip, XML and
+CSV readers, never with the code that wrote it.
+
+Run by ctest (label system) with the environment it sets: ESITI_REPORT (the
+program), ESITI_EXPORT_PROBE (writes a workbook with few rows per sheet),
+ESITI_TEST_DATA and ESITI_SHARED (the real files, beside the repository).
+"""
+import csv
+import datetime
+import io
+import json
+import os
+import re
+import subprocess
+import tempfile
+import unittest
+import xml.etree.ElementTree as ET
+import zipfile
+from decimal import Decimal
+
+REPORT = os.environ.get("ESITI_REPORT", "")
+PROBE = os.environ.get("ESITI_EXPORT_PROBE", "")
+DATA = os.path.join(os.environ.get("ESITI_TEST_DATA", ""), "export")
+TABLES = os.path.join(DATA, "tables.xml")
+SITO = os.path.join(os.environ.get("ESITI_SHARED", ""), "realdata", "sito-2022.xml")
+
+MAIN = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+RELS = "{http://schemas.openxmlformats.org/package/2006/relationships}"
+OFFICE_RELS = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}"
+
+LOT_HEADER = ["Lotto", "CIG", "Codice fiscale proponente", "Denominazione proponente", "Oggetto",
+              "Scelta del contraente", "Importo di aggiudicazione", "Data di inizio",
+              "Data di ultimazione", "Importo delle somme liquidate", "Partecipanti",
+              "Aggiudicatari", "Nomi degli aggiudicatari"]
+PARTY_HEADER = ["Lotto", "CIG", "Tipo", "Raggruppamento", "Codice fiscale",
+                "Identificativo fiscale estero", "Ragione sociale", "Ruolo",
+                "Tra gli aggiudicatari"]
+SUMMARY_HEADER = ["Sezione", "Voce", "Valore"]
+FINDING_HEADER = ["Gravità", "Codice", "Riga", "Lotto", "CIG", "Messaggio"]
+
+
+def run(*args):
+    return subprocess.run([REPORT, *args], capture_output=True)
+
+
+def unescape(text):
+    """A spreadsheet's reading of "_xHHHH_": the character it names."""
+    return re.sub(r"_x([0-9A-Fa-f]{4})_", lambda m: chr(int(m.group(1), 16)), text)
+
+
+def column_index(reference):
+    letters = re.match(r"[A-Z]+", reference).group(0)
+    index = 0
+    for letter in letters:
+        index = index * 26 + ord(letter) - ord("A") + 1
+    return index - 1
+
+
+class Sheet:
+    """A sheet's cells as a spreadsheet shows them: each a (kind, value) pair,
+    kind "text", "number", "amount" or "date"; None where a cell is empty."""
+
+    def __init__(self, name, root, formats, bold):
+        self.name = name
+        pane = root.find(f"{MAIN}sheetViews/{MAIN}sheetView/{MAIN}pane")
+        self.frozen_rows = (int(pane.get("ySplit", "0"))
+                            if pane is not None and pane.get("state") == "frozen" else 0)
+        autofilter = root.find(f"{MAIN}autoFilter")
+        self.autofilter = autofilter.get("ref") if autofilter is not None else None
+        self.widths = {}
+        for col in root.iter(f"{MAIN}col"):
+            for index in range(int(col.get("min")), int(col.get("max")) + 1):
+                self.widths[index - 1] = float(col.get("width"))
+        self.formulas = len(list(root.iter(f"{MAIN}f")))
+        self.rows = []
+        self.bold_rows = set()
+        for row in root.iter(f"{MAIN}row"):
+            number = int(row.get("r")) - 1
+            while len(self.rows) <= number:
+                self.rows.append([])
+            cells = self.rows[number]
+            all_bold = True
+            for cell in row.iter(f"{MAIN}c"):
+                index = column_index(cell.get("r"))
+                while len(cells) <= index:
+                    cells.append(None)
+                style = int(cell.get("s", "0"))
+                all_bold = all_bold and bold[style]
+                cells[index] = self.value(cell, formats[style])
+            if cells and all_bold:
+                self.bold_rows.add(number)
+
+    @staticmethod
+    def value(cell, number_format):
+        kind = cell.get("t", "n")
+        if kind == "inlineStr":
+            return ("text", unescape("".join(t.text or "" for t in cell.iter(f"{MAIN}t"))))
+        if kind == "n":
+            number = Decimal(cell.find(f"{MAIN}v").text)
+            if number_format == "dd/mm/yyyy":
+                # Serial days from 1899-12-30 (Excel's count, right from March 1900).
+                return ("date", datetime.date(1899, 12, 30) + datetime.timedelta(days=int(number)))
+            if number_format == "#,##0.00":
+                # Written with 16 digits ("95507.28999999999"): the same double as
+                # the amount's own, which a spreadsheet shows as 95507.29.
+                cents = number.quantize(Decimal("0.01"))
+                assert float(cents) == float(number), number
+                return ("amount", cents)
+            return ("number", number)
+        return (kind, cell.find(f"{MAIN}v").text)
+
+    def header(self):
+        return [cell[1] for cell in self.rows[0]]
+
+    def data(self):
+        """The rows below the header, each as long as the header."""
+        width = len(self.rows[0])
+        return [row + [None] * (width - len(row)) for row in self.rows[1:]]
+
+    def column(self, header):
+        index = self.header().index(header)
+        return [row[index] for row in self.data()]
+
+
+def read_workbook(path):
+    with zipfile.ZipFile(path) as archive:
+        workbook = ET.fromstring(archive.read("xl/workbook.xml"))
+        relationships = ET.fromstring(archive.read("xl/_rels/workbook.xml.rels"))
+        targets = {rel.get("Id"): rel.get("Target")
+                   for rel in relationships.iter(f"{RELS}Relationship")}
+        styles = ET.fromstring(archive.read("xl/styles.xml"))
+        codes = {int(f.get("numFmtId")): f.get("formatCode") for f in styles.iter(f"{MAIN}numFmt")}
+        fonts = [font.find(f"{MAIN}b") is not None for font in styles.find(f"{MAIN}fonts")]
+        xfs = list(styles.find(f"{MAIN}cellXfs"))
+        formats = [codes.get(int(xf.get("numFmtId", "0"))) for xf in xfs]
+        bold = [fonts[int(xf.get("fontId", "0"))] for xf in xfs]
+        sheets = []
+        for sheet in workbook.iter(f"{MAIN}sheet"):
+            target = targets[sheet.get(f"{OFFICE_RELS}id")]
+            root = ET.fromstring(archive.read("xl/" + target))
+            sheets.append(Sheet(sheet.get("name"), root, formats, bold))
+        return sheets
+
+
+def by_name(sheets):
+    return {sheet.name: sheet for sheet in sheets}
+
+
+def text(value):
+    return ("text", value)
+
+
+def number(value):
+    return ("number", Decimal(value))
+
+
+def amount(value):
+    return ("amount", Decimal(value))
+
+
+def date(year, month, day):
+    return ("date", datetime.date(year, month, day))
+
+
+class WorkbookOfAFileOfOurOwn(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        cls.path = os.path.join(cls.folder.name, "esiti.xlsx")
+        result = run("--export", "xlsx", TABLES, "-o", cls.path)
+        assert result.returncode == 0, result.stderr
+        cls.sheets = read_workbook(cls.path)
+        cls.sheet = by_name(cls.sheets)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+
+    def test_the_sheets_have_bold_frozen_headers_filters_and_widths(self):
+        self.assertEqual([s.name for s in self.sheets],
+                         ["Lotti", "Soggetti", "Riepilogo", "Problemi"])
+        headers = [LOT_HEADER, PARTY_HEADER, SUMMARY_HEADER, FINDING_HEADER]
+        for sheet, header in zip(self.sheets, headers):
+            with self.subTest(sheet=sheet.name):
+                self.assertEqual(sheet.header(), header)
+                self.assertEqual(sheet.bold_rows, {0})
+                self.assertEqual(sheet.frozen_rows, 1)
+                last = chr(ord("A") + len(header) - 1)
+                self.assertEqual(sheet.autofilter, f"A1:{last}{len(sheet.rows)}")
+                self.assertEqual(sorted(sheet.widths), list(range(len(header))))
+                self.assertTrue(all(width >= 8 for width in sheet.widths.values()))
+                self.assertEqual(sheet.formulas, 0)
+
+    def test_lots_have_numbers_dates_and_texts_kept_as_written(self):
+        lots = self.sheet["Lotti"].data()
+        self.assertEqual(len(lots), 3)
+        self.assertEqual(lots[0], [
+            number(1), text("Z1A2B3C4D5"), text("00987650321"),
+            text("Comune di Valprova - Area Tecnica"), text("Manutenzione delle strade comunali"),
+            text("01-PROCEDURA APERTA"), amount("1234.5"), date(2022, 3, 1), date(2022, 12, 31),
+            amount("1000"), number(6), number(2), text("Alfa Costruzioni S.r.l.; Beta Bau GmbH")])
+        # Values a formula, a comma amount, a time zone or a made-up day would
+        # change stay their text; an amount with blanks around is still valid.
+        self.assertEqual(lots[1], [
+            number(2), text("=SUM(1+1)"), text("-"), text('+39 Ufficio; "Gare" & contratti'),
+            text("Pulizia degli <uffici> _x0041_ su due\nrighe"), text("23-AFFIDAMENTO DIRETTO"),
+            text("1.234,56"), text("2022-03-01+01:00"), text("2022-02-30"), amount("500.25"),
+            number(1), number(2), text("@Eta Sistemi; Theta\rLtd")])
+        self.assertEqual(lots[2], [
+            number(3), text("0000000000"), text("00987650321"), text("Comune di Valprova"),
+            text("Lotto senza partecipanti"), text("01-PROCEDURA APERTA"), amount("0"), None, None,
+            None, number(0), number(0), None])
+
+    def test_parties_one_row_each_in_file_order(self):
+        no, yes = text("no"), text("sì")
+        winner, participant = text("aggiudicatario"), text("partecipante")
+        cig1, cig2 = text("Z1A2B3C4D5"), text("=SUM(1+1)")
+        self.assertEqual(self.sheet["Soggetti"].data(), [
+            [number(1), cig1, participant, number(1), text("01234567890"), None,
+             text("Alfa Costruzioni S.r.l."), text("02-MANDATARIA"), yes],
+            [number(1), cig1, participant, number(1), None, text("DE123456789"),
+             text("Beta Bau GmbH"), text("01-MANDANTE"), yes],
+            [number(1), cig1, participant, number(2), text("02345678901"), None,
+             text("Gamma S.p.A."), text("04-CAPOGRUPPO"), no],
+            [number(1), cig1, participant, number(2), text("03456789012"), None,
+             text("Delta Impianti S.n.c."), text("03-ASSOCIATA"), no],
+            [number(1), cig1, participant, None, text("04567890123"), None,
+             text("Epsilon Servizi S.r.l."), None, no],
+            # Without an identifier, whether it won cannot be told.
+            [number(1), cig1, participant, None, None, None, text("Zeta senza codice"), None, None],
+            [number(1), cig1, winner, number(1), text("01234567890"), None,
+             text("Alfa Costruzioni S.r.l."), text("02-MANDATARIA"), None],
+            [number(1), cig1, winner, number(1), None, text(" de123456789 "),
+             text("Beta Bau GmbH"), text("01-MANDANTE"), None],
+            [number(2), cig2, participant, None, text("05678901234"), None,
+             text("@Eta Sistemi"), None, yes],
+            [number(2), cig2, winner, None, text("05678901234"), None, text("@Eta Sistemi"), None,
+             None],
+            [number(2), cig2, winner, None, None, text("GB999"), text("Theta\rLtd"), None, None],
+        ])
+
+    def test_the_summary_has_metadata_totals_procedures_and_the_checks_verdict(self):
+        rows = {(row[0][1], row[1][1]): row[2] for row in self.sheet["Riepilogo"].data()}
+        self.assertEqual(rows[("Metadati", "Titolo")],
+                         text("Esiti di prova per il foglio di calcolo"))
+        self.assertEqual(rows[("Metadati", "Data di pubblicazione del dataset")], date(2023, 1, 31))
+        self.assertEqual(rows[("Metadati", "Anno di riferimento")], text("2022"))
+        self.assertEqual(rows[("Totali", "Lotti")], number(3))
+        self.assertEqual(rows[("Totali", "Partecipanti (righe del foglio Soggetti)")], number(7))
+        self.assertEqual(rows[("Totali", "Aggiudicatari (righe del foglio Soggetti)")], number(4))
+        self.assertEqual(
+            rows[("Totali", "Importo di aggiudicazione (somma degli importi validi)")],
+            amount("1234.5"))
+        self.assertEqual(
+            rows[("Totali", "Importo delle somme liquidate (somma degli importi validi)")],
+            amount("1500.25"))
+        self.assertEqual(rows[("Procedure", "01-PROCEDURA APERTA")], number(2))
+        self.assertEqual(rows[("Procedure", "23-AFFIDAMENTO DIRETTO")], number(1))
+        self.assertEqual(rows[("Verifica", "Versione del formato")], text("1.1"))
+        self.assertEqual(rows[("Verifica", "Valido per lo schema ANAC")], text("no"))
+        self.assertEqual(rows[("Verifica", "Errori")], number(17))
+
+    def test_the_problems_are_the_checks_findings(self):
+        checked = run("--check", "--format", "json", TABLES)
+        findings = json.loads(checked.stdout)["findings"]
+        expected = [[text(f["severity"]), text(f["code"]), number(f["line"]) if f["line"] else None,
+                     number(f["lot"]) if f["lot"] else None, text(f["cig"]) if f["cig"] else None,
+                     text(f["message"])] for f in findings]
+        self.assertEqual(len(expected), 20)
+        self.assertEqual(self.sheet["Problemi"].data(), expected)
+
+
+def read_csv(data):
+    """The rows of a CSV for Italian spreadsheets, after checking its byte order
+    mark and that every row ends with CR LF."""
+    assert data.startswith(b"\xef\xbb\xbf"), data[:10]
+    rows = list(csv.reader(io.StringIO(data[3:].decode("utf-8"), newline=""), delimiter=";"))
+    assert data.endswith(b"\r\n")
+    assert data.count(b"\r\n") >= len(rows)
+    return rows
+
+
+class CsvOfAFileOfOurOwn(unittest.TestCase):
+    def test_the_parties_as_csv(self):
+        result = run("--export", "csv", TABLES)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        rows = read_csv(result.stdout)
+        self.assertEqual(len(rows), 12)
+        self.assertEqual({len(row) for row in rows}, {len(PARTY_HEADER)})
+        self.assertEqual(rows[0], PARTY_HEADER)
+        self.assertEqual(rows[1], ["1", "Z1A2B3C4D5", "partecipante", "1", "01234567890", "",
+                                   "Alfa Costruzioni S.r.l.", "02-MANDATARIA", "sì"])
+        # A text a spreadsheet would take for a formula is marked with "'".
+        self.assertEqual(rows[9], ["2", "'=SUM(1+1)", "partecipante", "", "05678901234", "",
+                                   "'@Eta Sistemi", "", "sì"])
+        self.assertEqual(rows[11][6], "Theta\rLtd")
+
+    def test_the_lots_as_csv(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "lotti.csv")
+            result = run("--export", "csv-lotti", TABLES, "-o", path)
+            self.assertEqual((result.returncode, result.stdout, result.stderr), (0, b"", b""))
+            with open(path, "rb") as file:
+                rows = read_csv(file.read())
+        self.assertEqual(len(rows), 4)
+        self.assertEqual({len(row) for row in rows}, {len(LOT_HEADER)})
+        self.assertEqual(rows[0], LOT_HEADER)
+        self.assertEqual(rows[1][6:12],
+                         ["1234,50", "01/03/2022", "31/12/2022", "1000,00", "6", "2"])
+        self.assertEqual(rows[2], [
+            "2", "'=SUM(1+1)", "'-", "'+39 Ufficio; \"Gare\" & contratti",
+            "Pulizia degli <uffici> _x0041_ su due\nrighe", "23-AFFIDAMENTO DIRETTO", "1.234,56",
+            "2022-03-01+01:00", "2022-02-30", "500,25", "1", "2", "'@Eta Sistemi; Theta\rLtd"])
+        self.assertEqual(rows[3][6:], ["0,00", "", "", "", "0", "0", ""])
+
+
+@unittest.skipUnless(os.path.exists(SITO), f"the real file is not at {SITO}")
+class TheRealFile(unittest.TestCase):
+    def test_the_lots_sum_to_the_files_totals_in_the_workbook_and_the_csv(self):
+        awarded, paid = Decimal("13215132.51"), Decimal("10743846.89")
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "sito.xlsx")
+            result = run("--export", "xlsx", SITO, "-o", path)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            lots = by_name(read_workbook(path))["Lotti"]
+        self.assertEqual(len(lots.data()), 1220)
+        for header, total in [("Importo di aggiudicazione", awarded),
+                              ("Importo delle somme liquidate", paid)]:
+            cells = lots.column(header)
+            self.assertEqual(sum(value for kind, value in filter(None, cells) if kind == "amount"),
+                             total)
+        rows = read_csv(run("--export", "csv-lotti", SITO).stdout)
+        self.assertEqual(len(rows), 1221)
+        for index, total in [(6, awarded), (9, paid)]:
+            values = [row[index] for row in rows[1:] if re.fullmatch(r"\d+,\d\d", row[index])]
+            self.assertEqual(sum(Decimal(v.replace(",", ".")) for v in values), total)
+
+
+class Limits(unittest.TestCase):
+    def test_rows_beyond_a_sheet_go_on_in_further_sheets(self):
+        with tempfile.TemporaryDirectory() as folder:
+            whole, split = os.path.join(folder, "whole.xlsx"), os.path.join(folder, "split.xlsx")
+            self.assertEqual(subprocess.run([PROBE, TABLES, whole, "1048576"]).returncode, 0)
+            self.assertEqual(subprocess.run([PROBE, TABLES, split, "4"]).returncode, 0)
+            whole_sheets, split_sheets = by_name(read_workbook(whole)), read_workbook(split)
+        # The further sheets come after the four, in the order they were needed.
+        names = [s.name for s in split_sheets]
+        self.assertEqual(names[:4], ["Lotti", "Soggetti", "Riepilogo", "Problemi"])
+        for name in ["Lotti", "Soggetti", "Riepilogo", "Problemi"]:
+            parts = [s for s in split_sheets if s.name == name or s.name.startswith(name + " (")]
+            self.assertEqual([s.name for s in parts],
+                             [name] + [f"{name} ({n})" for n in range(2, len(parts) + 1)])
+            for part in parts:
+                self.assertEqual(part.header(), whole_sheets[name].header())
+                self.assertEqual(part.frozen_rows, 1)
+                self.assertLessEqual(len(part.rows), 4)
+            self.assertEqual([row for part in parts for row in part.data()],
+                             whole_sheets[name].data())
+
+    def test_a_text_longer_than_a_cell_is_cut_and_said_so(self):
+        # 40,000 UTF-16 units: 20,000 characters outside the Basic Multilingual Plane.
+        long_subject = "\U0001D11E" * 20000
+        with open(TABLES, encoding="utf-8") as file:
+            source = file.read().replace("Manutenzione delle strade comunali", long_subject)
+        with tempfile.TemporaryDirectory() as folder:
+            xml, path = os.path.join(folder, "long.xml"), os.path.join(folder, "long.xlsx")
+            with open(xml, "w", encoding="utf-8") as file:
+                file.write(source)
+            result = run("--export", "xlsx", xml, "-o", path)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            sheets = by_name(read_workbook(path))
+        self.assertEqual(sheets["Lotti"].data()[0][4], text("\U0001D11E" * 16383))
+        cut = [row for row in sheets["Problemi"].data() if row[1] == text("TESTO-TAGLIATO")]
+        self.assertEqual(len(cut), 1)
+        self.assertEqual(cut[0][0], text("avviso"))
+        self.assertEqual(cut[0][2], number(20))
+        self.assertIn("20.000 caratteri", cut[0][5][1])
+        self.assertIn("Oggetto", cut[0][5][1])
+
+
+class Failures(unittest.TestCase):
+    def test_a_file_that_is_not_well_formed_writes_nothing(self):
+        with tempfile.TemporaryDirectory() as folder:
+            broken = os.path.join(folder, "rotto.xml")
+            with open(broken, "w") as file:
+                file.write("<legge190:pubblicazione><metadata></legge190:pubblicazione>")
+            expected = run(broken).stderr
+            self.assertTrue(expected.startswith(b"esiti-report: In 'file://"), expected)
+            for export in ["xlsx", "csv", "csv-lotti"]:
+                with self.subTest(export=export):
+                    output = os.path.join(folder, "uscita")
+                    with open(output, "w") as file:
+                        file.write("previous")
+                    result = run("--export", export, broken, "-o", output)
+                    self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                     (1, b"", expected))
+                    with open(output) as file:
+                        self.assertEqual(file.read(), "previous")
+                    self.assertEqual(sorted(os.listdir(folder)), ["rotto.xml", "uscita"])
+            result = run("--export", "csv", broken)
+            self.assertEqual((result.returncode, result.stdout, result.stderr), (1, b"", expected))
+
+    def test_standard_output_and_pipes_take_the_workbook_in_place(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "esiti.xlsx")
+            run("--export", "xlsx", TABLES, "-o", path)
+            expected = [(s.name, s.rows) for s in read_workbook(path)]
+            for output in ["-", "/dev/stdout"]:
+                with self.subTest(output=output):
+                    result = run("--export", "xlsx", TABLES, "-o", output)
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    written = read_workbook(io.BytesIO(result.stdout))
+                    self.assertEqual([(s.name, s.rows) for s in written], expected)
+            self.assertEqual(os.listdir(folder), ["esiti.xlsx"])
+
+
+if __name__ == "__main__":
+    unittest.main()
