@@ -39,6 +39,9 @@ h3 { font-size: 16px; margin: 18px 0 8px; }
 .verdict.dati { background: #fff3d6; color: #7a5200; border: 1px solid #e8c77a; }
 .counts { list-style: none; padding: 0; margin: 12px 0 0; display: flex; gap: 12px; }
 .counts li { padding: 4px 12px; border-radius: 14px; font-weight: bold; }
+.workbook { margin: 16px 0 0; }
+.workbook a { display: inline-block; padding: 6px 14px; border-radius: 6px; background: #1d4b8f;
+  color: #fff; font-weight: bold; text-decoration: none; }
 .errore { background: #fbe6e6; color: #8a1c1c; }
 .avviso { background: #fff3d6; color: #7a5200; }
 .nota { background: #e5eefb; color: #1d4b8f; }
@@ -120,8 +123,8 @@ std::vector<const CheckPageFindings::Group*> CheckPageFindings::groups() const
     return ordered;
 }
 
-std::string checkPage(
-    const std::string& fileName, const CheckSummary& summary, const CheckPageFindings& findings)
+std::string checkPage(const std::string& fileName, const CheckSummary& summary,
+    const CheckPageFindings& findings, const std::string& workbook)
 {
     std::string page = "<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"UTF-8\">\n"
                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -151,6 +154,10 @@ std::string checkPage(
         + counted(summary.errors, "errore", "errori") + "</li><li class=\"avviso\">"
         + counted(summary.warnings, "avviso", "avvisi") + "</li><li class=\"nota\">"
         + counted(summary.notes, "nota", "note") + "</li></ul>\n";
+    if (!workbook.empty())
+        page += "<p class=\"workbook\"><a href=\"" + EscapeHtml(workbook)
+            + "\">Apri nel foglio di calcolo i lotti, i soggetti e le segnalazioni ("
+            + EscapeHtml(workbook) + ")</a></p>\n";
 
     if (!summary.version.empty()) {
         page += "<h2>Riepilogo</h2>\n<table class=\"figures\">\n";

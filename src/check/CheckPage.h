@@ -37,8 +37,10 @@ private:
 
 // The check page of the file named `fileName`: a self-contained HTML page (its
 // style inside, no script, nothing from the network), in Italian: the verdict,
-// the summary, then the findings grouped by kind with their counts.
-std::string checkPage(
-    const std::string& fileName, const CheckSummary& summary, const CheckPageFindings& findings);
+// the summary, then the findings grouped by kind with their counts. With a
+// `workbook`, the name of a workbook of the file written beside the page, the
+// page links it under the verdict.
+std::string checkPage(const std::string& fileName, const CheckSummary& summary,
+    const CheckPageFindings& findings, const std::string& workbook = {});
 
 } // namespace esiti

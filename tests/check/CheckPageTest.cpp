@@ -80,5 +80,19 @@ TEST(CheckPage, AFileThatIsNotWellFormedHasNoSummary)
     EXPECT_NE(page.find("Premature end"), std::string::npos);
 }
 
+TEST(CheckPage, LinksTheWorkbookBesideItWhenThereIsOne)
+{
+    CheckPageFindings findings;
+    CheckSummary summary;
+    summary.version = "1.1";
+    summary.schemaValid = true;
+    EXPECT_EQ(checkPage("a.xml", summary, findings).find("<a href"), std::string::npos);
+    const std::string page = checkPage("a.xml", summary, findings, "esitiX.xlsx");
+    EXPECT_EQ(count(page, "<a href"), 1u);
+    EXPECT_NE(page.find("<p class=\"workbook\"><a href=\"esitiX.xlsx\">"), std::string::npos);
+    EXPECT_LT(page.find("class=\"counts\""), page.find("class=\"workbook\""));
+    EXPECT_LT(page.find("class=\"workbook\""), page.find("<h2>Riepilogo</h2>"));
+}
+
 } // namespace
 } // namespace esiti
