@@ -47,11 +47,12 @@ private:
 #endif
 };
 
-// The check's findings as rows of the Problemi sheet.
+// Findings as rows of the Problemi sheet, passed on to `also` when given.
 class FindingRows : public FindingSink {
 public:
-    explicit FindingRows(TableSink& sheet)
+    explicit FindingRows(TableSink& sheet, FindingSink* also = nullptr)
         : m_sheet(sheet)
+        , m_also(also)
     {
     }
 
@@ -66,10 +67,13 @@ public:
             textCell(finding.message),
         };
         m_sheet.row(cells);
+        if (m_also)
+            m_also->add(finding);
     }
 
 private:
     TableSink& m_sheet;
+    FindingSink* m_also;
 };
 
 Cell totalCell(const AmountTotal& total)
@@ -114,8 +118,8 @@ void summaryRows(TableSink& sheet, const TableReader& reader, const CheckSummary
 
 } // namespace
 
-void writeWorkbook(const std::string& input, ReplacingFile& output, ReportProgress& progress,
-    const WorkbookOptions& options)
+CheckSummary writeWorkbook(const std::string& input, ReplacingFile& output,
+    ReportProgress& progress, const WorkbookOptions& options, FindingSink* findings)
 {
     [[maybe_unused]] const ClassicNumbers classicNumbers;
     XlsxWorkbook book(output.newPath(), output.path(), options.rowsPerSheet);
@@ -123,14 +127,17 @@ void writeWorkbook(const std::string& input, ReplacingFile& output, ReportProgre
     XlsxSheet& parties = book.addSheet(partyTable);
     XlsxSheet& summary = book.addSheet(summaryTable);
     XlsxSheet& problems = book.addSheet(findingTable);
-    FindingRows findings(problems);
-    book.reportCutsTo(findings);
+    FindingRows checkFindings(problems, findings);
+    FindingRows cutTexts(problems);
+    book.reportCutsTo(cutTexts);
     // One reading serves the tables and the check, which tells `progress`.
     NoProgress shownByTheCheck;
     TableReader reader(&lots, &parties, shownByTheCheck);
-    const CheckSummary check = checkFileAlongside(input, reader, findings, progress, options.check);
+    const CheckSummary check
+        = checkFileAlongside(input, reader, checkFindings, progress, options.check);
     summaryRows(summary, reader, check);
     book.save();
+    return check;
 }
 
 void writeCsv(const std::string& input, CsvTable table, const CsvWriter::Output& output,

@@ -22,13 +22,14 @@ struct WorkbookOptions {
 // Writes the workbook of the esiti file at `input` into output.newPath(), for
 // the caller to commit: the sheets Lotti (one row per lot), Soggetti (one row per
 // party), Riepilogo (metadata and figures) and Problemi (the check's findings).
-// The file is read one lot at a time and the sheets are written as it is read,
-// so memory stays bounded however large it is; `progress` is told of the lots.
-// Throws the reading errors (NotWellFormedError for a file that is not
-// well-formed) before anything is written, Error "Unable to create file "PATH""
-// naming output.path(), and the progress sink's errors.
-void writeWorkbook(const std::string& input, ReplacingFile& output, ReportProgress& progress,
-    const WorkbookOptions& options = {});
+// The file is read once, one lot at a time, and the sheets are written as it is
+// read, so memory stays bounded however large it is; `progress` is told of the
+// lots. Returns the check's summary; each of its findings also goes to
+// `findings` when given. Throws the reading errors (NotWellFormedError for a
+// file that is not well-formed) before anything is written, Error "Unable to
+// create file "PATH"" naming output.path(), and the progress sink's errors.
+CheckSummary writeWorkbook(const std::string& input, ReplacingFile& output,
+    ReportProgress& progress, const WorkbookOptions& options = {}, FindingSink* findings = nullptr);
 
 enum class CsvTable {
     Parties, // Soggetti

@@ -8,7 +8,9 @@
 #include "Desktop.h"
 #include "FileCheck.h"
 #include "HandlerCall.h"
+#include "NotWellFormedError.h"
 #include "ReportAssembly.h"
+#include "SpreadsheetExport.h"
 #include "TemporaryFolder.h"
 #include "Termination.h"
 
@@ -240,9 +242,21 @@ void TForm1::checkXml(const QString& path)
     const RunningFlag running(m_running);
     m_memo1.clear();
 
+    // The same reading writes the file's workbook, which the page links.
     BarProgress progress(*ui->pbCigProcess);
     CheckPageFindings findings;
-    const CheckSummary summary = checkFile(path.toStdString(), findings, progress);
+    CheckSummary summary;
+    std::string workbook = "esitiX.xlsx";
+    try {
+        ReplacingFile file(temporaryFolder() + workbook);
+        summary = writeWorkbook(path.toStdString(), file, progress, {}, &findings);
+        file.commit();
+    } catch (const NotWellFormedError&) {
+        // Such a file has no workbook; its page tells the reader's error.
+        workbook.clear();
+        findings = CheckPageFindings();
+        summary = checkFile(path.toStdString(), findings, progress);
+    }
     ui->pbCigProcess->setVisible(false);
 
     desktop().information(this,
@@ -251,7 +265,7 @@ void TForm1::checkXml(const QString& path)
             + (summary.warnings == 1 ? " avviso." : " avvisi.")));
 
     const std::string pagePath = temporaryFolder() + "esitiX-verifica.html";
-    writeFileAtomically(pagePath, checkPage(path.toStdString(), summary, findings));
+    writeFileAtomically(pagePath, checkPage(path.toStdString(), summary, findings, workbook));
     showInBrowser(pagePath);
 }
 

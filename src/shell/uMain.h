@@ -34,7 +34,8 @@ public:
     // The check command: checks the file at `path` against the format's rules,
     // shows the progress of its lots, announces "Verifica completata: N errori, M
     // avvisi.", writes the check page "esitiX-verifica.html" into the temporary
-    // folder and shows it in the browser. Throws on failure.
+    // folder, with the file's workbook "esitiX.xlsx" beside it and linked from
+    // it, and shows the page in the browser. Throws on failure.
     void checkXml(const QString& path);
 
     // The last report's text (the file's bytes); emptied at the start of every run.

@@ -651,10 +651,12 @@ TEST_F(WindowTest, ACheckRunShowsProgressThenWritesAndOpensTheCheckPage)
     });
     bool barHiddenAtCompletion = false;
     bool pageExistedAtCompletion = true;
+    bool workbookExistedAtCompletion = false;
     onInformation = [&] {
         sampler.stop();
         barHiddenAtCompletion = !bar->isVisible();
         pageExistedAtCompletion = fs::exists(temp("esitiX-verifica.html"));
+        workbookExistedAtCompletion = fs::exists(temp("esitiX.xlsx"));
     };
     choosePath(input);
     sampler.start(0);
@@ -666,10 +668,18 @@ TEST_F(WindowTest, ACheckRunShowsProgressThenWritesAndOpensTheCheckPage)
     EXPECT_EQ(informations, (std::vector<QString>{"Verifica completata: 1 errore, 3 avvisi."}));
     EXPECT_TRUE(barHiddenAtCompletion);
     EXPECT_FALSE(pageExistedAtCompletion);
+    EXPECT_TRUE(workbookExistedAtCompletion); // written by the same reading
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(bytesOf("esitiX-verifica.html"), checkPageOf(input));
+    // The page of esiti-report --check, with a link to the workbook beside it.
+    std::string page = bytesOf("esitiX-verifica.html");
+    const std::string link
+        = "<p class=\"workbook\"><a href=\"esitiX.xlsx\">Apri nel foglio di "
+          "calcolo i lotti, i soggetti e le segnalazioni (esitiX.xlsx)</a></p>\n";
+    ASSERT_NE(page.find(link), std::string::npos);
+    EXPECT_EQ(page.erase(page.find(link), link.size()), checkPageOf(input));
+    EXPECT_TRUE(bytesOf("esitiX.xlsx").starts_with("PK\x03\x04"));
     EXPECT_EQ(browserPaths, (std::vector<std::string>{temp("esitiX-verifica.html").string()}));
-    EXPECT_EQ(tempFiles(), (std::vector<std::string>{"esitiX-verifica.html"}));
+    EXPECT_EQ(tempFiles(), (std::vector<std::string>{"esitiX-verifica.html", "esitiX.xlsx"}));
     EXPECT_EQ(window->memOut(), ""); // the report's buffer is the report's alone
 
     // View XML and its report stay as they are.
@@ -688,6 +698,9 @@ TEST_F(WindowTest, ACheckOfAFileThatIsNotWellFormedIsAPageToo)
     const std::string page = bytesOf("esitiX-verifica.html");
     EXPECT_NE(page.find("Il file non è XML ben formato"), std::string::npos);
     EXPECT_NE(page.find("Premature end of data in tag data line 2"), std::string::npos);
+    // Such a file has no workbook to link.
+    EXPECT_EQ(page.find("esitiX.xlsx"), std::string::npos);
+    EXPECT_EQ(tempFiles(), std::vector<std::string>{"esitiX-verifica.html"});
 }
 
 TEST_F(WindowTest, ACheckFailsAsAReportDoes)
@@ -699,16 +712,26 @@ TEST_F(WindowTest, ACheckFailsAsAReportDoes)
     EXPECT_TRUE(informations.empty());
     EXPECT_FALSE(terminationRequested());
 
-    // A page that cannot be written names itself.
+    // A file that cannot be written names itself: the workbook, the first made.
     choosePath(threeLots);
     const std::string missingFolder = temp("no such folder").string();
     setTemporaryFolder(missingFolder);
     click("Button6");
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_TRUE(errors[1].contains("|Unable to create file \""
-        + QString::fromStdString(missingFolder) + "/esitiX-verifica.html\"."))
+    EXPECT_TRUE(errors[1].contains(
+        "|Unable to create file \"" + QString::fromStdString(missingFolder) + "/esitiX.xlsx\"."))
         << errors[1].toStdString();
     EXPECT_TRUE(browserPaths.empty());
+
+    // A page that cannot be written names itself.
+    setTemporaryFolder(temp("").string());
+    fs::create_directory(temp("esitiX-verifica.html"));
+    click("Button6");
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_TRUE(errors[2].contains("|Unable to create file \""
+        + QString::fromStdString(temp("esitiX-verifica.html").string()) + "\"."))
+        << errors[2].toStdString();
+    fs::remove(temp("esitiX-verifica.html"));
 
     // Without a browser the user is told where the page is.
     setTemporaryFolder(temp("").string());
