@@ -11,8 +11,10 @@ cd "$(dirname "$0")"
 source tools/setup.sh
 
 # Chromium renders the report, xsltproc applies the stylesheets, desktop-file-validate
-# checks the desktop entry and xmllint gives ANAC's schema verdict in the tests.
-esiti_install_packages "${esiti_packages[@]}" chromium xsltproc desktop-file-utils libxml2-utils
+# checks the desktop entry, xmllint gives ANAC's schema verdict, Python reads the
+# exported spreadsheets back and locales has the Italian locale they are tried under.
+esiti_install_packages "${esiti_packages[@]}" chromium xsltproc desktop-file-utils libxml2-utils \
+    python3 locales
 
 echo "Checking the formatting of our sources"
 git ls-files -z -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \

@@ -378,6 +378,27 @@ class Limits(unittest.TestCase):
         self.assertIn("Oggetto", cut[0][5][1])
 
 
+    def test_numbers_are_written_alike_under_a_locale_with_a_decimal_comma(self):
+        # The window's toolkit sets the user's locale, which the C library's
+        # number printing follows.
+        with tempfile.TemporaryDirectory() as folder:
+            made = subprocess.run(["localedef", "-i", "it_IT", "-f", "UTF-8",
+                                   os.path.join(folder, "it_IT.UTF-8")], capture_output=True)
+            if made.returncode not in (0, 1):  # 1: made, with warnings
+                self.skipTest("localedef cannot make it_IT.UTF-8: " + made.stderr.decode())
+            path = os.path.join(folder, "esiti.xlsx")
+            # glibc keeps what it read of LOCPATH for the program's life, which a
+            # leak checker of a sanitized build would count against the probe.
+            environment = dict(os.environ, LOCPATH=folder,
+                               ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+            result = subprocess.run([PROBE, TABLES, path, "1048576", "it_IT.UTF-8"],
+                                    env=environment, capture_output=True)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            lots = by_name(read_workbook(path))["Lotti"].data()
+        self.assertEqual(lots[0][6], amount("1234.5"))
+        self.assertEqual(lots[1][9], amount("500.25"))
+
+
 class Failures(unittest.TestCase):
     def test_a_file_that_is_not_well_formed_writes_nothing(self):
         with tempfile.TemporaryDirectory() as folder:
