@@ -62,7 +62,8 @@ time_runs() { # name input command: every run's wall time, one line each
 }
 peak_memory() { # name input command: peak RSS in KiB and the input's size
     local rss
-    rss=$(/usr/bin/time -f %M bash -c "$3 >/dev/null" 2>&1 >/dev/null | tail -n 1)
+    # "|| true": a check exits with 1 for the errors these files have; its memory counts.
+    rss=$(/usr/bin/time -f %M bash -c "$3 >/dev/null || true" 2>&1 >/dev/null | tail -n 1)
     printf '%s\t%s\t%s\t%s\n' "$2" "$1" "$rss" "$(stat -c %s "$data/$2.xml")" >>"$memory"
 }
 for ((round = 1; round <= rounds; round++)); do
