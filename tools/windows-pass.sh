@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The Windows pass of ./test.sh: cross-builds the Qt-free targets for 64-bit Windows
 # with Debian's MinGW-w64, runs their tests under Wine without a display, and
-# compares esiti-report.exe's reports byte for byte with the Linux build's.
+# compares esiti-report.exe's reports byte for byte, and its workbooks and CSVs
+# sheet by sheet, with the Linux build's.
 #   tools/windows-pass.sh [LINUX_BUILD [WORK]]
 # LINUX_BUILD holds the Linux esiti-report (default build/); WORK is the Windows build
-# folder with its own Wine prefix (default build-windows/). libxml2 (the version the
-# Linux build links, from Debian's source package) and GoogleTest are built once per
-# version into ${XDG_CACHE_HOME:-$HOME/.cache}/esiti-viewer/windows/.
+# folder with its own Wine prefix (default build-windows/). libxml2 and libxlsxwriter
+# (the versions the Linux build links, from Debian's source packages) and GoogleTest
+# are built once per version into ${XDG_CACHE_HOME:-$HOME/.cache}/esiti-viewer/windows/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
@@ -20,16 +21,17 @@ step() { echo "== Windows pass [${SECONDS} s]: $*"; }
 
 step "Debian packages"
 esiti_install_packages cmake ninja-build dpkg-dev xz-utils g++-mingw-w64-x86-64-posix \
-    wine wine64 googletest libxml2-dev
+    wine wine64 googletest libxml2-dev libxlsxwriter-dev libz-mingw-w64-dev python3
 
 cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release)
 
 # Debian's libxml2 source, fetched through a deb-src list of our own in the work
 # folder $3 (the machine's apt sources stay as they are), built static without
-# iconv, zlib, lzma, network or modules; then GoogleTest from Debian's sources.
+# iconv, zlib, lzma, network or modules; Debian's libxlsxwriter source, built static
+# with its own minizip and MinGW's zlib; then GoogleTest from Debian's sources.
 # Installed into $1.
 buildDependencies() {
-    local prefix=$1 version=$2 scratch=$3
+    local prefix=$1 version=$2 scratch=$3 xlsxwriterVersion=$4
     local apt=(-o Dir::Etc::SourceList="$scratch/apt/sources.list"
         -o Dir::Etc::SourceParts="$scratch/apt/parts" -o Dir::State::Lists="$scratch/apt/lists"
         -o Dir::Cache="$scratch/apt/cache")
@@ -62,6 +64,22 @@ buildDependencies() {
         -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_TESTS=OFF >"$scratch/libxml2.log"
     cmake --build "$scratch/build-libxml2" >>"$scratch/libxml2.log"
     cmake --install "$scratch/build-libxml2" >>"$scratch/libxml2.log"
+    step "libxlsxwriter $xlsxwriterVersion: Debian's source package (with its patches)"
+    (cd "$scratch/src" && apt-get "${apt[@]}" source -qq "libxlsxwriter=$xlsxwriterVersion") \
+        >"$scratch/source.log" 2>&1 || {
+        cat "$scratch/source.log" >&2
+        echo "apt-get source libxlsxwriter=$xlsxwriterVersion failed: is that version still" \
+            "in the archive?" >&2
+        return 1
+    }
+    step "libxlsxwriter: static, for Windows"
+    local xlsxwriterSource
+    xlsxwriterSource=$(echo "$scratch"/src/libxlsxwriter-*/)
+    cmake -S "$xlsxwriterSource" -B "$scratch/build-xlsxwriter" "${cross[@]}" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DUSE_SYSTEM_MINIZIP=OFF \
+        -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF >"$scratch/xlsxwriter.log"
+    cmake --build "$scratch/build-xlsxwriter" >>"$scratch/xlsxwriter.log"
+    cmake --install "$scratch/build-xlsxwriter" >>"$scratch/xlsxwriter.log"
     step "GoogleTest, static, for Windows"
     cmake -S /usr/src/googletest -B "$scratch/build-gtest" "${cross[@]}" \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF >"$scratch/gtest.log"
@@ -71,7 +89,9 @@ buildDependencies() {
 
 # The cache key: every version that goes into the builds, and the recipe itself.
 libxml2Version=$(dpkg-query -W -f='${source:Version}' libxml2-dev)
-key="libxml2-$libxml2Version-googletest-$(dpkg-query -W -f='${Version}' googletest)"
+xlsxwriterVersion=$(dpkg-query -W -f='${source:Version}' libxlsxwriter-dev)
+key="libxml2-$libxml2Version-libxlsxwriter-$xlsxwriterVersion"
+key+="-googletest-$(dpkg-query -W -f='${Version}' googletest)"
 key+="-mingw-$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)"
 key+="-$( (cat "$toolchain"; declare -f buildDependencies) | sha256sum | cut -c1-12)"
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/esiti-viewer/windows
@@ -82,12 +102,12 @@ mkdir -p "$cache"
     flock 9
     if [ ! -f "$prefix/complete" ]; then
         rm -rf "$prefix" "$work/dependencies"
-        buildDependencies "$prefix" "$libxml2Version" "$work/dependencies"
+        buildDependencies "$prefix" "$libxml2Version" "$work/dependencies" "$xlsxwriterVersion"
         rm -rf "$work/dependencies"
         touch "$prefix/complete"
     fi
 ) 9>"$cache/lock"
-step "libxml2 and GoogleTest for Windows: $prefix"
+step "libxml2, libxlsxwriter and GoogleTest for Windows: $prefix"
 
 step "Cross-building the report, stylesheet and desktop libraries, esiti-report.exe, the tests"
 cmake -S . -B "$work/build" "${cross[@]}" -DESITI_WIN_PREFIX="$prefix" -DESITI_BUILD_GUI=OFF \
@@ -164,6 +184,44 @@ accented="$compare/Città con spazi"
 mkdir -p "$accented"
 cp "$src/samples/esiti-sample.xml" "$accented/dati è ș.xml"
 sameReport "$accented/dati è ș.xml" "$accented/rapporto è ș.html"
+
+step "esiti-report.exe --export against the Linux build, sheet by sheet"
+# A workbook's parts compared one by one (but its creation time, in docProps/core.xml),
+# and the CSVs byte for byte.
+sameExport() {
+    local input=$1 name=$2
+    "$linuxReport" --export xlsx "$input" -o "$compare/linux.xlsx" </dev/null
+    wine "$work/build/esiti-report.exe" --export xlsx "$(windowsPath "$input")" \
+        -o "$(windowsPath "$compare/$name.xlsx")" </dev/null
+    python3 - "$compare/linux.xlsx" "$compare/$name.xlsx" <<'COMPARE'
+import sys, zipfile
+linux, windows = (zipfile.ZipFile(path) for path in sys.argv[1:])
+parts = sorted(set(linux.namelist()) | set(windows.namelist()))
+different = [part for part in parts if part != "docProps/core.xml"
+             and (part not in linux.namelist() or part not in windows.namelist()
+                  or linux.read(part) != windows.read(part))]
+if different:
+    sys.exit("parts that differ: " + ", ".join(different))
+COMPARE
+    local table
+    for table in csv csv-lotti; do
+        "$linuxReport" --export "$table" "$input" >"$compare/linux.csv" </dev/null
+        wine "$work/build/esiti-report.exe" --export "$table" "$(windowsPath "$input")" \
+            -o "$(windowsPath "$compare/$name.csv")" </dev/null
+        cmp "$compare/linux.csv" "$compare/$name.csv"
+    done
+    rm -f "$compare/$name.xlsx" "$compare/$name.csv"
+    echo "same workbook and CSVs: ${input#"$src"/}"
+}
+sameExport "$src/samples/esiti-sample.xml" esiti
+sameExport "$src/tests/data/export/tables.xml" esiti
+sitoFile=$src/../shared/realdata/sito-2022.xml
+if [ -f "$sitoFile" ]; then
+    sameExport "$sitoFile" esiti
+else
+    echo "not compared: $sitoFile, which is not there"
+fi
+sameExport "$accented/dati è ș.xml" "foglio è ș"
 
 # Every code page that Windows reads through its own tables (src/xml/CodePages.cpp):
 # a title of every byte that iconv converts, and the first byte it leaves undefined.
