@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include <windows.h>
@@ -139,6 +140,43 @@ void ReplacingFile::commit()
     m_committed = true;
 }
 
+namespace {
+
+// `wide` in the ANSI code page, which the C library's narrow calls take; nothing
+// when a character has no place in it.
+std::optional<std::string> inAnsiCodePage(std::wstring_view wide)
+{
+    const int length = static_cast<int>(wide.size());
+    BOOL lossy = FALSE;
+    const int size = WideCharToMultiByte(
+        CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0, nullptr, &lossy);
+    if (length > 0 && size <= 0)
+        return std::nullopt;
+    std::string narrow(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(
+        CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, narrow.data(), size, nullptr, &lossy);
+    if (lossy)
+        return std::nullopt;
+    return narrow;
+}
+
+} // namespace
+
+std::string ReplacingFile::newPathForCLibrary() const
+{
+    const std::wstring wide = widen(m_newPath);
+    if (auto narrow = inAnsiCodePage(wide))
+        return *narrow;
+    std::wstring shortName(MAX_PATH, L'\0');
+    const DWORD length
+        = GetShortPathNameW(wide.c_str(), shortName.data(), static_cast<DWORD>(shortName.size()));
+    if (length > 0 && length < shortName.size()) {
+        if (auto narrow = inAnsiCodePage(std::wstring_view(shortName.data(), length)))
+            return *narrow;
+    }
+    throw unableToCreate(m_path);
+}
+
 // Windows programs name devices differently ("NUL"): every output there is a file.
 bool isDeviceOrPipe(const std::string&)
 {
@@ -238,6 +276,11 @@ void ReplacingFile::commit()
     if (::close(fd) != 0 || !written || ::rename(m_newPath.c_str(), m_path.c_str()) != 0)
         throw unableToCreate(m_path);
     m_committed = true;
+}
+
+std::string ReplacingFile::newPathForCLibrary() const
+{
+    return m_newPath;
 }
 
 bool isDeviceOrPipe(const std::string& path)

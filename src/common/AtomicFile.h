@@ -39,6 +39,10 @@ public:
     const std::string& path() const { return m_path; }
     // The new file's name; it exists, empty, from the start.
     const std::string& newPath() const { return m_newPath; }
+    // The same name as the C library's fopen() takes it, for a library that opens
+    // files so: on Windows in the system's ANSI code page, or its short form when
+    // that code page cannot spell it; else newPath(). Throws when neither can.
+    std::string newPathForCLibrary() const;
     void write(std::string_view bytes);
     void commit();
 

@@ -122,7 +122,7 @@ CheckSummary writeWorkbook(const std::string& input, ReplacingFile& output,
     ReportProgress& progress, const WorkbookOptions& options, FindingSink* findings)
 {
     [[maybe_unused]] const ClassicNumbers classicNumbers;
-    XlsxWorkbook book(output.newPath(), output.path(), options.rowsPerSheet);
+    XlsxWorkbook book(output.newPathForCLibrary(), output.path(), options.rowsPerSheet);
     XlsxSheet& lots = book.addSheet(lotTable);
     XlsxSheet& parties = book.addSheet(partyTable);
     XlsxSheet& summary = book.addSheet(summaryTable);

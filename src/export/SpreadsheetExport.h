@@ -19,7 +19,7 @@ struct WorkbookOptions {
     CheckOptions check;
 };
 
-// Writes the workbook of the esiti file at `input` into output.newPath(), for
+// Writes the workbook of the esiti file at `input` into the new file of `output`, for
 // the caller to commit: the sheets Lotti (one row per lot), Soggetti (one row per
 // party), Riepilogo (metadata and figures) and Problemi (the check's findings).
 // The file is read once, one lot at a time, and the sheets are written as it is

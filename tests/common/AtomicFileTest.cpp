@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -240,6 +241,24 @@ TEST(ReplacingFile, ReplacesTheTargetOnlyOnCommit)
             EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{"esitiX.xlsx"});
         }
     }
+}
+
+// libxlsxwriter opens its file with the C library's fopen(), which on Windows
+// takes names in the ANSI code page.
+TEST(ReplacingFile, TheCLibraryOpensTheNewFileUnderAnyName)
+{
+    TempDir dir;
+    const std::string folder = dir.file("Città ș");
+    fs::create_directory(test::pathOf(folder));
+    const std::string target = folder + "/foglio è ș.xlsx";
+    ReplacingFile file(target);
+    std::FILE* written = std::fopen(file.newPathForCLibrary().c_str(), "wb");
+    ASSERT_NE(written, nullptr);
+    std::fputs("bytes", written);
+    std::fclose(written);
+    file.commit();
+    EXPECT_EQ(test::readFile(test::pathOf(target)), "bytes");
+    EXPECT_EQ(test::filesIn(test::pathOf(folder)).size(), 1u);
 }
 
 TEST(ReplacingFile, AFolderThatCannotBeWrittenGivesTheTargetsName)
