@@ -43,6 +43,9 @@ checks = [
      r("p20000", "esiti-check")[0] / r("same-as-p20000", "esiti-check")[0], 3.0),
     ("check, P = 20,000 <= 25 x P = 1,000",
      r("p20000", "esiti-check")[0] / r("p1000", "esiti-check")[0], 25.0),
+    ("100 MB: workbook export <= 2 x report", r("lots100", "export-xlsx")[0] / big[0], 2.0),
+    ("100 MB: workbook export's peak RSS <= report's",
+     r("lots100", "export-xlsx")[1] / big[1], 1.0),
 ]
 print()
 failed = 0

@@ -2,8 +2,9 @@
 # The benchmark: esiti-report against the parser's streaming floor
 # (xmllint --noout --stream) and against what the older view costs a browser
 # (xsltproc with the esiti stylesheet), the window's own report run
-# (esiti-window-run, offscreen) against esiti-report, and the check
-# (esiti-report --check) against the report, on generated files. Prints one table of
+# (esiti-window-run, offscreen) against esiti-report, the check
+# (esiti-report --check) and the spreadsheet export (esiti-report --export)
+# against the report, on generated files. Prints one table of
 # medians, ratios and peak memory, then the targets. Ratios are what count: the
 # machines are shared and noisy, so every command is timed in several rounds,
 # each round going through all of them, and the median is taken over all runs:
@@ -51,6 +52,8 @@ commands() { # calls "$1 NAME INPUT COMMAND" for every command of the benchmark
             "$1" xsltproc "$input" "xsltproc $xslt $file > /dev/null"
             "$1" report-file "$input" "$report $file -o $windowOut/cli.html"
             "$1" esiti-window "$input" "$window $file $windowOut"
+            "$1" export-xlsx "$input" "$report --export xlsx $file -o $windowOut/export.xlsx"
+            "$1" export-csv "$input" "$report --export csv $file -o $windowOut/export.csv"
             ;;
         esac
     done
