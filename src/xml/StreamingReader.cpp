@@ -114,7 +114,6 @@ private:
         }
     }
 
-    // Hands on the text being read, which is now complete.
     // Hands on the text being read, which is now complete; `elementFollows`
     // when a child element comes next, whose parent's whitespace then never
     // matters.
@@ -140,7 +139,10 @@ private:
             libxml::stopForLongText(*m_link.main);
             return;
         }
-        m_textShown = m_textShown || !libxml::isWhitespace(piece);
+        // Without kept texts only the first pass listens, and it counts only the
+        // nodes inside the root's children: deeper text need not be scanned.
+        const bool counted = m_keepsText || m_depth == 2;
+        m_textShown = m_textShown || (counted && !libxml::isWhitespace(piece));
         if (m_keepsText)
             m_text += piece;
     }
