@@ -46,45 +46,37 @@ buildDependencies() {
     done
     cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null \
         | sed -n 's/^deb\([[:space:]].*debian.*\)/deb-src\1/p' >"$scratch/apt/sources.list" || true
-    step "libxml2 $version: Debian's source package (with its patches)"
+    # Debian's source package $1 at version $2, with its patches, into $scratch/src.
+    fetchSource() {
+        step "$1 $2: Debian's source package (with its patches)"
+        (cd "$scratch/src" && apt-get "${apt[@]}" source -qq "$1=$2") \
+            >"$scratch/source.log" 2>&1 || {
+            cat "$scratch/source.log" >&2
+            echo "apt-get source $1=$2 failed: is that version still in the archive?" >&2
+            return 1
+        }
+    }
+    # The CMake project in $2 built for Windows and installed into the prefix; $1
+    # names its build folder and log, the rest are its options.
+    buildInstall() {
+        local name=$1 source=$2
+        shift 2
+        step "$name: static, for Windows"
+        cmake -S "$source" -B "$scratch/build-$name" "${cross[@]}" \
+            -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$scratch/$name.log"
+        cmake --build "$scratch/build-$name" >>"$scratch/$name.log"
+        cmake --install "$scratch/build-$name" >>"$scratch/$name.log"
+    }
     apt-get "${apt[@]}" update -qq
-    (cd "$scratch/src" && apt-get "${apt[@]}" source -qq "libxml2=$version") \
-        >"$scratch/source.log" 2>&1 || {
-        cat "$scratch/source.log" >&2
-        echo "apt-get source libxml2=$version failed: is that version still in the archive?" >&2
-        return 1
-    }
-    step "libxml2: static, for Windows"
-    local libxml2Source
-    libxml2Source=$(echo "$scratch"/src/libxml2-*/)
-    cmake -S "$libxml2Source" -B "$scratch/build-libxml2" "${cross[@]}" \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DLIBXML2_WITH_ICONV=OFF \
-        -DLIBXML2_WITH_ZLIB=OFF -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_PYTHON=OFF \
-        -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_MODULES=OFF \
-        -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_TESTS=OFF >"$scratch/libxml2.log"
-    cmake --build "$scratch/build-libxml2" >>"$scratch/libxml2.log"
-    cmake --install "$scratch/build-libxml2" >>"$scratch/libxml2.log"
-    step "libxlsxwriter $xlsxwriterVersion: Debian's source package (with its patches)"
-    (cd "$scratch/src" && apt-get "${apt[@]}" source -qq "libxlsxwriter=$xlsxwriterVersion") \
-        >"$scratch/source.log" 2>&1 || {
-        cat "$scratch/source.log" >&2
-        echo "apt-get source libxlsxwriter=$xlsxwriterVersion failed: is that version still" \
-            "in the archive?" >&2
-        return 1
-    }
-    step "libxlsxwriter: static, for Windows"
-    local xlsxwriterSource
-    xlsxwriterSource=$(echo "$scratch"/src/libxlsxwriter-*/)
-    cmake -S "$xlsxwriterSource" -B "$scratch/build-xlsxwriter" "${cross[@]}" \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DUSE_SYSTEM_MINIZIP=OFF \
-        -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF >"$scratch/xlsxwriter.log"
-    cmake --build "$scratch/build-xlsxwriter" >>"$scratch/xlsxwriter.log"
-    cmake --install "$scratch/build-xlsxwriter" >>"$scratch/xlsxwriter.log"
-    step "GoogleTest, static, for Windows"
-    cmake -S /usr/src/googletest -B "$scratch/build-gtest" "${cross[@]}" \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF >"$scratch/gtest.log"
-    cmake --build "$scratch/build-gtest" >>"$scratch/gtest.log"
-    cmake --install "$scratch/build-gtest" >>"$scratch/gtest.log"
+    fetchSource libxml2 "$version"
+    buildInstall libxml2 "$(echo "$scratch"/src/libxml2-*/)" -DBUILD_SHARED_LIBS=OFF \
+        -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_ZLIB=OFF -DLIBXML2_WITH_LZMA=OFF \
+        -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF \
+        -DLIBXML2_WITH_MODULES=OFF -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_TESTS=OFF
+    fetchSource libxlsxwriter "$xlsxwriterVersion"
+    buildInstall libxlsxwriter "$(echo "$scratch"/src/libxlsxwriter-*/)" \
+        -DBUILD_SHARED_LIBS=OFF -DUSE_SYSTEM_MINIZIP=OFF -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
+    buildInstall googletest /usr/src/googletest -DBUILD_GMOCK=OFF
 }
 
 # The cache key: every version that goes into the builds, and the recipe itself.
