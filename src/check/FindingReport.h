@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Finding.h"
+#include "Joined.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,20 +89,6 @@ private:
     std::size_t m_warnings = 0;
     std::size_t m_notes = 0;
 };
-
-// The pieces of a message joined in one allocation: some findings come by the
-// hundred thousand.
-inline std::string joined(std::initializer_list<std::string_view> pieces)
-{
-    std::size_t size = 0;
-    for (std::string_view piece : pieces)
-        size += piece.size();
-    std::string text;
-    text.reserve(size);
-    for (std::string_view piece : pieces)
-        text += piece;
-    return text;
-}
 
 // A value quoted in a message: whole when short, else its start.
 std::string quoted(std::string_view value);

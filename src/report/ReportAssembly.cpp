@@ -2,6 +2,7 @@
 
 #include "ByteSource.h"
 #include "FileUri.h"
+#include "Joined.h"
 #include "LargeBlockMemory.h"
 #include "LotRows.h"
 #include "Node.h"
@@ -113,15 +114,7 @@ std::array<std::string_view, 6> reportFilePieces(const ReportText& report)
 
 std::string reportFileBytes(const ReportText& report)
 {
-    const auto pieces = reportFilePieces(report);
-    std::size_t size = 0;
-    for (std::string_view piece : pieces)
-        size += piece.size();
-    std::string bytes;
-    bytes.reserve(size);
-    for (std::string_view piece : pieces)
-        bytes += piece;
-    return bytes;
+    return joined(reportFilePieces(report));
 }
 
 } // namespace esiti
