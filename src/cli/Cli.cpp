@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include "AtomicFile.h"
+#include "Banner.h"
 #include "ByteSource.h"
 #include "CheckCommand.h"
 #include "Error.h"
@@ -8,7 +9,6 @@
 #include "SpreadsheetExport.h"
 #include "StylesheetView.h"
 #include "TerminalProgress.h"
-#include "bannerJpg.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -270,7 +270,7 @@ void writeReport(
         writeIntoDevice(output, pieces);
     } else {
         writeFileAtomically(output, pieces);
-        writeFileAtomically(folderOf(output) + "esitix.jpg", resources::bannerJpg.bytes());
+        writeFileAtomically(folderOf(output) + "esitix.jpg", bannerJpeg());
     }
 }
 

@@ -1,0 +1,215 @@
+#include "WindowRuns.h"
+
+#include "Amount.h"
+#include "AtomicFile.h"
+#include "Banner.h"
+#include "BrowserLauncher.h"
+#include "CheckPage.h"
+#include "FileCheck.h"
+#include "NotWellFormedError.h"
+#include "SpreadsheetExport.h"
+#include "TemporaryFolder.h"
+
+#include <climits>
+#include <exception>
+#include <filesystem>
+#include <new>
+
+namespace esiti {
+
+namespace {
+
+// Thrown by a run that stops because the program is ending; not an error.
+struct RunAborted {};
+
+// Marks a run as under way for as long as it lasts, whichever way it ends.
+class RunningFlag {
+public:
+    explicit RunningFlag(bool& flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
+    ~RunningFlag() { m_flag = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+std::string checkCompleted(const CheckSummary& summary)
+{
+    return "Verifica completata: " + italianNumber(summary.errors)
+        + (summary.errors == 1 ? " errore, " : " errori, ") + italianNumber(summary.warnings)
+        + (summary.warnings == 1 ? " avviso." : " avvisi.");
+}
+
+// A UTF-8 path as the file system takes it on every platform (on Windows a plain
+// char path would be read in the ANSI code page).
+std::filesystem::path fileSystemPath(const std::string& path)
+{
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+} // namespace
+
+// The progress of a run on the window's bar. Between lots the window answers
+// (once per lot), and a run stops there when the program is ending.
+class RunProgress : public ReportProgress {
+public:
+    explicit RunProgress(WindowRuns& runs)
+        : m_runs(runs)
+    {
+    }
+
+    void BeginLots(std::size_t count) override { m_runs.m_window.showProgress(count); }
+
+    void LotReached(std::size_t index) override
+    {
+        m_runs.m_window.advanceProgress(index);
+        m_runs.answerUser();
+    }
+
+    // The bar stays hidden while the file is read; the window answers all the same.
+    void stillReading() override { m_runs.answerUser(); }
+
+private:
+    WindowRuns& m_runs;
+};
+
+const std::string_view reportCompleted = "Elaborazione del file XML completata.";
+
+std::string errorBoxText(const std::string& message)
+{
+    const std::string sentence = message.ends_with('.') ? message : message + '.';
+    return sentence
+        + "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
+}
+
+std::string noBrowserText(const std::string& path)
+{
+    return "Impossibile avviare il browser.\nIl file è stato salvato in:\n" + path;
+}
+
+WindowRuns::WindowRuns(RunWindow& window, Browser browser)
+    : m_window(window)
+    , m_browser(browser ? std::move(browser) : Browser(&OpenInBrowser))
+{
+}
+
+void WindowRuns::handle(const std::function<void()>& command)
+{
+    std::string message;
+    try {
+        command();
+        return;
+    } catch (const RunAborted&) {
+        return;
+    } catch (const std::bad_alloc&) {
+        message = "Out of memory";
+    } catch (const std::exception& error) {
+        message = error.what();
+    }
+    if (!m_window.askGoOn(errorBoxText(message)))
+        requestTermination();
+}
+
+void WindowRuns::requestTermination()
+{
+    m_terminating = true;
+    m_window.quit();
+}
+
+void WindowRuns::clearBuffers()
+{
+    m_memo1.clear();
+    m_memOut.reset();
+}
+
+void WindowRuns::answerUser()
+{
+    m_window.answerUser();
+    if (m_terminating)
+        throw RunAborted();
+}
+
+void WindowRuns::ViewEsitiHtml(const std::string& path)
+{
+    // A run keeps the window answering; another one must not start inside it.
+    if (m_running)
+        return;
+    const RunningFlag running(m_running);
+    clearBuffers();
+
+    RunProgress progress(*this);
+    ReportText report = AssembleReport(path, progress);
+    m_window.hideProgress();
+
+    m_window.inform(std::string(reportCompleted));
+
+    m_memOut = std::move(report);
+    const std::string folder = temporaryFolder();
+    const std::string reportPath = folder + "esitiX.html";
+    writeFileAtomically(reportPath, reportFilePieces(*m_memOut));
+    // The report shows "./esitix.jpg": on a file system that tells cases apart only
+    // that name finds the picture, so it is written under both names; "esitiX.jpg"
+    // comes last, so that it is the name left where cases are one.
+    for (const char* name : {"esitix.jpg", "esitiX.jpg"})
+        writeFileAtomically(folder + name, bannerJpeg());
+    showInBrowser(reportPath);
+}
+
+void WindowRuns::checkXml(const std::string& path)
+{
+    if (m_running)
+        return;
+    const RunningFlag running(m_running);
+    m_memo1.clear();
+
+    // The same reading writes the file's workbook, which the page links.
+    RunProgress progress(*this);
+    CheckPageFindings findings;
+    CheckSummary summary;
+    std::string workbook = "esitiX.xlsx";
+    try {
+        ReplacingFile file(temporaryFolder() + workbook);
+        summary = writeWorkbook(path, file, progress, {}, &findings);
+        file.commit();
+    } catch (const NotWellFormedError&) {
+        // Such a file has no workbook; its page tells the reader's error.
+        workbook.clear();
+        findings = CheckPageFindings();
+        summary = checkFile(path, findings, progress);
+    }
+    m_window.hideProgress();
+
+    m_window.inform(checkCompleted(summary));
+
+    const std::string pagePath = temporaryFolder() + "esitiX-verifica.html";
+    writeFileAtomically(pagePath, checkPage(path, summary, findings, workbook));
+    showInBrowser(pagePath);
+}
+
+void WindowRuns::ViewXmlWithStylesheet(ViewMode mode, const std::string& path)
+{
+    DeleteTempFiles();
+    showInBrowser(writeStylesheetView(mode, path, temporaryFolder()));
+}
+
+void WindowRuns::DeleteTempFiles()
+{
+    // Whatever the outcome: a file that stays is replaced by the next run.
+    std::error_code ignored;
+    for (const char* name : {"esiti.xsl", "esiti.xml"})
+        std::filesystem::remove(fileSystemPath(temporaryFolder() + name), ignored);
+}
+
+// Without a browser the user is told where the file is, to open it by hand.
+void WindowRuns::showInBrowser(const std::string& path)
+{
+    if (!m_browser(path))
+        m_window.inform(noBrowserText(path));
+}
+
+} // namespace esiti
