@@ -332,7 +332,9 @@ TEST_F(WindowRunsTest, ACheckRunShowsProgressThenWritesAndOpensTheCheckPage)
     // The wrong check characters; the paid sums over twice the awarded ones.
     EXPECT_EQ(window.calls,
         (std::vector<std::string>{"show 3", "at 0", "at 1", "at 2", "hide",
-            "inform Verifica completata: 1 errore, 3 avvisi."}));
+            "inform Verifica completata.\n\nLo schema ANAC (versione 1.1) accetta il file: ANAC "
+            "può caricarlo.\nPrima di pubblicarlo va corretto 1 errore, poi controllati 3 "
+            "avvisi."}));
     EXPECT_FALSE(pageExistedAtCompletion);
     EXPECT_TRUE(workbookExistedAtCompletion); // written by the same reading
     // The page of esiti-report --check, with a link to the workbook beside it.
@@ -352,7 +354,9 @@ TEST_F(WindowRunsTest, ACheckOfAFileThatIsNotWellFormedIsAPageToo)
 {
     check(inputs.write("cut.xml", "<r>\n<data>"));
     EXPECT_EQ(window.calls,
-        (std::vector<std::string>{"hide", "inform Verifica completata: 1 errore, 0 avvisi."}));
+        (std::vector<std::string>{"hide",
+            "inform Verifica completata.\n\nIl file non è XML ben formato: ANAC non può "
+            "caricarlo.\nPrima di pubblicarlo va corretto 1 errore."}));
     const std::string page = bytesOf("esitiX-verifica.html");
     EXPECT_NE(page.find("Il file non è XML ben formato"), std::string::npos);
     EXPECT_NE(page.find("Premature end of data in tag data line 2"), std::string::npos);
