@@ -84,6 +84,8 @@ const FindingKind PaidOverAwarded{
     "IMPORTO-LIQUIDATO-MAGGIORE", N, "Somme liquidate superiori all'importo aggiudicato"};
 const FindingKind SubjectCut{
     "OGGETTO-TRONCATO", N, "Oggetti di 250 caratteri esatti, forse troncati"};
+const FindingKind UpdateShortlyBeforePublication{
+    "DATE-AGGIORNAMENTO-VICINO", N, "Aggiornamento di pochi giorni anteriore alla pubblicazione"};
 const FindingKind VersionAssumed{
     "VERSIONE-PRESUNTA", N, "Versione del formato non deducibile dai metadati"};
 
@@ -102,7 +104,8 @@ const auto all = std::to_array<const FindingKind*>({&NotWellFormed, &WrongRoot, 
     &ItalianCodeAsForeign, &DatesReversed, &UnlikelyYear, &UpdateBeforePublication,
     &PaidOverTwiceAwarded, &ZeroAwardedWithWinners, &GroupingWithoutLeader,
     &GroupingWithSeveralLeaders, &WinnerNotParticipant, &ParticipantRepeated, &EmptySubject,
-    &DatasetRepeated, &UrlWithoutScheme, &NoCig, &PaidOverAwarded, &SubjectCut, &VersionAssumed});
+    &DatasetRepeated, &UrlWithoutScheme, &NoCig, &PaidOverAwarded, &SubjectCut,
+    &UpdateShortlyBeforePublication, &VersionAssumed});
 
 } // namespace
 

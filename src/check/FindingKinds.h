@@ -47,6 +47,7 @@ extern const FindingKind ItalianCodeAsForeign;
 extern const FindingKind DatesReversed;
 extern const FindingKind UnlikelyYear;
 extern const FindingKind UpdateBeforePublication;
+extern const FindingKind UpdateShortlyBeforePublication;
 extern const FindingKind PaidOverAwarded;
 extern const FindingKind PaidOverTwiceAwarded;
 extern const FindingKind ZeroAwardedWithWinners;

@@ -45,10 +45,16 @@ bool isItalianCode(std::string_view code)
 }
 
 // What a party is called in messages: its name, else its element.
-std::string partyName(const Node& party)
+// The party's ragioneSociale as written; "" for none.
+std::string nameOf(const Node& party)
 {
     const Node* name = childNamed(party, "ragioneSociale");
-    const std::string text = name ? std::string(trimBlanks(textOf(*name))) : "";
+    return name ? std::string(textOf(*name)) : std::string();
+}
+
+std::string partyName(const Node& party)
+{
+    const std::string text(trimBlanks(nameOf(party)));
     return text.empty() ? quotedName(party.name()) : quoted(text);
 }
 
@@ -77,13 +83,24 @@ void QualityChecker::metadata(const Node& metadata)
     if (published && updated) {
         const auto publishedOn = parseDate(textOf(*published));
         const auto updatedOn = parseDate(textOf(*updated));
-        if (publishedOn && updatedOn
-            && std::tie(updatedOn->year, updatedOn->month, updatedOn->day)
-                < std::tie(publishedOn->year, publishedOn->month, publishedOn->day))
-            m_report.add(kinds::UpdateBeforePublication, updated->line(), updated->name(),
-                textOf(*updated),
-                "L'ultimo aggiornamento (" + textOf(*updated) + ") è anteriore alla pubblicazione ("
-                    + textOf(*published) + "): controllare le date dei metadati.");
+        constexpr std::int64_t Far = 1'000'000;
+        const bool comparable = publishedOn && updatedOn && std::abs(publishedOn->year) < Far
+            && std::abs(updatedOn->year) < Far;
+        const std::int64_t daysBefore
+            = comparable ? dayNumber(*publishedOn) - dayNumber(*updatedOn) : 0;
+        // Data gathered a few days before they are published are usual; more is a slip.
+        constexpr std::int64_t AWeek = 7;
+        if (daysBefore > 0)
+            m_report.add(daysBefore <= AWeek ? kinds::UpdateShortlyBeforePublication
+                                             : kinds::UpdateBeforePublication,
+                updated->line(), updated->name(), textOf(*updated),
+                "L'ultimo aggiornamento (" + textOf(*updated) + ") è anteriore di "
+                    + italianNumber(static_cast<std::size_t>(daysBefore))
+                    + (daysBefore == 1 ? " giorno" : " giorni") + " alla pubblicazione ("
+                    + textOf(*published) + ")"
+                    + (daysBefore <= AWeek
+                            ? ": di solito è la data in cui i dati sono stati estratti."
+                            : ": controllare le date dei metadati."));
     }
     if (const Node* url = childNamed(metadata, "urlFile"))
         address(*url);
@@ -273,7 +290,7 @@ std::string QualityChecker::party(const Node& party)
     const Node* identifier = code ? code : foreign;
     const std::string key = identifier ? upper(trimBlanks(textOf(*identifier))) : "";
     if (key.empty())
-        m_report.add(kinds::PartyWithoutIdentifier, party.line(), party.name(), "",
+        m_report.add(kinds::PartyWithoutIdentifier, party.line(), party.name(), nameOf(party),
             partyName(party)
                 + " non ha né codiceFiscale né identificativoFiscaleEstero: il formato ne richiede "
                   "uno (per un operatore estero, l'identificativo fiscale del suo paese).");
@@ -399,9 +416,12 @@ void QualityChecker::amounts(const Node& lot)
         const bool twice = paid.cents > 2 * awarded.cents;
         m_report.add(twice ? kinds::PaidOverTwiceAwarded : kinds::PaidOverAwarded, paidNode->line(),
             paidNode->name(), textOf(*paidNode),
-            "Le somme liquidate (" + euros(paid.cents) + ") superano "
-                + (twice ? "il doppio dell'" : "l'") + "importo aggiudicato ("
-                + euros(awarded.cents) + ")" + (twice ? ": controllare gli importi." : "."));
+            awarded.cents == 0 ? "Sono state liquidate somme (" + euros(paid.cents)
+                    + ") ma l'importo aggiudicato è zero: non risulta aggiudicato nulla. "
+                      "Controllare gli importi."
+                               : "Le somme liquidate (" + euros(paid.cents) + ") superano "
+                    + (twice ? "il doppio dell'" : "l'") + "importo aggiudicato ("
+                    + euros(awarded.cents) + ")" + (twice ? ": controllare gli importi." : "."));
     }
     const Node* winners = childNamed(lot, "aggiudicatari");
     bool hasWinners = false;

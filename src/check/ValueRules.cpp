@@ -140,9 +140,19 @@ std::string taxCodeMessage(std::string_view element, std::string_view value)
         && std::isalpha(static_cast<unsigned char>(trimmed[0])))
         return start + " comincia con il prefisso del paese " + std::string(trimmed.substr(0, 2))
             + ": scrivere solo le 11 cifre, " + std::string(trimmed.substr(2)) + ".";
-    return start
-        + " non è un codice fiscale: servono 16 caratteri (persona fisica) o 11 cifre "
-          "(partita IVA o codice fiscale numerico), senza spazi né altri segni.";
+    // The length is right but not the make-up: say so, rather than ask for the length.
+    if (trimmed.size() == 16)
+        return start
+            + " ha 16 caratteri ma non la forma di un codice fiscale di persona fisica: 6 "
+              "lettere, 2 cifre, 1 lettera, 2 cifre, 1 lettera, 3 cifre e 1 lettera (al posto "
+              "delle cifre possono stare le lettere LMNPQRSTUV), in maiuscolo.";
+    if (trimmed.size() == 11)
+        return start
+            + " ha 11 caratteri ma non sono tutte cifre: una partita IVA o un codice fiscale "
+              "numerico è fatto di 11 cifre.";
+    return start + " ha " + std::to_string(characterCount(trimmed))
+        + " caratteri: un codice fiscale ne ha 16 (persona fisica) o 11 cifre (partita IVA o "
+          "codice fiscale numerico), senza spazi né altri segni.";
 }
 
 std::string amountMessage(std::string_view element, std::string_view value, AmountFault fault)

@@ -18,6 +18,29 @@ namespace esiti {
 namespace {
 
 // "FILE:LINE: SEVERITY CODE: lotto N (CIG X): message", one line each, as found.
+// A finding stays one line: line breaks and other control characters inside its
+// values are written escaped (\n, \r, \t, \xHH).
+void appendOnOneLine(std::string& line, std::string_view text)
+{
+    constexpr char hex[] = "0123456789ABCDEF";
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else if (c == '\t') {
+            line += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            line += "\\x";
+            line += hex[byte >> 4];
+            line += hex[byte & 0xF];
+        } else {
+            line += c;
+        }
+    }
+}
+
 class FindingLines : public FindingSink {
 public:
     FindingLines(std::ostream& out, const std::string& file)
@@ -41,11 +64,14 @@ public:
         m_line += ": ";
         if (finding.lot) {
             m_line += "lotto " + std::to_string(finding.lot);
-            if (finding.cig)
-                m_line += " (CIG " + *finding.cig + ")";
+            if (finding.cig) {
+                m_line += " (CIG ";
+                appendOnOneLine(m_line, *finding.cig);
+                m_line += ')';
+            }
             m_line += ": ";
         }
-        m_line += finding.message;
+        appendOnOneLine(m_line, finding.message);
         m_line += '\n';
         m_out << m_line;
     }

@@ -300,7 +300,8 @@ TEST(CheckFile, PartiesGroupingsAndWinners)
                 + party("aggiudicatario", "00435970587", "Alfa"))));
     EXPECT_TRUE(result.summary.schemaValid);
     EXPECT_EQ(result.withCode("PARTECIPANTE-RIPETUTO").size(), 1u);
-    EXPECT_EQ(result.withCode("PARTE-SENZA-IDENTIFICATIVO").size(), 1u);
+    ASSERT_EQ(result.withCode("PARTE-SENZA-IDENTIFICATIVO").size(), 1u);
+    EXPECT_EQ(result.withCode("PARTE-SENZA-IDENTIFICATIVO")[0].value, "Nessuno"); // its name
     EXPECT_EQ(result.withCode("ESTERO-ITALIANO").size(), 1u);
     EXPECT_EQ(result.withCode("RAGGRUPPAMENTO-SENZA-MANDATARIA").size(), 1u);
     // The grouping's members match by their codes, in any case; Delta took no part.
@@ -319,7 +320,14 @@ TEST(CheckFile, AmountsDatesAndTheSummary)
             + lot("ZD30000001", "", "", "1.234,56", "1", "23-AFFIDAMENTO DIRETTO")));
     EXPECT_EQ(result.withCode("IMPORTO-ZERO-AGGIUDICATO").size(), 1u);
     EXPECT_EQ(result.withCode("IMPORTO-LIQUIDATO-MAGGIORE").size(), 1u);
-    EXPECT_EQ(result.withCode("IMPORTO-LIQUIDATO-DOPPIO").size(), 2u); // over 0, and 250 over 100
+    ASSERT_EQ(result.withCode("IMPORTO-LIQUIDATO-DOPPIO").size(), 2u); // over 0, and 250 over 100
+    // Where nothing was awarded the message says so, rather than "twice 0,00 €".
+    EXPECT_EQ(result.withCode("IMPORTO-LIQUIDATO-DOPPIO")[0].message,
+        "Sono state liquidate somme (10,00 €) ma l'importo aggiudicato è zero: non risulta "
+        "aggiudicato nulla. Controllare gli importi.");
+    EXPECT_EQ(result.withCode("IMPORTO-LIQUIDATO-DOPPIO")[1].message,
+        "Le somme liquidate (250,00 €) superano il doppio dell'importo aggiudicato (100,00 €): "
+        "controllare gli importi.");
     EXPECT_EQ(result.withCode("SCHEMA-IMPORTO").size(), 1u);
     EXPECT_EQ(result.summary.awarded.decimalText(), "200.00"); // the invalid amount left out
     EXPECT_EQ(result.summary.paid.decimalText(), "411.50");
@@ -331,6 +339,66 @@ TEST(CheckFile, AmountsDatesAndTheSummary)
     EXPECT_EQ(result.summary.notes, 1u);
 }
 
+TEST(CheckFile, ALastUpdateBeforeThePublication)
+{
+    // A few days before is usual (the data were taken out then): a note; more is a warning.
+    const struct {
+        const char* updated;
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"2024-01-30", "DATE-AGGIORNAMENTO-VICINO",
+            "L'ultimo aggiornamento (2024-01-30) è anteriore di 1 giorno alla pubblicazione "
+            "(2024-01-31): di solito è la data in cui i dati sono stati estratti."},
+        {"2024-01-24", "DATE-AGGIORNAMENTO-VICINO", nullptr},
+        {"2024-01-23", "DATE-AGGIORNAMENTO",
+            "L'ultimo aggiornamento (2024-01-23) è anteriore di 8 giorni alla pubblicazione "
+            "(2024-01-31): controllare le date dei metadati."},
+        {"2023-03-01", "DATE-AGGIORNAMENTO", nullptr},
+        {"2024-01-31", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string xml = dataset(lot("1234567CE7"));
+        const std::string updated = "<dataUltimoAggiornamentoDataset>2024-01-31";
+        xml.replace(xml.find(updated), updated.size(),
+            std::string("<dataUltimoAggiornamentoDataset>") + c.updated);
+        const Checked result = checked(xml);
+        const auto near = result.withCode("DATE-AGGIORNAMENTO-VICINO");
+        const auto far = result.withCode("DATE-AGGIORNAMENTO");
+        EXPECT_EQ(near.size() + far.size(), c.code ? 1u : 0u) << c.updated;
+        if (!c.code)
+            continue;
+        const auto& found = near.empty() ? far : near;
+        ASSERT_EQ(found.size(), 1u) << c.updated;
+        EXPECT_EQ(found[0].code(), c.code) << c.updated;
+        if (c.message) {
+            EXPECT_EQ(found[0].message, c.message);
+        }
+    }
+}
+
+TEST(CheckFile, TaxCodesOfTheRightLengthButTheWrongMakeUp)
+{
+    const Checked result = checked(dataset(lot("1234567CE7",
+        party("partecipante", "RSSMRA85T1OA562S", "A") + party("partecipante", "0043597058A", "B")
+            + party("partecipante", "RSSMRA85T10", "C"))));
+    std::vector<std::string> messages;
+    for (const Finding& finding : result.findings) {
+        if (finding.element == "codiceFiscale")
+            messages.push_back(finding.message);
+    }
+    EXPECT_EQ(messages,
+        (std::vector<std::string>{
+            "Il codice «RSSMRA85T1OA562S» in codiceFiscale ha 16 caratteri ma non la forma di un "
+            "codice fiscale di persona fisica: 6 lettere, 2 cifre, 1 lettera, 2 cifre, 1 lettera, "
+            "3 cifre e 1 lettera (al posto delle cifre possono stare le lettere LMNPQRSTUV), in "
+            "maiuscolo.",
+            "Il codice «0043597058A» in codiceFiscale ha 11 caratteri ma non sono tutte cifre: una "
+            "partita IVA o un codice fiscale numerico è fatto di 11 cifre.",
+            "Il codice «RSSMRA85T10» in codiceFiscale ha 11 caratteri ma non sono tutte cifre: una "
+            "partita IVA o un codice fiscale numerico è fatto di 11 cifre."}));
+}
+
 TEST(CheckFile, AFileOverFiveMegabytes)
 {
     std::string lots;
@@ -339,6 +407,15 @@ TEST(CheckFile, AFileOverFiveMegabytes)
     const Checked result = checked(dataset(lots));
     ASSERT_EQ(result.withCode("FILE-OLTRE-5MB").size(), 1u);
     EXPECT_EQ(result.withCode("FILE-OLTRE-5MB")[0].severity(), Severity::Avviso);
+    // The size in bytes, and in MB with one decimal, never "5 MB: over 5 MB".
+    const std::string size = std::to_string(dataset(lots).size());
+    EXPECT_EQ(result.withCode("FILE-OLTRE-5MB")[0].value, size);
+    EXPECT_TRUE(result.withCode("FILE-OLTRE-5MB")[0].message.starts_with("Il file è di 5.2"))
+        << result.withCode("FILE-OLTRE-5MB")[0].message;
+    EXPECT_NE(result.withCode("FILE-OLTRE-5MB")[0].message.find(
+                  " byte (5,0 MB): oltre 5 MB (5.242.880 byte) va diviso in più file"),
+        std::string::npos)
+        << result.withCode("FILE-OLTRE-5MB")[0].message;
 }
 
 // Winners are found among thousands of participants by their codes, not by
