@@ -10,6 +10,7 @@
 #include "NodeText.h"
 #include "NotWellFormedError.h"
 #include "QualityChecker.h"
+#include "ReadingFaults.h"
 #include "SchemaChecker.h"
 #include "StreamingReader.h"
 #include "XsdValues.h"
@@ -363,8 +364,10 @@ CheckSummary check(ByteSource& bytes, const std::string& uri, FindingSink& sink,
         streamDocument(counted, uri, checker);
     } catch (const NotWellFormedError& error) {
         check::FindingReport report(sink);
-        report.add(
-            kinds::NotWellFormed, static_cast<std::uint32_t>(error.line()), "", "", error.what());
+        report.add(kinds::NotWellFormed, static_cast<std::uint32_t>(error.line()), "", "",
+            explainNotWellFormed(error.line(), error.column(),
+                error.description().empty() ? std::string_view(error.what())
+                                            : std::string_view(error.description())));
         CheckSummary summary;
         summary.errors = 1;
         return summary;

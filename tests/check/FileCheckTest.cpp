@@ -213,8 +213,54 @@ TEST(CheckFile, AFileThatIsNotWellFormedGivesTheReadersMessage)
     EXPECT_EQ(broken.findings[0].severity(), Severity::Errore);
     EXPECT_EQ(broken.findings[0].line, 2u);
     EXPECT_EQ(broken.findings[0].message,
-        "In 'file:///t.xml' (line 2 pos 7): Premature end of data in tag data line 2");
+        "Il file finisce alla riga 2 prima che l'elemento <data> aperto alla riga 2 sia chiuso: il "
+        "file è stato troncato (una copia o un invio interrotto). Rigenerarlo o ricopiarlo per "
+        "intero. Dettaglio tecnico: «Premature end of data in tag data line 2».");
     EXPECT_EQ(broken.summary.errors, 1u);
+}
+
+// The faults people make, explained in Italian where the reader met them.
+TEST(CheckFile, NotWellFormedFilesAreExplainedWithTheirRemedy)
+{
+    const struct {
+        std::string xml;
+        std::string message;
+    } cases[] = {
+        {"<r>\n<n>Rossi & Figli</n></r>",
+            "Alla riga 2, colonna 11 c'è un carattere & scritto così com'è, per esempio in un nome "
+            "come «Rossi & Figli»: in XML la & apre un riferimento. Scrivere &amp; al suo posto. "
+            "Dettaglio tecnico: «xmlParseEntityRef: no name»."},
+        {"<r><n>AT&T</n></r>", "Alla riga 1, colonna 11 c'è un carattere & scritto"},
+        {"<r><n>a < b</n></r>",
+            "Alla riga 1, colonna 10 c'è un carattere < dentro un testo: in XML apre un elemento. "
+            "Scrivere &lt; al suo posto."},
+        {"<r>\n<lotto><cig>1</cgi></lotto></r>",
+            "Alla riga 2 il tag di chiusura </cgi> non corrisponde all'elemento <cig> aperto alla "
+            "riga 2: chiudere gli elementi nell'ordine inverso a quello in cui sono aperti, con lo "
+            "stesso nome."},
+        {"<r>\n<data>\n<lotto>",
+            "Il file finisce alla riga 3 prima che l'elemento <lotto> aperto "
+            "alla riga 3 sia chiuso"},
+        {"<?xml version=\"1.0\"?>\n<r><?xml version=\"1.0\"?></r>",
+            "La dichiarazione <?xml ... ?> alla riga 2 non è all'inizio del file"},
+        {"\n<?xml version=\"1.0\"?><r/>",
+            "La dichiarazione <?xml ... ?> alla riga 2 non è all'inizio del file"},
+        {"<r/>\n<r/>",
+            "Alla riga 2, colonna 1 c'è altro contenuto dopo la fine dell'elemento "
+            "principale"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>caff\xe8</r>",
+            "Alla riga 2, colonna 8 ci sono byte che non appartengono alla codifica dichiarata"},
+        {"<r>citt&agrave;</r>",
+            "Alla riga 1, colonna 16 c'è il riferimento &agrave;, che XML non conosce"},
+        {"", "Il file è vuoto o non contiene XML"},
+    };
+    for (const auto& c : cases) {
+        const Checked broken = checked(c.xml);
+        ASSERT_EQ(broken.findings.size(), 1u) << c.xml;
+        EXPECT_TRUE(broken.findings[0].message.starts_with(c.message))
+            << c.xml << "\n"
+            << broken.findings[0].message;
+    }
 }
 
 TEST(CheckFile, ALabelOfTheOtherVersionNamesTheRightOne)

@@ -147,7 +147,6 @@ TEST(CliCheck, OneJsonObjectPerFileOnOneLine)
               "\"1234567ce7\",\"element\":\"importoAggiudicazione\",\"value\":\"x\",\"message\":"
               "\"L'importo «x» in importoAggiudicazione non è un numero: scrivere solo cifre, con "
               "il punto per i decimali (es. 1234.56).\"}]}");
-    const std::string uri = fileUri(broken);
     EXPECT_EQ(second,
         "{\"file\":\"" + json(broken)
             + "\",\"version\":null,\"schemaValid\":false,\"summary\":{\"lots\":0,"
@@ -155,8 +154,10 @@ TEST(CliCheck, OneJsonObjectPerFileOnOneLine)
               "00\","
               "\"paid\":\"0.00\",\"procedures\":{},\"errors\":1,\"warnings\":0,\"notes\":0},"
               "\"findings\":[{\"severity\":\"errore\",\"code\":\"XML-NON-BEN-FORMATO\",\"line\":2,"
-              "\"lot\":null,\"cig\":null,\"element\":\"\",\"value\":\"\",\"message\":\"In '"
-            + json(uri) + "' (line 2 pos 4): Premature end of data in tag b line 2\"}]}");
+              "\"lot\":null,\"cig\":null,\"element\":\"\",\"value\":\"\",\"message\":\"Il file "
+              "finisce alla riga 2 prima che l'elemento <b> aperto alla riga 2 sia chiuso: il file "
+              "è stato troncato (una copia o un invio interrotto). Rigenerarlo o ricopiarlo per "
+              "intero. Dettaglio tecnico: «Premature end of data in tag b line 2».\"}]}");
     EXPECT_FALSE(std::getline(lines, first));
 }
 
