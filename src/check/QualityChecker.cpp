@@ -7,6 +7,8 @@
 #include "XsdValues.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <tuple>
 
 namespace esiti::check {
@@ -104,6 +106,61 @@ void QualityChecker::metadata(const Node& metadata)
     }
     if (const Node* url = childNamed(metadata, "urlFile"))
         address(*url);
+    if (const Node* reference = childNamed(metadata, "annoRiferimento"))
+        referenceYear(*reference, published);
+    escapedTwice(metadata);
+}
+
+void QualityChecker::referenceYear(const Node& year, const Node* published)
+{
+    const std::string text(trimBlanks(textOf(year)));
+    if (text.empty() || text.size() > 6
+        || text.find_first_not_of("0123456789") != std::string::npos)
+        return; // not a year: the schema's check says so
+    const std::int64_t value = std::stoi(text);
+    std::int64_t publishedIn = 0; // unknown
+    if (published) {
+        if (const auto date = parseDate(textOf(*published)))
+            publishedIn = date->year;
+    }
+    std::string fault;
+    if (value < 2000 || value > 2100)
+        fault = " è fuori dal 2000-2100: probabilmente un errore di battitura.";
+    else if (publishedIn != 0 && value > publishedIn)
+        fault = " è dopo l'anno della pubblicazione (" + std::to_string(publishedIn)
+            + "): i dati si pubblicano dopo l'anno a cui si riferiscono.";
+    else if (publishedIn != 0 && value + 5 < publishedIn)
+        fault = " è lontano dall'anno della pubblicazione (" + std::to_string(publishedIn)
+            + "): controllare che sia giusto.";
+    if (!fault.empty())
+        m_report.add(kinds::UnlikelyYear, year.line(), year.name(), text,
+            "L'anno di riferimento " + text + fault);
+}
+
+void QualityChecker::escapedTwice(const Node& element)
+{
+    for (std::size_t i = 0; i < element.childCount(); ++i) {
+        const Node& child = *element.child(i);
+        if (child.kind() == NodeKind::Element) {
+            escapedTwice(child);
+            continue;
+        }
+        if (child.kind() != NodeKind::Text)
+            continue;
+        const std::string_view text = child.value();
+        for (std::string_view escape : {"&amp;", "&apos;", "&quot;", "&lt;", "&gt;", "&#"}) {
+            const std::size_t at = text.find(escape);
+            if (at == std::string_view::npos)
+                continue;
+            const std::string shown(
+                escape == "&#" ? text.substr(at, text.find(';', at) - at + 1) : escape);
+            m_report.add(kinds::EscapedTwice, element.line(), element.name(), text,
+                "Il testo di " + std::string(element.name()) + " contiene «" + shown
+                    + "» come testo: il carattere è stato codificato due volte (nel file c'è &amp;"
+                    + shown.substr(1) + "). Scrivere il carattere una volta sola.");
+            break;
+        }
+    }
 }
 
 void QualityChecker::indexedDataset(const Node& dataset)
@@ -152,6 +209,7 @@ void QualityChecker::year(const Node& date)
 void QualityChecker::lot(const Node& lot)
 {
     const std::size_t number = ++m_summary.lots;
+    escapedTwice(lot);
     if (const Node* cigNode = childNamed(lot, "cig"))
         cig(*cigNode, number);
     if (const Node* body = childNamed(lot, "strutturaProponente")) {
@@ -272,11 +330,42 @@ void QualityChecker::foreignCode(const Node& node)
 {
     const std::string_view written = textOf(node, m_buffer);
     const std::string_view trimmed = trimBlanks(written);
-    if (isItalianCode(trimmed))
+    if (isItalianCode(trimmed)) {
         m_report.add(kinds::ItalianCodeAsForeign, node.line(), node.name(), written,
             quoted(trimmed)
                 + " è un codice fiscale italiano valido: va indicato in codiceFiscale, non "
                   "come identificativo fiscale estero.");
+        return;
+    }
+    // A partita IVA whose leading zero a spreadsheet dropped, taking it for a number.
+    if (trimmed.size() == 10 && trimmed.find_first_not_of("0123456789") == std::string_view::npos
+        && checkNumericCode("0" + std::string(trimmed)).verdict == TaxCodeCheck::Verdict::Valid) {
+        m_report.add(kinds::ItalianCodeAsForeign, node.line(), node.name(), written,
+            quoted(trimmed)
+                + " è una partita IVA italiana che ha perso lo zero iniziale, come fa un foglio "
+                  "di calcolo che la legge come un numero: indicarla in codiceFiscale come «0"
+                + std::string(trimmed) + "».");
+        return;
+    }
+    // A person's Italian code by its make-up, or IT and 11 digits, whose check fails:
+    // a code mistyped, not a foreign one.
+    std::string candidate = upper(trimmed);
+    const bool prefixed = candidate.size() == 13 && candidate.starts_with("IT");
+    if (prefixed)
+        candidate.erase(0, 2);
+    if (!matchesTaxCodePattern(candidate) || (candidate.size() == 11 && !prefixed))
+        return;
+    const TaxCodeCheck check = checkTaxCode(candidate);
+    if (check.verdict != TaxCodeCheck::Verdict::WrongCheck)
+        return;
+    const bool person = candidate.size() == 16;
+    m_report.add(kinds::ItalianCodeAsForeignWrong, node.line(), node.name(), written,
+        quoted(trimmed) + " è "
+            + (person ? "un codice fiscale italiano" : "una partita IVA italiana")
+            + " che non torna: " + (person ? "il carattere" : "la cifra")
+            + " di controllo dovrebbe essere " + std::string(1, check.expected) + ", non "
+            + std::string(1, candidate.back())
+            + ". Controllare il codice e indicarlo in codiceFiscale, senza prefisso del paese.");
 }
 
 std::string QualityChecker::party(const Node& party)

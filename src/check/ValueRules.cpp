@@ -3,6 +3,7 @@
 #include "Amount.h"
 #include "FindingKinds.h"
 #include "FindingReport.h"
+#include "Identifiers.h"
 #include "XmlSyntax.h"
 #include "XsdValues.h"
 
@@ -140,6 +141,13 @@ std::string taxCodeMessage(std::string_view element, std::string_view value)
         && std::isalpha(static_cast<unsigned char>(trimmed[0])))
         return start + " comincia con il prefisso del paese " + std::string(trimmed.substr(0, 2))
             + ": scrivere solo le 11 cifre, " + std::string(trimmed.substr(2)) + ".";
+    // A spreadsheet drops the leading zero of a partita IVA it takes for a number.
+    if (trimmed.size() == 10 && trimmed.find_first_not_of("0123456789") == std::string_view::npos
+        && checkNumericCode("0" + std::string(trimmed)).verdict == TaxCodeCheck::Verdict::Valid)
+        return start
+            + " ha 10 cifre: ha perso lo zero iniziale, come fa un foglio di calcolo che lo "
+              "legge come un numero. Scrivere «0"
+            + std::string(trimmed) + "».";
     // The length is right but not the make-up: say so, rather than ask for the length.
     if (trimmed.size() == 16)
         return start

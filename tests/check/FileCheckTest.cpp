@@ -445,6 +445,63 @@ TEST(CheckFile, TaxCodesOfTheRightLengthButTheWrongMakeUp)
             "partita IVA o un codice fiscale numerico è fatto di 11 cifre."}));
 }
 
+TEST(CheckFile, ItalianCodesMistypedAsForeignTextsEscapedTwiceAndTheReferenceYear)
+{
+    auto foreign = [](const std::string& code) {
+        return "<partecipante><identificativoFiscaleEstero>" + code
+            + "</identificativoFiscaleEstero><ragioneSociale>X</ragioneSociale></partecipante>";
+    };
+    std::string xml = dataset(lot("1234567CE7",
+        foreign("VVRBRN80M48B777D") + foreign("IT00435970588") + foreign("0043597058")
+            + foreign("2720290598") + foreign("12345678901") + foreign("DE123456789")
+            + party("partecipante", "2720290598", "Y")
+            + party("partecipante", "00435970587", "Rossi &amp;amp; Figli &amp;#39;")));
+    const std::string year = "<annoRiferimento>2023";
+    xml.replace(xml.find(year), year.size(), "<annoRiferimento>2107");
+    const Checked result = checked(xml);
+
+    // A person's code by its make-up, or IT and 11 digits, failing its check: an error.
+    std::vector<std::string> wrong;
+    for (const Finding& finding : result.withCode("ESTERO-ITALIANO-ERRATO"))
+        wrong.push_back(finding.message);
+    EXPECT_EQ(wrong,
+        (std::vector<std::string>{
+            "«VVRBRN80M48B777D» è un codice fiscale italiano che non torna: il carattere di "
+            "controllo dovrebbe essere H, non D. Controllare il codice e indicarlo in "
+            "codiceFiscale, senza prefisso del paese.",
+            "«IT00435970588» è una partita IVA italiana che non torna: la cifra di controllo "
+            "dovrebbe essere 7, non 8. Controllare il codice e indicarlo in codiceFiscale, senza "
+            "prefisso del paese."}));
+    // 10 digits that make a partita IVA with the zero a spreadsheet dropped, in either field.
+    EXPECT_EQ(result.valuesOf("ESTERO-ITALIANO"), std::set<std::string>{"2720290598"});
+    bool toldInTheCodeField = false;
+    for (const Finding& finding : result.findings)
+        toldInTheCodeField = toldInTheCodeField
+            || (finding.element == "codiceFiscale"
+                && finding.message.ends_with("Scrivere «02720290598»."));
+    EXPECT_TRUE(toldInTheCodeField);
+
+    ASSERT_EQ(result.withCode("TESTO-CODIFICATO-DUE-VOLTE").size(), 1u); // one per text
+    EXPECT_EQ(result.withCode("TESTO-CODIFICATO-DUE-VOLTE")[0].message,
+        "Il testo di ragioneSociale contiene «&amp;» come testo: il carattere è stato codificato "
+        "due volte (nel file c'è &amp;amp;). Scrivere il carattere una volta sola.");
+
+    ASSERT_EQ(result.valuesOf("DATA-ANNO-ANOMALO"), std::set<std::string>{"2107"});
+    EXPECT_EQ(result.withCode("DATA-ANNO-ANOMALO")[0].message,
+        "L'anno di riferimento 2107 è fuori dal 2000-2100: probabilmente un errore di battitura.");
+}
+
+TEST(CheckFile, AReferenceYearFarFromThePublication)
+{
+    for (const auto& [year, told] : std::vector<std::pair<std::string, bool>>{
+             {"2023", false}, {"2024", false}, {"2025", true}, {"2019", false}, {"2018", true}}) {
+        std::string xml = dataset(lot("1234567CE7"));
+        const std::string written = "<annoRiferimento>2023";
+        xml.replace(xml.find(written), written.size(), "<annoRiferimento>" + year);
+        EXPECT_EQ(checked(xml).withCode("DATA-ANNO-ANOMALO").size(), told ? 1u : 0u) << year;
+    }
+}
+
 TEST(CheckFile, AFileOverFiveMegabytes)
 {
     std::string lots;
