@@ -34,6 +34,31 @@ bool isLeader(std::string_view role)
     return trimmed == "02-MANDATARIA" || trimmed == "04-CAPOGRUPPO";
 }
 
+// The one valid CIG that a single changed character makes of a malformed one
+// (X79OD48F4B: X790D48F4B); none when there is none or more than one.
+std::optional<std::string> onlyCigOneCharacterAway(const std::string& cig)
+{
+    constexpr std::string_view characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    if (cig.size() != 10)
+        return std::nullopt;
+    std::optional<std::string> found;
+    std::string candidate = cig;
+    for (std::size_t at = 0; at < cig.size(); ++at) {
+        for (char c : characters) {
+            if (c == cig[at])
+                continue;
+            candidate[at] = c;
+            if (checkCig(candidate).verdict == CigCheck::Verdict::Valid) {
+                if (found)
+                    return std::nullopt;
+                found = candidate;
+            }
+        }
+        candidate[at] = cig[at];
+    }
+    return found;
+}
+
 // Whether the code is a valid Italian one: a person's, or 11 digits.
 bool isItalianCode(std::string_view code)
 {
@@ -260,7 +285,8 @@ void QualityChecker::cig(const Node& node, std::size_t lotNumber)
                        "una lettera (X, Y, Z, o da A a U) e 9 caratteri esadecimali. Controllarlo "
                        "sul portale ANAC.";
         }
-        m_report.add(kinds::CigMalformed, node.line(), node.name(), written, std::move(message));
+        m_report.add(kinds::CigMalformed, node.line(), node.name(), written, std::move(message),
+            onlyCigOneCharacterAway(cig));
         break;
     }
     case CigCheck::Verdict::WrongCheck: {
@@ -268,10 +294,13 @@ void QualityChecker::cig(const Node& node, std::size_t lotNumber)
             = std::string_view(cig).substr(check.checkAt - 1, check.expected.size());
         const std::string_view places = check.family == CigFamily::Smart ? "il 2° e il 3° carattere"
                                                                          : "gli ultimi 3 caratteri";
+        std::string mended = cig;
+        mended.replace(check.checkAt - 1, check.expected.size(), check.expected);
         m_report.add(kinds::CigWrongCheck, node.line(), node.name(), written,
             joined({"Il CIG ", quoted(trimmed), " non torna: i caratteri di controllo (", places,
                 ") sono ", actual, " ma dovrebbero essere ", check.expected,
-                ". Il CIG è stato trascritto male: controllarlo sul portale ANAC."}));
+                ". Il CIG è stato trascritto male: controllarlo sul portale ANAC."}),
+            mended);
         break;
     }
     case CigCheck::Verdict::Valid:
@@ -299,20 +328,24 @@ void QualityChecker::taxCode(const Node& node, bool ofBody)
     switch (check.verdict) {
     case TaxCodeCheck::Verdict::Valid:
         return;
-    case TaxCodeCheck::Verdict::WrongCheck:
+    case TaxCodeCheck::Verdict::WrongCheck: {
+        const std::string mended = code.substr(0, code.size() - 1) + check.expected;
         if (code.size() == 16)
             m_report.add(kinds::PersonCodeWrongCheck, node.line(), node.name(), written,
                 joined({"Il codice fiscale ", quoted(trimmed), " finisce con ",
                     std::string_view(code).substr(15),
                     " ma il carattere di controllo dovrebbe essere ", {&check.expected, 1},
-                    ": il codice è stato trascritto male."}));
+                    ": il codice è stato trascritto male."}),
+                mended);
         else
             m_report.add(kinds::NumericCodeWrongCheck, node.line(), node.name(), written,
                 joined({"Il codice ", quoted(trimmed),
                     " (partita IVA o codice fiscale numerico) finisce con ",
                     std::string_view(code).substr(10), " ma la cifra di controllo dovrebbe essere ",
-                    {&check.expected, 1}, ": il codice è stato trascritto male."}));
+                    {&check.expected, 1}, ": il codice è stato trascritto male."}),
+                mended);
         return;
+    }
     case TaxCodeCheck::Verdict::Malformed:
         if (code.size() == 16)
             m_report.add(kinds::PersonCodeMalformed, node.line(), node.name(), written,
@@ -331,10 +364,14 @@ void QualityChecker::foreignCode(const Node& node)
     const std::string_view written = textOf(node, m_buffer);
     const std::string_view trimmed = trimBlanks(written);
     if (isItalianCode(trimmed)) {
+        std::string code = upper(trimmed);
+        if (code.size() == 13)
+            code.erase(0, 2); // the country's prefix, which codiceFiscale does not take
         m_report.add(kinds::ItalianCodeAsForeign, node.line(), node.name(), written,
             quoted(trimmed)
                 + " è un codice fiscale italiano valido: va indicato in codiceFiscale, non "
-                  "come identificativo fiscale estero.");
+                  "come identificativo fiscale estero.",
+            code);
         return;
     }
     // A partita IVA whose leading zero a spreadsheet dropped, taking it for a number.
@@ -344,7 +381,8 @@ void QualityChecker::foreignCode(const Node& node)
             quoted(trimmed)
                 + " è una partita IVA italiana che ha perso lo zero iniziale, come fa un foglio "
                   "di calcolo che la legge come un numero: indicarla in codiceFiscale come «0"
-                + std::string(trimmed) + "».");
+                + std::string(trimmed) + "».",
+            "0" + std::string(trimmed));
         return;
     }
     // A person's Italian code by its make-up, or IT and 11 digits, whose check fails:
@@ -365,7 +403,8 @@ void QualityChecker::foreignCode(const Node& node)
             + " che non torna: " + (person ? "il carattere" : "la cifra")
             + " di controllo dovrebbe essere " + std::string(1, check.expected) + ", non "
             + std::string(1, candidate.back())
-            + ". Controllare il codice e indicarlo in codiceFiscale, senza prefisso del paese.");
+            + ". Controllare il codice e indicarlo in codiceFiscale, senza prefisso del paese.",
+        candidate.substr(0, candidate.size() - 1) + check.expected);
 }
 
 std::string QualityChecker::party(const Node& party)

@@ -26,6 +26,28 @@ std::string versionWords(Version version)
 
 // Upper case, blanks around removed and runs of blanks made one space: what
 // labels that differ only in blanks or case share.
+// The text's letters, in upper case and without accents, and digits: nothing else.
+std::string lettersAndDigits(std::string_view text)
+{
+    std::string bare;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c >= 'a' && c <= 'z') {
+            bare += static_cast<char>(c - 'a' + 'A');
+        } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+            bare += static_cast<char>(c);
+        } else if (c == 0xC3 && at + 1 < text.size()) {
+            // À-Ý and à-ý: the Latin-1 letters with accents, as their base letter.
+            static constexpr std::string_view bases = "AAAAAA?CEEEEIIII?NOOOOO?OUUUUY";
+            const unsigned index = (static_cast<unsigned char>(text[at + 1]) - 0x80) & 0x1F;
+            if (index < bases.size() && bases[index] != '?')
+                bare += bases[index];
+            ++at;
+        }
+    }
+    return bare;
+}
+
 std::string looseForm(std::string_view text)
 {
     std::string loose;
@@ -124,6 +146,23 @@ bool isPlaceholder(std::string_view value)
             return true;
     }
     return false;
+}
+
+// The tax code to write instead of one the schema refuses, where that is certain:
+// without blanks around, without the country's prefix, or with the leading zero a
+// spreadsheet dropped.
+std::optional<std::string> taxCodeSuggestion(std::string_view value)
+{
+    const std::string_view trimmed = trimBlanks(value);
+    if (trimmed != value && matchesTaxCodePattern(trimmed))
+        return std::string(trimmed);
+    if (trimmed.size() == 13 && (trimmed.starts_with("IT") || trimmed.starts_with("it"))
+        && matchesTaxCodePattern(trimmed.substr(2)))
+        return std::string(trimmed.substr(2));
+    if (trimmed.size() == 10 && trimmed.find_first_not_of("0123456789") == std::string_view::npos
+        && checkNumericCode("0" + std::string(trimmed)).verdict == TaxCodeCheck::Verdict::Valid)
+        return "0" + std::string(trimmed);
+    return std::nullopt;
 }
 
 std::string taxCodeMessage(std::string_view element, std::string_view value)
@@ -268,10 +307,13 @@ std::optional<ValueProblem> stringProblem(
             == type.enumeration.end()) {
         if (type.name == "ruoloType")
             return ValueProblem{&kinds::BadRole, roleMessage(value)};
-        return ValueProblem{&kinds::BadProcedure, procedureMessage(value, version)};
+        const std::string_view right = rightProcedureLabel(value, version);
+        return ValueProblem{&kinds::BadProcedure, procedureMessage(value, version),
+            right.empty() ? std::nullopt : std::optional<std::string>(right)};
     }
     if (type.taxCode && !matchesTaxCodePattern(value))
-        return ValueProblem{&kinds::BadTaxCodeForm, taxCodeMessage(element, value)};
+        return ValueProblem{
+            &kinds::BadTaxCodeForm, taxCodeMessage(element, value), taxCodeSuggestion(value)};
     if (type.maxLength > 0 && characterCount(value) > type.maxLength)
         return ValueProblem{&kinds::TooLong, lengthMessage(element, value, type.maxLength)};
     return std::nullopt;
@@ -301,6 +343,19 @@ std::string_view rightProcedureLabel(std::string_view label, Version version)
         if (looseRight[i] == loose)
             return labels[i];
     }
+    // The same letters and digits but for punctuation, quotes, blanks and accents
+    // ("23-AFFIDAMENTO DIRETTO.", "SOCIETÀ" for "SOCIETA'"): the one label meant.
+    const std::string bare = lettersAndDigits(label);
+    std::string_view meant;
+    for (std::string_view right : labels) {
+        if (lettersAndDigits(right) == bare) {
+            if (!meant.empty())
+                return {};
+            meant = right;
+        }
+    }
+    if (!meant.empty())
+        return meant;
     const std::vector<std::string>& looseOther
         = looseLabels(version == Version::V1_0 ? Version::V1_1 : Version::V1_0);
     const bool ofOther = std::find(looseOther.begin(), looseOther.end(), loose) != looseOther.end();

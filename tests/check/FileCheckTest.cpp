@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -468,12 +469,15 @@ TEST(CheckFile, ItalianCodesMistypedAsForeignTextsEscapedTwiceAndTheReferenceYea
         (std::vector<std::string>{
             "«VVRBRN80M48B777D» è un codice fiscale italiano che non torna: il carattere di "
             "controllo dovrebbe essere H, non D. Controllare il codice e indicarlo in "
-            "codiceFiscale, senza prefisso del paese.",
+            "codiceFiscale, senza prefisso del paese. Correzione proposta: scrivere "
+            "«VVRBRN80M48B777H».",
             "«IT00435970588» è una partita IVA italiana che non torna: la cifra di controllo "
             "dovrebbe essere 7, non 8. Controllare il codice e indicarlo in codiceFiscale, senza "
-            "prefisso del paese."}));
+            "prefisso del paese. Correzione proposta: scrivere «00435970587»."}));
     // 10 digits that make a partita IVA with the zero a spreadsheet dropped, in either field.
     EXPECT_EQ(result.valuesOf("ESTERO-ITALIANO"), std::set<std::string>{"2720290598"});
+    EXPECT_EQ(result.withCode("ESTERO-ITALIANO")[0].suggestion, "02720290598");
+    EXPECT_EQ(result.withCode("ESTERO-ITALIANO-ERRATO")[0].suggestion, "VVRBRN80M48B777H");
     bool toldInTheCodeField = false;
     for (const Finding& finding : result.findings)
         toldInTheCodeField = toldInTheCodeField
@@ -489,6 +493,50 @@ TEST(CheckFile, ItalianCodesMistypedAsForeignTextsEscapedTwiceAndTheReferenceYea
     ASSERT_EQ(result.valuesOf("DATA-ANNO-ANOMALO"), std::set<std::string>{"2107"});
     EXPECT_EQ(result.withCode("DATA-ANNO-ANOMALO")[0].message,
         "L'anno di riferimento 2107 è fuori dal 2000-2100: probabilmente un errore di battitura.");
+}
+
+// Where the mend is certain, or the only candidate, the finding proposes it.
+TEST(CheckFile, CertainCorrectionsAreProposed)
+{
+    const struct {
+        std::string lots;
+        const char* code;
+        std::optional<std::string> suggestion;
+    } cases[] = {
+        {lot("X79OD48F4B"), "CIG-MALFORMATO", "X790D48F4B"}, // the O that is a zero
+        {lot("1234567OE7"), "CIG-MALFORMATO", "1234567CE7"},
+        {lot("1234OO7CE7"), "CIG-MALFORMATO", std::nullopt}, // no one change makes it
+        {lot("1234567CE7", "", "", "1", "1", "24-AFFIDAMENTO DIRETTO A SOCIETÀ IN HOUSE"),
+            "SCHEMA-PROCEDURA", "24-AFFIDAMENTO DIRETTO A SOCIETA' IN HOUSE"},
+        {lot("1234567CE8"), "CIG-CONTROLLO", "1234567CE7"},
+        {lot("1234567CE7", party("partecipante", "00435970588", "A")), "PIVA-CONTROLLO",
+            "00435970587"},
+        {lot("1234567CE7", party("partecipante", "RSSMRA85T10A562T", "A")), "CF-CONTROLLO",
+            "RSSMRA85T10A562S"},
+        {lot("1234567CE7", party("partecipante", "IT00435970587", "A")), "SCHEMA-CODICE-FISCALE",
+            "00435970587"},
+        {lot("1234567CE7", party("partecipante", "2720290598", "A")), "SCHEMA-CODICE-FISCALE",
+            "02720290598"},
+        {lot("1234567CE7", party("partecipante", " 00435970587", "A")), "SCHEMA-CODICE-FISCALE",
+            "00435970587"},
+        {lot("1234567CE7", "", "", "1", "1", "23-AFFIDAMENTO DIRETTO."), "SCHEMA-PROCEDURA",
+            "23-AFFIDAMENTO DIRETTO"},
+        {lot("1234567CE7",
+             "<partecipante><identificativoFiscaleEstero>IT00435970587"
+             "</identificativoFiscaleEstero><ragioneSociale>A</ragioneSociale>"
+             "</partecipante>"),
+            "ESTERO-ITALIANO", "00435970587"},
+    };
+    for (const auto& c : cases) {
+        const Checked result = checked(dataset(c.lots));
+        const auto found = result.withCode(c.code);
+        ASSERT_EQ(found.size(), 1u) << c.code << " " << c.lots;
+        EXPECT_EQ(found[0].suggestion, c.suggestion) << c.code;
+        if (c.suggestion) {
+            EXPECT_NE(found[0].message.find("«" + *c.suggestion + "»"), std::string::npos)
+                << found[0].message;
+        }
+    }
 }
 
 TEST(CheckFile, AReferenceYearFarFromThePublication)
