@@ -86,7 +86,8 @@ TEST(CliCheck, ExitStatusAndFilesThatCannotBeRead)
     // The others are still checked.
     const Result withMissing = run({"--check", missing, good});
     EXPECT_EQ(withMissing.status, 1);
-    EXPECT_EQ(withMissing.err, "esiti-report: Unable to open file \"" + missing + "\"\n");
+    EXPECT_EQ(withMissing.err,
+        "esiti-report: Unable to open file \"" + missing + "\": no such file or folder\n");
     EXPECT_NE(withMissing.out.find(good + ": riepilogo"), std::string::npos);
 }
 
@@ -115,12 +116,10 @@ TEST(CliCheck, OneJsonObjectPerFileOnOneLine)
     std::string second;
     std::getline(lines, first);
     std::getline(lines, second);
+    // The findings come as they are found, the summary once the file is read.
     EXPECT_EQ(first,
         "{\"file\":\"" + json(file)
-            + "\",\"version\":\"1.1\",\"schemaValid\":false,\"summary\":{\"lots\":2,"
-              "\"participants\":0,\"winners\":0,\"groupings\":0,\"datasets\":0,"
-              "\"awarded\":\"13215132.51\",\"paid\":\"2.00\",\"procedures\":{"
-              "\"01-PROCEDURA APERTA\":2},\"errors\":1,\"warnings\":2,\"notes\":0},\"findings\":["
+            + "\",\"findings\":["
               "{\"severity\":\"avviso\",\"code\":\"CIG-FORMA\",\"line\":13,\"lot\":2,\"cig\":"
               "\"1234567ce7\",\"element\":\"cig\",\"value\":\"1234567ce7\",\"message\":\"Il CIG "
               "«1234567ce7» è scritto con lettere minuscole: scriverlo in maiuscolo, "
@@ -132,17 +131,23 @@ TEST(CliCheck, OneJsonObjectPerFileOnOneLine)
               "{\"severity\":\"errore\",\"code\":\"SCHEMA-IMPORTO\",\"line\":17,\"lot\":2,\"cig\":"
               "\"1234567ce7\",\"element\":\"importoAggiudicazione\",\"value\":\"x\",\"message\":"
               "\"L'importo «x» in importoAggiudicazione non è un numero: scrivere solo cifre, con "
-              "il punto per i decimali (es. 1234.56).\"}]}");
+              "il punto per i decimali (es. 1234.56).\"}],"
+              "\"version\":\"1.1\",\"schemaValid\":false,\"summary\":{\"lots\":2,"
+              "\"participants\":0,\"winners\":0,\"groupings\":0,\"datasets\":0,"
+              "\"awarded\":\"13215132.51\",\"paid\":\"2.00\",\"procedures\":{"
+              "\"01-PROCEDURA APERTA\":2},\"errors\":1,\"warnings\":2,\"notes\":0}}");
     const std::string uri = fileUri(broken);
     EXPECT_EQ(second,
         "{\"file\":\"" + json(broken)
-            + "\",\"version\":null,\"schemaValid\":false,\"summary\":{\"lots\":0,"
-              "\"participants\":0,\"winners\":0,\"groupings\":0,\"datasets\":0,\"awarded\":\"0."
-              "00\","
-              "\"paid\":\"0.00\",\"procedures\":{},\"errors\":1,\"warnings\":0,\"notes\":0},"
-              "\"findings\":[{\"severity\":\"errore\",\"code\":\"XML-NON-BEN-FORMATO\",\"line\":2,"
-              "\"lot\":null,\"cig\":null,\"element\":\"\",\"value\":\"\",\"message\":\"In '"
-            + json(uri) + "' (line 2 pos 4): Premature end of data in tag b line 2\"}]}");
+            + "\",\"findings\":[{\"severity\":\"errore\",\"code\":\"XML-NON-BEN-FORMATO\","
+              "\"line\":2,\"lot\":null,\"cig\":null,\"element\":\"\",\"value\":\"\","
+              "\"message\":\"In '"
+            + json(uri)
+            + "' (line 2 pos 4): Premature end of data in tag b line 2\"}],"
+              "\"version\":null,\"schemaValid\":false,\"summary\":{\"lots\":0,"
+              "\"participants\":0,\"winners\":0,\"groupings\":0,\"datasets\":0,"
+              "\"awarded\":\"0.00\",\"paid\":\"0.00\",\"procedures\":{},\"errors\":1,"
+              "\"warnings\":0,\"notes\":0}}");
     EXPECT_FALSE(std::getline(lines, first));
 }
 
