@@ -9,6 +9,7 @@
 #include "Utf16.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -60,7 +61,7 @@ bool run(const std::wstring& commandLine, const std::vector<std::string>& files 
 
 std::string bytesOf(const std::string& file)
 {
-    std::ifstream in(widen(file), std::ios::binary);
+    std::ifstream in(std::filesystem::path(widen(file)), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
@@ -124,7 +125,7 @@ int main()
         text.erase(text.find_last_not_of(L' ') + 1);
         rows += narrow(text) + "\n";
     }
-    std::ofstream(widen(result), std::ios::binary) << rows;
+    std::ofstream(std::filesystem::path(widen(result)), std::ios::binary) << rows;
 
     const std::u16string expected = printed(esiti::utf8ToUtf16(bytes));
     const std::u16string read = printed(std::u16string(shown.begin(), shown.end()));
