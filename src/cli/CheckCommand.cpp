@@ -258,10 +258,13 @@ int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err, 
                 status = 1;
         } catch (const Error& error) {
             json.abandon();
+            // The files before it are told before it, where both go to one console.
+            out.flush();
             err << "esiti-report: " << withReason(error) << '\n';
             status = 1;
         } catch (const std::bad_alloc&) {
             json.abandon();
+            out.flush();
             err << "esiti-report: Not enough memory to check " << file << '\n';
             status = 1;
         }

@@ -28,8 +28,6 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv)
     // A console shows text in its own code page unless it is given characters.
     esiti::StandardStream out(esiti::StandardStream::StandardOutput, std::cout);
     esiti::StandardStream err(esiti::StandardStream::StandardError, std::cerr);
-    // As std::cerr is to std::cout: what came before a message is shown before it.
-    err.stream().tie(&out.stream());
     return esiti::runCli(args, out.stream(), err.stream(), showProgress);
 #else
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
