@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -445,7 +446,9 @@ TEST_F(WindowTest, AFileWithoutLotsNeverShowsTheBar)
 TEST_F(WindowTest, WriteErrorsNameTheFileAndStopWhatFollows)
 {
     choosePath(threeLots);
-    const std::string missingFolder = temp("no such folder").string();
+    // A temporary folder that cannot be made: a file stands where its parent should.
+    const std::string missingFolder = temp("a file").string() + "/esiti";
+    std::ofstream(temp("a file")) << "";
     setTemporaryFolder(missingFolder);
     click("Button5");
     EXPECT_EQ(informations, (std::vector<QString>{"Elaborazione del file XML completata."}));
@@ -714,7 +717,9 @@ TEST_F(WindowTest, ACheckFailsAsAReportDoes)
 
     // A file that cannot be written names itself: the workbook, the first made.
     choosePath(threeLots);
-    const std::string missingFolder = temp("no such folder").string();
+    // A temporary folder that cannot be made: a file stands where its parent should.
+    const std::string missingFolder = temp("a file").string() + "/esiti";
+    std::ofstream(temp("a file")) << "";
     setTemporaryFolder(missingFolder);
     click("Button6");
     ASSERT_EQ(errors.size(), 2u);
