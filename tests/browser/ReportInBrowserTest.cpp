@@ -114,9 +114,10 @@ TEST(CheckPageInBrowser, TheCheckPageOfSito2022FitsTheScreen)
     ASSERT_EQ(runCli({"--check", sito.string(), "--html", dir.file("verifica.html")}, out, err), 1)
         << err.str();
     const std::string dom = checkedInBrowser(dir, "check-page.html");
-    // 13 kinds of findings; the 1,054 parties without identifier and the 517
-    // Italian codes given as foreign ones are shown 200 each.
-    EXPECT_NE(dom.find("<pre id=\"result\">OK groups=13 rows="), std::string::npos)
+    // 14 kinds of findings (an Italian code mistyped as a foreign one among them); the 1,054
+    // parties without identifier and the 517 Italian codes given as foreign ones are shown 200
+    // each.
+    EXPECT_NE(dom.find("<pre id=\"result\">OK groups=14 rows="), std::string::npos)
         << dom.substr(0, 2000);
 
     screenshot(dir, "verifica.html", "check-sito-2022.png", "1366,2200");
