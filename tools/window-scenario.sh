@@ -104,8 +104,9 @@ waitEnd "$program" 100
 for name in "${outputs[@]}"; do [ ! -e "$temp/$name" ] || fail "$name written"; done
 step "a malformed file as the argument, View XML, Cancel: the program ends with exit status 0"
 
-large=$work/window-large.xml
-[ -s "$large" ] || python3 bench/generate.py lots "${ESITI_SCENARIO_LARGE_MB:-40}" "$large"
+# Large enough that the lots take a second or two under Wine.
+large=$work/window-large-80.xml
+[ -s "$large" ] || python3 bench/generate.py lots 80 "$large"
 start "$(windowsPath "$large")"
 clickViewXml
 waitEvent '^progress '

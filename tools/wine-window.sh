@@ -20,11 +20,12 @@ cleanUp() {
     [ -z "$xvfbPid" ] || kill "$xvfbPid" 2>/dev/null || true
 }
 trap cleanUp EXIT
-# The first free display, which Xvfb itself picks and names.
+# The first free display, which Xvfb itself picks and names on a line.
+rm -f "$files/display"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$files/display" >/dev/null 2>&1 &
 xvfbPid=$!
 for ((i = 0; i < 600; i++)); do
-    [ -s "$files/display" ] && break
+    [ "$(tail -c 1 "$files/display" 2>/dev/null)" = "" ] && [ -s "$files/display" ] && break
     sleep 0.05
 done
 export DISPLAY=":$(cat "$files/display")"
@@ -67,7 +68,7 @@ waitEvent() {
                 return
             fi
         fi
-        sleep 0.05
+        sleep "${pollSeconds:-0.05}"
     done
     fail "no event $1"
 }

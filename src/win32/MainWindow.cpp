@@ -4,6 +4,7 @@
 #include "Utf16.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -70,8 +71,7 @@ int scaled(int pixels, UINT dpi)
 
 // The per-monitor calls of Windows 10; looked up, so that the program still starts
 // on older Windows, where the system's DPI serves.
-template <typename Function>
-Function user32Function(const char* name)
+template <typename Function> Function user32Function(const char* name)
 {
     return reinterpret_cast<Function>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
@@ -135,7 +135,8 @@ std::vector<std::wstring> lines(const std::wstring& text)
 std::wstring windowText(HWND window)
 {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -198,7 +199,8 @@ MainWindow::MainWindow(HINSTANCE instance, const std::wstring& path, int show)
     , m_title(programTitle())
     , m_runs(*this)
 {
-    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+    const INITCOMMONCONTROLSEX controls{
+        sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
     m_testLog.resize(32768);
     m_testLog.resize(GetEnvironmentVariableW(L"ESITI_VIEWER_TEST_LOG", m_testLog.data(), 32768));
@@ -232,8 +234,8 @@ MainWindow::MainWindow(HINSTANCE instance, const std::wstring& path, int show)
     m_dpi = windowDpi(m_window);
     if (m_dpi != dpi) {
         const RECT actual = windowRect(style, m_dpi);
-        SetWindowPos(m_window, nullptr, 0, 0, actual.right - actual.left, actual.bottom - actual.top,
-            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(m_window, nullptr, 0, 0, actual.right - actual.left,
+            actual.bottom - actual.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     layOut(m_dpi);
     FormCreate(path);
@@ -262,8 +264,8 @@ void MainWindow::createControls()
             m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_instance, nullptr);
     };
     // Created in the tab order: edtXmlAnac, Exit, "...", View XML, Check XML.
-    m_edtXmlAnac = control(WC_EDITW, L"", WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL, idEdtXmlAnac,
-        WS_EX_CLIENTEDGE);
+    m_edtXmlAnac = control(
+        WC_EDITW, L"", WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL, idEdtXmlAnac, WS_EX_CLIENTEDGE);
     m_button2 = control(WC_BUTTONW, L"Exit", WS_TABSTOP | BS_PUSHBUTTON, idButton2);
     m_button3 = control(WC_BUTTONW, L"...", WS_TABSTOP | BS_PUSHBUTTON, idButton3);
     m_button5 = control(WC_BUTTONW, L"View XML", WS_TABSTOP | BS_PUSHBUTTON, idButton5);
@@ -355,7 +357,8 @@ void MainWindow::paintBanner(HDC dc)
     HDC source = CreateCompatibleDC(dc);
     const HGDIOBJ previous = SelectObject(source, m_banner.get());
     SetStretchBltMode(dc, HALFTONE);
-    StretchBlt(dc, left, top, width, height, source, 0, 0, picture.bmWidth, picture.bmHeight, SRCCOPY);
+    StretchBlt(
+        dc, left, top, width, height, source, 0, 0, picture.bmWidth, picture.bmHeight, SRCCOPY);
     SelectObject(source, previous);
     DeleteDC(source);
 }
@@ -381,10 +384,12 @@ void MainWindow::deliver(MSG& message)
     }
 }
 
-LRESULT CALLBACK MainWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK MainWindow::windowProcedure(
+    HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        auto* self
+            = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->m_window = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
@@ -524,15 +529,17 @@ void MainWindow::setPathText(const std::wstring& path)
 
 void MainWindow::showProgress(std::size_t lots)
 {
-    SendMessageW(m_pbCigProcess, PBM_SETRANGE32, 0, static_cast<LPARAM>(std::min<std::size_t>(lots, INT_MAX)));
+    SendMessageW(m_pbCigProcess, PBM_SETRANGE32, 0,
+        static_cast<LPARAM>(std::min<std::size_t>(lots, INT_MAX)));
     SendMessageW(m_pbCigProcess, PBM_SETPOS, 0, 0);
+    m_lot = 0;
     ShowWindow(m_pbCigProcess, SW_SHOW);
     testLog("progress " + std::to_string(lots));
 }
 
 void MainWindow::advanceProgress(std::size_t lot)
 {
-    SendMessageW(m_pbCigProcess, PBM_SETPOS, static_cast<WPARAM>(std::min<std::size_t>(lot, INT_MAX)), 0);
+    m_lot = lot;
 }
 
 void MainWindow::hideProgress()
@@ -540,7 +547,27 @@ void MainWindow::hideProgress()
     ShowWindow(m_pbCigProcess, SW_HIDE);
 }
 
+// A run calls this once per lot, thousands of times a second. Setting the bar and
+// handling the messages that often costs more than the run itself (under Wine ten
+// times more): the window answers every 15 ms, which the eye cannot tell from
+// every lot, and on a machine so busy that answering takes long, after nine times
+// as long as it took, so that answering never costs the run more than a tenth.
 void MainWindow::answerUser()
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point begin = Clock::now();
+    if (begin < m_nextAnswer)
+        return;
+    if (IsWindowVisible(m_pbCigProcess))
+        SendMessageW(m_pbCigProcess, PBM_SETPOS,
+            static_cast<WPARAM>(std::min<std::size_t>(m_lot, INT_MAX)), 0);
+    pumpMessages();
+    const Clock::time_point end = Clock::now();
+    m_nextAnswer
+        = end + std::max<Clock::duration>(std::chrono::milliseconds(15), 9 * (end - begin));
+}
+
+void MainWindow::pumpMessages()
 {
     MSG message;
     while (!m_quit && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -562,7 +589,8 @@ void MainWindow::inform(const std::string& text)
 bool MainWindow::askGoOn(const std::string& text)
 {
     testLog("box error " + text);
-    return MessageBoxW(m_window, widen(text).c_str(), m_title.c_str(), MB_OKCANCEL | MB_ICONERROR) == IDOK;
+    return MessageBoxW(m_window, widen(text).c_str(), m_title.c_str(), MB_OKCANCEL | MB_ICONERROR)
+        == IDOK;
 }
 
 void MainWindow::quit()
@@ -584,8 +612,8 @@ void MainWindow::testLog(const std::string& line) const
     for (const char c : line)
         text += c == '\n' ? std::string("\\n") : std::string(1, c);
     text += '\n';
-    HANDLE file = CreateFileW(m_testLog.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(m_testLog.c_str(), FILE_APPEND_DATA,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return;
     DWORD written = 0;

@@ -3,6 +3,7 @@
 #include "RunWindow.h"
 #include "WindowRuns.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -42,9 +43,11 @@ public:
     void quit() override;
 
 private:
-    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK windowProcedure(
+        HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void deliver(MSG& message);
+    void pumpMessages();
 
     void FormCreate(const std::wstring& path);
     void Button3Click();
@@ -85,6 +88,9 @@ private:
     std::wstring m_title;
     std::wstring m_testLog;
     bool m_quit = false;
+    // The lot a run has reached, and when the window answers next.
+    std::size_t m_lot = 0;
+    std::chrono::steady_clock::time_point m_nextAnswer;
     WindowRuns m_runs;
 };
 

@@ -20,7 +20,8 @@ void printVersion()
     const std::string text = "esiti-viewer " ESITI_VERSION_TEXT "\r\n";
     DWORD written = 0;
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    const DWORD type = output && output != INVALID_HANDLE_VALUE ? GetFileType(output) : FILE_TYPE_UNKNOWN;
+    const DWORD type
+        = output && output != INVALID_HANDLE_VALUE ? GetFileType(output) : FILE_TYPE_UNKNOWN;
     if (type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE) {
         WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
         return;
@@ -59,7 +60,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
         esiti::MainWindow Form1(instance, path, show);
         return Form1.run();
     } catch (const esiti::Error& error) {
-        MessageBoxW(nullptr, esiti::widen(error.what()).c_str(), L"esiti-viewer", MB_OK | MB_ICONERROR);
+        MessageBoxW(
+            nullptr, esiti::widen(error.what()).c_str(), L"esiti-viewer", MB_OK | MB_ICONERROR);
         return 1;
     }
 }
