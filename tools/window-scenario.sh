@@ -39,6 +39,8 @@ cp samples/esiti-sample.xml "$accented/dati è ș.xml"
 removeOutputs
 
 start
+# The pointer off the window, where it highlights no button.
+xdotool mousemove --sync 0 0
 import -window "$(waitWindow '^ORVA ')" "$shots/window.png"
 clickViewXml
 waitEvent '^box error '
@@ -86,11 +88,13 @@ python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).getinfo("xl/workbo
 answerBox Return
 step "Check XML: esitiX-verifica.html and esitiX.xlsx"
 
-clickExit
+# Alt+F4 closes the window as its close box does.
+pointAt "$(waitWindow '^ORVA ')"
+xdotool key alt+F4
 waitEvent '^quit$'
 waitEnd "$program" 100
-[ "$status" -eq 0 ] || fail "Exit: exit status $status"
-step "Exit: exit status 0"
+[ "$status" -eq 0 ] || fail "closing the window: exit status $status"
+step "Alt+F4: exit status 0"
 
 printf '<?xml version="1.0"?>\n<legge190:pubblicazione>\n<metadata>\n' >"$files/malformed.xml"
 removeOutputs
