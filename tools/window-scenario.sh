@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Drives esiti-viewer.exe under Wine on a virtual display of its own, as a user
-# would: View XML on an empty field, "..." and a path with accents typed into the
+# would: View XML on an empty field, "..." and a path with accents pasted into the
 # open dialog, View XML, Check XML, a malformed file given as the argument and
 # Cancel in the error box, Exit in the middle of a run on a large file. Waits on
 # windows, files and the program's test log (ESITI_VIEWER_TEST_LOG), never on fixed
@@ -52,12 +52,14 @@ step "View XML on an empty field: the error box, OK"
 clickChoose
 dialog=$(waitWindow '^Open$')
 pointAt "$dialog"
-xdotool type --delay 30 "$(windowsPath "$accented/dati è ș.xml")"
-xdotool key Return
+# Pasted into the dialog's name field: the virtual display here ignores changes of
+# its keyboard's keys, which xdotool needs to type letters the keyboard lacks.
+printf %s "$(windowsPath "$accented/dati è ș.xml")" | xclip -selection clipboard
+xdotool key ctrl+v Return
 waitEvent '^path '
 [ "$event" = "path $(windowsPath "$accented/dati è ș.xml")" ] || fail "wrong path: $event"
 waitGone "$dialog" '^Open$'
-step "\"...\": the path with accents typed into the open dialog"
+step "\"...\": the path with accents pasted into the open dialog"
 
 clickViewXml
 waitEvent '^box inform '

@@ -23,7 +23,7 @@ step() { echo "== Windows pass [${SECONDS} s]: $*"; }
 step "Debian packages"
 esiti_install_packages cmake ninja-build dpkg-dev xz-utils g++-mingw-w64-x86-64-posix \
     wine wine64 googletest libxml2-dev libxlsxwriter-dev libz-mingw-w64-dev python3 \
-    xvfb xdotool x11-xserver-utils imagemagick
+    xvfb xdotool xclip imagemagick
 
 cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release)
 

@@ -29,14 +29,6 @@ for ((i = 0; i < 600; i++)); do
     sleep 0.05
 done
 export DISPLAY=":$(cat "$files/display")"
-# The letters typed that the keyboard lacks, on keys of their own before any Wine
-# program starts: xdotool would otherwise map each onto a spare key while it
-# types, and Wine may read the key before or after the change.
-freeKeys=($(xmodmap -pke | awk 'NF == 3 { print $2 }'))
-keysyms=(agrave egrave eacute igrave ograve ugrave U0219 U021B)
-for ((i = 0; i < ${#keysyms[@]}; i++)); do
-    xmodmap -e "keycode ${freeKeys[i]} = ${keysyms[i]}"
-done
 
 windowsPath() { echo "Z:$(echo "$1" | tr / '\\')"; }
 tempWindows=$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')
