@@ -16,7 +16,7 @@ linuxReport=$(realpath "$2")
 exe=$work/build/esiti-viewer.exe
 files=$work/window-scenario
 shots=$work/screenshots
-rm -rf "$files"
+rm -rf "$files" "$shots/failure.png"
 mkdir -p "$files" "$shots"
 [ -f "$exe" ] || { echo "No $exe" >&2; exit 1; }
 
@@ -54,7 +54,7 @@ dialog=$(waitWindow '^Open$')
 pointAt "$dialog"
 # Pasted into the dialog's name field: the virtual display here ignores changes of
 # its keyboard's keys, which xdotool needs to type letters the keyboard lacks.
-printf %s "$(windowsPath "$accented/dati è ș.xml")" | xclip -selection clipboard
+printf %s "$(windowsPath "$accented/dati è ș.xml")" | xclip -selection clipboard 2>/dev/null
 xdotool key ctrl+v Return
 waitEvent '^path '
 [ "$event" = "path $(windowsPath "$accented/dati è ș.xml")" ] || fail "wrong path: $event"
