@@ -81,7 +81,7 @@ step "View XML: the completion box, esitiX.html as the Linux report, the banner 
 
 clickCheckXml
 waitEvent '^box inform '
-[[ "$event" == "box inform Verifica completata: "*" errori, "*" avvisi." ]] || fail "wrong box: $event"
+[[ "$event" == "box inform Verifica completata.\\n\\nLo schema ANAC "* ]] || fail "wrong box: $event"
 answerBox Return
 waitEvent '^box inform Impossibile avviare il browser'
 grep -q 'esitiX.xlsx' "$temp/esitiX-verifica.html" || fail "the check page does not link its workbook"
