@@ -12,6 +12,8 @@ namespace esiti {
 struct CheckSummary {
     // "1.0", "1.1" or "indice"; "" for a file that is not well-formed XML.
     std::string version;
+    // False for a file the system would not open: nothing of it was read.
+    bool readable = true;
     // Whether ANAC's schema for that version takes the file.
     bool schemaValid = false;
     std::size_t lots = 0;

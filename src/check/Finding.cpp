@@ -38,6 +38,7 @@ const FindingKind BadRole{"SCHEMA-RUOLO", E, "Ruoli nel raggruppamento non ammes
 const FindingKind BadId{"SCHEMA-ID", E, "Identificativi di dataset non validi o ripetuti", true};
 const FindingKind BadValue{"SCHEMA-VALORE", E, "Valori non validi per il loro tipo", true};
 
+const FindingKind Unreadable{"FILE-NON-LEGGIBILE", E, "File che non si possono leggere"};
 const FindingKind CigMalformed{"CIG-MALFORMATO", E, "CIG malformati"};
 const FindingKind CigWrongCheck{"CIG-CONTROLLO", E, "CIG con caratteri di controllo errati"};
 const FindingKind PersonCodeWrongCheck{
@@ -101,7 +102,7 @@ using namespace kinds;
 const auto all = std::to_array<const FindingKind*>({&NotWellFormed, &WrongRoot, &WrongNamespace,
     &UnexpectedElement, &MissingElement, &MisplacedContent, &EntityReference, &WrongAttribute,
     &WrongXsiAttribute, &TooLong, &BadAmount, &BadDate, &BadInteger, &BadUri, &BadTaxCodeForm,
-    &BadProcedure, &BadRole, &BadId, &BadValue, &CigMalformed, &CigWrongCheck,
+    &BadProcedure, &BadRole, &BadId, &BadValue, &Unreadable, &CigMalformed, &CigWrongCheck,
     &PersonCodeWrongCheck, &PersonCodeMalformed, &NumericCodeWrongCheck, &NumericCodeMalformed,
     &ItalianCodeAsForeignWrong, &PartyWithoutIdentifier, &Over5MB, &UnboundPrefix, &UncheckedType,
     &CigForm, &CigRepeated, &ItalianCodeAsForeign, &DatesReversed, &UnlikelyYear,

@@ -33,6 +33,7 @@ extern const FindingKind BadValue;
 extern const FindingKind UncheckedType;
 
 // The data
+extern const FindingKind Unreadable;
 extern const FindingKind CigMalformed;
 extern const FindingKind CigWrongCheck;
 extern const FindingKind CigForm;

@@ -14,7 +14,9 @@ std::string counted(std::size_t count, const char* one, const char* many)
 std::array<std::string, 2> verdictLines(const CheckSummary& summary)
 {
     std::string schema;
-    if (summary.version.empty())
+    if (!summary.readable)
+        schema = "Il file non si può aprire: non è stato verificato.";
+    else if (summary.version.empty())
         schema = "Il file non è XML ben formato: ANAC non può caricarlo.";
     else if (summary.version == "indice")
         schema = summary.schemaValid

@@ -4,6 +4,7 @@
 #include "AtomicFile.h"
 #include "CheckPage.h"
 #include "Error.h"
+#include "FindingKinds.h"
 #include "TerminalProgress.h"
 #include "Verdict.h"
 
@@ -165,14 +166,16 @@ public:
         m_item.clear();
         begin();
         m_out << m_item << closing(summary);
+        m_finished = true;
     }
 
     // A check that failed half-way still leaves one whole object on its line.
     void abandon()
     {
-        if (m_begun)
+        if (m_begun && !m_finished)
             m_out << "]}\n";
     }
+    bool begun() const { return m_begun; }
 
 private:
     void begin()
@@ -217,6 +220,7 @@ private:
     const std::string& m_file;
     std::string m_item;
     bool m_begun = false;
+    bool m_finished = false;
     std::size_t m_count = 0;
 };
 
@@ -291,6 +295,25 @@ int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err, 
             if (summary.errors > 0)
                 status = 1;
         } catch (const Error& error) {
+            // A file the system would not open is a finding too, with the reason.
+            if (!error.reason().empty() && !json.begun() && (command.json || command.html)) {
+                Finding unreadable;
+                unreadable.kind = &kinds::Unreadable;
+                unreadable.message = "Il file non si può leggere (" + error.reason()
+                    + "): controllare il nome, la cartella e i permessi.";
+                CheckSummary summary;
+                summary.readable = false;
+                summary.errors = 1;
+                if (command.json) {
+                    json.add(unreadable);
+                    json.finish(summary);
+                }
+                if (command.html) {
+                    CheckPageFindings page;
+                    page.add(unreadable);
+                    writeFileAtomically(*command.html, checkPage(file, summary, page));
+                }
+            }
             json.abandon();
             // The files before it are told before it, where both go to one console.
             out.flush();

@@ -61,6 +61,43 @@ TEST(CliCheck, AFindingStaysOneLineWhateverItsValuesHold)
     EXPECT_EQ(result.out.find("\n67CE8"), std::string::npos) << result.out;
 }
 
+// A file name as JSON writes it (Windows names hold backslashes).
+std::string json(const std::string& name)
+{
+    std::string escaped;
+    for (char c : name) {
+        if (c == '\\' || c == '"')
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+TEST(CliCheck, AFileThatCannotBeOpenedIsAFindingWithItsReason)
+{
+    TempDir dir;
+    const std::string missing = dir.file("mancante.xml");
+    const Result asJson = run({"--check", "--format", "json", missing});
+    EXPECT_EQ(asJson.status, 1);
+    EXPECT_EQ(asJson.out,
+        "{\"file\":\"" + json(missing)
+            + "\",\"findings\":[{\"severity\":\"errore\",\"code\":\"FILE-NON-LEGGIBILE\","
+              "\"line\":null,\"lot\":null,\"cig\":null,\"element\":\"\",\"value\":\"\","
+              "\"message\":\"Il file non si può leggere (no such file or folder): controllare il "
+              "nome, la cartella e i permessi.\",\"suggestion\":null}],\"version\":null,"
+              "\"schemaValid\":false,\"summary\":{\"lots\":0,\"participants\":0,\"winners\":0,"
+              "\"groupings\":0,\"datasets\":0,\"awarded\":\"0.00\",\"paid\":\"0.00\","
+              "\"procedures\":{},\"errors\":1,\"warnings\":0,\"notes\":0}}\n");
+    EXPECT_EQ(asJson.err,
+        "esiti-report: Unable to open file \"" + missing + "\": no such file or folder\n");
+
+    const Result page = run({"--check", missing, "--html", dir.file("pagina.html")});
+    EXPECT_EQ(page.status, 1);
+    const std::string html = test::readFile(test::pathOf(dir.file("pagina.html")));
+    EXPECT_NE(html.find("Il file non si può aprire: non è stato verificato."), std::string::npos);
+    EXPECT_NE(html.find("Il file non si può leggere (no such file or folder)"), std::string::npos);
+}
+
 TEST(CliCheck, OneLinePerFindingThenTheSummary)
 {
     TempDir dir;
@@ -103,18 +140,6 @@ TEST(CliCheck, ExitStatusAndFilesThatCannotBeRead)
     EXPECT_EQ(withMissing.err,
         "esiti-report: Unable to open file \"" + missing + "\": no such file or folder\n");
     EXPECT_NE(withMissing.out.find(good + ": riepilogo"), std::string::npos);
-}
-
-// A file name as JSON writes it (Windows names hold backslashes).
-std::string json(const std::string& name)
-{
-    std::string escaped;
-    for (char c : name) {
-        if (c == '\\' || c == '"')
-            escaped += '\\';
-        escaped += c;
-    }
-    return escaped;
 }
 
 TEST(CliCheck, OneJsonObjectPerFileOnOneLine)
