@@ -429,14 +429,29 @@ void QualityChecker::grouping(const Node& grouping)
 {
     std::size_t members = 0;
     std::size_t leaders = 0;
+    // The runs of members that each leader starts: with the first member a leader and
+    // most leaders followed by members of their own, they are several groupings
+    // written as one (a member left out here and there).
+    bool firstIsLeader = false;
+    std::size_t runsWithMembers = 0;
+    std::size_t sinceLeader = 0;
     for (std::size_t i = 0; i < grouping.childCount(); ++i) {
         const Node& member = *grouping.child(i);
         if (member.kind() != NodeKind::Element || localName(member) != "membro")
             continue;
         ++members;
-        if (const Node* role = childNamed(member, "ruolo"))
-            leaders += isLeader(textOf(*role));
+        const Node* role = childNamed(member, "ruolo");
+        if (role && isLeader(textOf(*role))) {
+            firstIsLeader = firstIsLeader || members == 1;
+            runsWithMembers += leaders > 0 && sinceLeader > 0;
+            ++leaders;
+            sinceLeader = 0;
+        } else {
+            ++sinceLeader;
+        }
     }
+    runsWithMembers += leaders > 0 && sinceLeader > 0;
+    const bool severalGroupings = firstIsLeader && runsWithMembers * 2 > leaders;
     if (members < 2)
         return; // not a grouping: the schema says so
     if (leaders == 0)
@@ -444,6 +459,16 @@ void QualityChecker::grouping(const Node& grouping)
             "Il raggruppamento di " + std::to_string(members)
                 + " membri non ha una mandataria (02-MANDATARIA) né una capogruppo "
                   "(04-CAPOGRUPPO): indicare quale membro lo guida.");
+    else if (leaders > 1 && severalGroupings)
+        m_report.add(kinds::GroupingWithSeveralLeaders, grouping.line(), grouping.name(),
+            std::to_string(leaders),
+            "Il raggruppamento di " + std::to_string(members) + " membri ha "
+                + std::to_string(leaders)
+                + " mandatarie o capogruppo, ciascuna seguita dai suoi membri: sono "
+                + std::to_string(leaders) + " raggruppamenti scritti come uno. Dividerlo in "
+                + std::to_string(leaders)
+                + " raggruppamenti, ognuno con la sua mandataria o capogruppo e i membri che la "
+                  "seguono.");
     else if (leaders > 1)
         m_report.add(kinds::GroupingWithSeveralLeaders, grouping.line(), grouping.name(),
             std::to_string(leaders),

@@ -539,6 +539,49 @@ TEST(CheckFile, CertainCorrectionsAreProposed)
     }
 }
 
+// Leaders each followed by their own members are groupings written as one: say
+// into how many to split it; other leaders over one are told to be one.
+TEST(CheckFile, AGroupingOfSeveralGroupingsIsToldHowToSplit)
+{
+    auto grouping = [](const std::vector<const char*>& roles) {
+        std::string members;
+        int code = 435970587;
+        for (const char* role : roles) {
+            members += "<membro><codiceFiscale>00" + std::to_string(code++)
+                + "</codiceFiscale><ragioneSociale>M</ragioneSociale><ruolo>" + role
+                + "</ruolo></membro>";
+        }
+        return "<raggruppamento>" + members + "</raggruppamento>";
+    };
+    const char* leader = "02-MANDATARIA";
+    const char* member = "01-MANDANTE";
+    const struct {
+        std::vector<const char*> roles;
+        std::string message;
+    } cases[] = {
+        {{leader, member, leader, member, leader, member},
+            "Il raggruppamento di 6 membri ha 3 mandatarie o capogruppo, ciascuna seguita dai suoi "
+            "membri: sono 3 raggruppamenti scritti come uno. Dividerlo in 3 raggruppamenti, ognuno "
+            "con la sua mandataria o capogruppo e i membri che la seguono."},
+        {{leader, member, member, "04-CAPOGRUPPO", member, leader},
+            "Il raggruppamento di 6 membri ha 3 mandatarie o capogruppo, ciascuna seguita"},
+        // A member left out here and there, as in a real file.
+        {{leader, member, leader, leader, member},
+            "Il raggruppamento di 5 membri ha 3 mandatarie o capogruppo, ciascuna seguita"},
+        {{member, leader, leader},
+            "Il raggruppamento di 3 membri ha 2 mandatarie o capogruppo: ce n'è una sola, gli "
+            "altri membri sono mandanti (01-MANDANTE) o associati."},
+        {{leader, leader, member},
+            "Il raggruppamento di 3 membri ha 2 mandatarie o capogruppo: ce"},
+    };
+    for (const auto& c : cases) {
+        const auto found = checked(dataset(lot("1234567CE7", grouping(c.roles))))
+                               .withCode("RAGGRUPPAMENTO-PIU-MANDATARIE");
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_TRUE(found[0].message.starts_with(c.message)) << found[0].message;
+    }
+}
+
 TEST(CheckFile, AReferenceYearFarFromThePublication)
 {
     for (const auto& [year, told] : std::vector<std::pair<std::string, bool>>{
