@@ -45,11 +45,12 @@ fail() {
     [ ! -f "$log" ] || { echo "events:" >&2; cat "$log" >&2; }
     exit 1
 }
-# Waits (at most 60 s, against a hang) for the next event of the log that matches
-# the extended regular expression $1; leaves it in $event.
+# Waits (at most $2 seconds, 120 by default, against a hang: a loaded machine can
+# be slow) for the next event of the log that matches the extended regular
+# expression $1; leaves it in $event.
 seen=0
 waitEvent() {
-    local line number end=$((SECONDS + 60))
+    local line number end=$((SECONDS + ${2:-120}))
     while [ "$SECONDS" -lt "$end" ]; do
         if [ -f "$log" ]; then
             line=$(tail -n +"$((seen + 1))" "$log" | grep -n -m 1 -E -- "$1" || true)
@@ -66,7 +67,7 @@ waitEvent() {
 }
 # The one visible top-level window whose name matches $1, waited for.
 waitWindow() {
-    local id end=$((SECONDS + 60))
+    local id end=$((SECONDS + 120))
     while [ "$SECONDS" -lt "$end" ]; do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1 || true)
         [ -z "$id" ] || { echo "$id"; return; }
@@ -75,7 +76,7 @@ waitWindow() {
     fail "no window $1"
 }
 waitGone() {
-    local end=$((SECONDS + 60))
+    local end=$((SECONDS + 120))
     while [ "$SECONDS" -lt "$end" ]; do
         xdotool search --onlyvisible --name "$2" 2>/dev/null | grep -qx "$1" || return 0
         sleep 0.05
@@ -104,7 +105,8 @@ start() {
     seen=0
     wine "$exe" "$@" >"$files/program.out" 2>&1 &
     program=$!
-    waitEvent '^ready '
+    # The first window of a new prefix sets up Wine's display and fonts first.
+    waitEvent '^ready ' 300
     read -r _ originX originY dpi <<<"$event"
 }
 # Clicks the middle of a control at its place in the form (96 DPI pixels).
