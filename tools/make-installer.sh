@@ -43,6 +43,7 @@ windows() { echo "${1//\//\\}"; }
 } >"$work/unfiles.nsh"
 
 sizeKb=$(du -sk --apparent-size "$program/" | cut -f1)
-(cd "$work" && makensis -NOCD -V2 -DVERSION="$version" -DOUTFILE=setup.exe \
+name=$(basename "$out")
+(cd "$work" && makensis -NOCD -V2 -DVERSION="$version" -DOUTFILE="$name" \
     -DICON=esiti-viewer.ico -DSIZE_KB="$sizeKb" "$script")
-mv "$work/setup.exe" "$out"
+mv "$work/$name" "$out"
