@@ -57,7 +57,8 @@ cp docs/immagini/*.png "$work/guide/immagini/"
 
 step "Debian package: $deb"
 root=$work/deb/root
-DESTDIR=$root cmake --install "$linuxBuild" --prefix /usr --strip >/dev/null
+DESTDIR=$root cmake --install "$linuxBuild" --prefix /usr >/dev/null
+strip --strip-unneeded --remove-section=.comment --remove-section=.note "$root/usr/bin/"*
 doc=$root/usr/share/doc/esiti-viewer
 mkdir -p "$doc" "$root/usr/share/man/man1" "$root/DEBIAN"
 cp -r "$work/guide/." "$doc/"
@@ -85,7 +86,7 @@ sed "s/@VERSION@/$version/; s/@ARCH@/$arch/; s/@SIZE@/$size/; s/@DEPENDS@/$depen
 chmod 0644 "$root/DEBIAN/"*
 dpkg-deb --root-owner-group -Zxz --build "$root" "$dist/$deb" >/dev/null
 # Errors fail the build; the warnings kept are listed in the README.
-lintian --fail-on error --suppress-tags running-with-root-privileges "$dist/$deb"
+lintian --fail-on error "$dist/$deb"
 
 step "Windows installer: $setup"
 program=$work/windows/esiti-viewer-$version
