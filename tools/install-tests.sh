@@ -120,13 +120,14 @@ unixPath() { winepath -u "$1" 2>/dev/null; }
 localAppData=$(unixPath "$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')")
 appData=$(unixPath "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')")
 installDir=$localAppData/Programs/esiti-viewer
-startMenu=$appData/Microsoft/Windows/Start Menu/Programs
+startMenu="$appData/Microsoft/Windows/Start Menu/Programs"
 uninstallKey='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\esiti-viewer'
 # A registry key's values as NAME=DATA lines, or nothing when it is not there.
 regValues() {
     wine reg query "$1" </dev/null 2>/dev/null | tr -d '\r' \
         | sed -n 's/^ \{4\}\(([^)]*)\|[^ ]*\) \{4\}REG_[A-Z_]* \{4\}\(.*\)$/\1=\2/p; s/^ \{4\}\(([^)]*)\|[^ ]*\) \{4\}REG_[A-Z_]*$/\1=/p'
 }
+keyExists() { wine reg query "$1" </dev/null >/dev/null 2>&1; }
 # Everything of the prefix that names the program: files and folders, registry.
 traces() {
     wineserver -w
@@ -141,13 +142,14 @@ userFiles() { (cd "$WINEPREFIX/drive_c/users" && find . -type f | sort); }
     echo uninstall.exe) | sort >"$work/expected-files.txt"
 
 step "Windows installer: an older build, then ${setup#"$src"/} over it"
-# The older build: this one's files and one more, which the update must remove.
+# The older build: small files under this one's names, and one more, which the
+# update must remove.
 older=$work/older
-mkdir -p "$older"
-unzip -q "$zip" -d "$older"
-mv "$older/esiti-viewer-$version" "$older/program"
-rm "$older/program/LEGGIMI.txt"
-echo "un file della versione precedente" >"$older/program/vecchio.txt"
+mkdir -p "$older/program"
+(sed '/^uninstall.exe$/d' "$work/expected-files.txt"; echo vecchio.txt) | while read -r file; do
+    mkdir -p "$older/program/$(dirname "$file")"
+    echo "della versione precedente" >"$older/program/$file"
+done
 python3 - "$older/esiti-viewer.ico" <<'ICON'
 import struct, sys
 # The smallest icon: one 1x1 picture.
@@ -191,7 +193,7 @@ check "Open with: the command starts the window with the file" \
     grep -qxF "(Default)=\"$installDirWindows\\esiti-viewer.exe\" \"%1\"" \
     <(regValues 'HKCU\Software\Classes\Applications\esiti-viewer.exe\shell\open\command')
 check "Open with: the program in .xml's OpenWithList" \
-    wine reg query 'HKCU\Software\Classes\.xml\OpenWithList\esiti-viewer.exe' </dev/null
+    keyExists 'HKCU\Software\Classes\.xml\OpenWithList\esiti-viewer.exe'
 check "Open with: the default program for .xml untouched" \
     test -z "$(regValues 'HKCU\Software\Classes\.xml' | grep '^(Default)=.')"
 
@@ -223,9 +225,11 @@ windowTest() (
     export DISPLAY=":$(cat "$work/display")" ESITI_VIEWER_TEST_LOG
     ESITI_VIEWER_TEST_LOG=$(windowsPath "$windowLog")
     wine "$viewerWindows" "$(windowsPath "$sample")" >"$work/window.out" 2>&1 &
-    # At most a minute, against a hang.
+    local window=$!
+    # Until the window is shown or the program ends; at most a minute, against a hang.
     for ((i = 0; i < 1200; i++)); do
         grep -q '^ready ' "$windowLog" 2>/dev/null && break
+        kill -0 "$window" 2>/dev/null || break
         sleep 0.05
     done
     grep -qxF "path $(windowsPath "$sample")" "$windowLog"
@@ -249,7 +253,7 @@ check "after a restart, the user's folders hold the files they held before insta
     diff "$work/user-files-before.txt" <(userFiles)
 
 step "Windows zip in a folder with an accent and a space"
-zipFolder=$work/zip/Città con spazi
+zipFolder="$work/zip/Città con spazi"
 mkdir -p "$zipFolder"
 unzip -q "$zip" -d "$zipFolder"
 program=$zipFolder/esiti-viewer-$version

@@ -93,6 +93,7 @@ program=$work/windows/esiti-viewer-$version
 mkdir -p "$program"
 cp "$windowsViewer" "$program/esiti-viewer.exe"
 cp "$windowsBuild/esiti-report.exe" samples/esiti-sample.xml "$program/"
+x86_64-w64-mingw32-strip "$program/"*.exe
 cp -r "$work/guide/." "$program/"
 # One icon file of the PNG pictures, for the installer and the uninstaller.
 python3 - resources/icons/esiti-viewer-{16,32,48,256}.png "$work/esiti-viewer.ico" <<'ICON'
