@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Windows pass of ./test.sh: cross-builds the Qt-free targets for 64-bit Windows
-# with Debian's MinGW-w64, runs their tests under Wine without a display, and
-# compares esiti-report.exe's reports byte for byte, and its workbooks and CSVs
-# sheet by sheet, with the Linux build's.
+# The Windows pass of ./test.sh: cross-builds the Qt-free targets and the Win32
+# window for 64-bit Windows with Debian's MinGW-w64, runs their tests under Wine
+# without a display, compares esiti-report.exe's reports byte for byte, and its
+# workbooks and CSVs sheet by sheet, with the Linux build's, then drives
+# esiti-viewer.exe on a virtual display (tools/window-scenario.sh).
 #   tools/windows-pass.sh [--build-only] [LINUX_BUILD [WORK]]
 # LINUX_BUILD holds the Linux esiti-report (default build/); WORK is the Windows build
 # folder with its own Wine prefix (default build-windows/). libxml2 and libxlsxwriter
@@ -24,7 +25,8 @@ step() { echo "== Windows pass [${SECONDS} s]: $*"; }
 
 step "Debian packages"
 esiti_install_packages cmake ninja-build dpkg-dev xz-utils g++-mingw-w64-x86-64-posix \
-    wine wine64 googletest libxml2-dev libxlsxwriter-dev libz-mingw-w64-dev python3
+    wine wine64 googletest libxml2-dev libxlsxwriter-dev libz-mingw-w64-dev python3 \
+    xvfb xdotool x11-xserver-utils imagemagick
 
 cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release)
 
@@ -104,7 +106,7 @@ mkdir -p "$cache"
 ) 9>"$cache/lock"
 step "libxml2, libxlsxwriter and GoogleTest for Windows: $prefix"
 
-step "Cross-building the report, stylesheet and desktop libraries, esiti-report.exe, the tests"
+step "Cross-building the libraries, esiti-report.exe, esiti-viewer.exe, the tests"
 cmake -S . -B "$work/build" "${cross[@]}" -DESITI_WIN_PREFIX="$prefix" -DESITI_BUILD_GUI=OFF \
     >"$work/configure.log" || { cat "$work/configure.log" >&2; exit 1; }
 cmake --build "$work/build"
@@ -251,4 +253,8 @@ while read -r name alias; do
     fi
 done < <(sed -n 's/^ *{[0-9]*, "\([^"]*\)", "\{0,1\}\([^",]*\)"\{0,1\}},$/\1 \2/p' \
     src/xml/CodePages.cpp | sed 's/ nullptr$//')
+
+step "esiti-viewer.exe driven on a virtual display, with a Wine prefix of its own"
+tools/window-scenario.sh "$work" "$linuxReport"
+echo "screenshots: $work/screenshots/"
 step "done"
