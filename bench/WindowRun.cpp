@@ -3,11 +3,11 @@
 // measures beside esiti-report on the same file.
 //   esiti-window-run FILE.xml FOLDER     writes esitiX.html and its pictures into FOLDER
 #include "Desktop.h"
-#include "HandlerCall.h"
 #include "uMain.h"
 
 #include <QApplication>
 
+#include <exception>
 #include <iostream>
 
 int main(int argc, char** argv)
@@ -23,13 +23,13 @@ int main(int argc, char** argv)
     int status = 0;
     esiti::desktop().information = [](QWidget*, const QString&) {};
     esiti::desktop().openInBrowser = [](const std::string&) { return true; };
-    esiti::desktop().error = [&status](const QString&, const QString& text) {
-        std::cerr << text.toStdString() << '\n';
-        status = 1;
-        return true;
-    };
     esiti::TForm1 window;
     window.show();
-    esiti::callHandler([&] { window.ViewEsitiHtml(QString::fromLocal8Bit(argv[1])); });
+    try {
+        window.ViewEsitiHtml(QString::fromLocal8Bit(argv[1]));
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        status = 1;
+    }
     return status;
 }

@@ -3,6 +3,7 @@
 #include "BrowserLauncher.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -31,6 +32,17 @@ Desktop& desktop()
 {
     static Desktop current = realDesktop();
     return current;
+}
+
+QString openDialogFolder(const QString& programFolder, const QString& lastChosenFolder)
+{
+    if (!lastChosenFolder.isEmpty())
+        return lastChosenFolder;
+    for (const char* system : {"/usr/", "/bin/", "/sbin/", "/opt/", "/snap/", "/app/"}) {
+        if ((programFolder + '/').startsWith(system))
+            return QDir::homePath();
+    }
+    return programFolder;
 }
 
 QString applicationTitle()

@@ -25,6 +25,12 @@ struct Desktop {
 Desktop& desktop();
 Desktop realDesktop();
 
+// The folder the open dialog starts in: the program's own folder; then, as the
+// Windows dialog does for the same call, the folder of the file last chosen in
+// this run (empty before). A program installed among the system's programs starts
+// in the user's home folder instead, where the files are.
+QString openDialogFolder(const QString& programFolder, const QString& lastChosenFolder);
+
 // The caption of the program's boxes: the executable's file name without extension.
 QString applicationTitle();
 

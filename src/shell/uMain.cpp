@@ -2,70 +2,23 @@
 
 #include "ui_uMain.h"
 
-#include "Amount.h"
-#include "AtomicFile.h"
-#include "CheckPage.h"
 #include "Desktop.h"
-#include "FileCheck.h"
-#include "HandlerCall.h"
-#include "NotWellFormedError.h"
-#include "ReportAssembly.h"
-#include "SpreadsheetExport.h"
-#include "TemporaryFolder.h"
-#include "Termination.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
-#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <climits>
 
 namespace esiti {
 
 namespace {
-
-// The progress of a run on the window's bar. Between lots the window answers
-// (once per lot), and a run stops there when the program is ending.
-class BarProgress : public ReportProgress {
-public:
-    explicit BarProgress(QProgressBar& bar)
-        : m_bar(bar)
-    {
-    }
-
-    void BeginLots(std::size_t count) override
-    {
-        m_bar.setMinimum(0);
-        m_bar.setMaximum(static_cast<int>(std::min<std::size_t>(count, INT_MAX)));
-        m_bar.setValue(0);
-        m_bar.setVisible(true);
-    }
-
-    void LotReached(std::size_t index) override
-    {
-        m_bar.setValue(static_cast<int>(std::min<std::size_t>(index, INT_MAX)));
-        answerUser();
-    }
-
-    // The bar stays hidden while the file is read; the window answers all the same.
-    void stillReading() override { answerUser(); }
-
-private:
-    void answerUser()
-    {
-        QCoreApplication::processEvents();
-        if (terminationRequested())
-            throw RunAborted();
-    }
-
-    QProgressBar& m_bar;
-};
 
 bool fitsIn(const QLabel& label, const QFont& font)
 {
@@ -104,31 +57,16 @@ void fitLabels(const std::initializer_list<QLabel*>& labels)
     }
 }
 
-// Marks a run as under way for as long as it lasts, whichever way it ends.
-class RunningFlag {
-public:
-    explicit RunningFlag(bool& flag)
-        : m_flag(flag)
-    {
-        m_flag = true;
-    }
-    ~RunningFlag() { m_flag = false; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
-
-private:
-    bool& m_flag;
-};
-
 } // namespace
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(const QString& path, QWidget* parent)
     : QWidget(parent,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
     , ui(std::make_unique<Ui::TForm1>())
     , m_openDialogXML(new QFileDialog(this))
     , m_actViewXML(new QAction("View XML", new QObject(this)))
+    , m_runs(*this, [](const std::string& file) { return desktop().openInBrowser(file); })
 {
     ui->setupUi(this);
     setObjectName("Form1");
@@ -141,7 +79,7 @@ TForm1::TForm1(QWidget* parent)
 
     auto handle = [this](QPushButton* button, void (TForm1::*handler)()) {
         connect(button, &QPushButton::clicked, this,
-            [this, handler] { callHandler([&] { (this->*handler)(); }); });
+            [this, handler] { m_runs.handle([&] { (this->*handler)(); }); });
     };
     handle(ui->Button3, &TForm1::Button3Click);
     handle(ui->Button5, &TForm1::Button5Click);
@@ -149,7 +87,7 @@ TForm1::TForm1(QWidget* parent)
     handle(ui->Button2, &TForm1::Button2Click);
     handle(ui->Button4, &TForm1::Button4Click);
     connect(ui->Button1, &QPushButton::clicked, this, [this] {
-        callHandler([this] {
+        m_runs.handle([this] {
             Button1Click();
             executeActViewXML();
         });
@@ -157,10 +95,13 @@ TForm1::TForm1(QWidget* parent)
     m_actViewXML->parent()->setObjectName("ActionList1");
     m_actViewXML->setObjectName("actViewXML");
     connect(m_actViewXML, &QAction::triggered, this,
-        [this] { callHandler([this] { actViewXMLExecute(); }); });
+        [this] { m_runs.handle([this] { actViewXMLExecute(); }); });
     ui->Image1->installEventFilter(this);
 
     FormCreate();
+    // A file named when the program was started (as "Open with" does) waits in the
+    // field; nothing runs until a button is pressed.
+    ui->edtXmlAnac->setText(path);
 }
 
 TForm1::~TForm1()
@@ -171,128 +112,97 @@ TForm1::~TForm1()
 void TForm1::FormCreate()
 {
     ui->edtXmlAnac->setText(QString());
-    m_memo1.clear();
-    m_memOut.reset();
+    m_runs.clearBuffers();
 }
 
 void TForm1::Button3Click()
 {
-    // Always start from the program's own folder, whatever was chosen before.
-    m_openDialogXML->setDirectory(QCoreApplication::applicationDirPath());
-    if (m_openDialogXML->exec() == QDialog::Accepted && !m_openDialogXML->selectedFiles().isEmpty())
-        ui->edtXmlAnac->setText(m_openDialogXML->selectedFiles().constFirst());
+    m_openDialogXML->setDirectory(
+        openDialogFolder(QCoreApplication::applicationDirPath(), m_lastChosenFolder));
+    if (m_openDialogXML->exec() == QDialog::Accepted
+        && !m_openDialogXML->selectedFiles().isEmpty()) {
+        const QString chosen = m_openDialogXML->selectedFiles().constFirst();
+        ui->edtXmlAnac->setText(chosen);
+        m_lastChosenFolder = QFileInfo(chosen).absolutePath();
+    }
 }
 
 void TForm1::Button5Click()
 {
-    // A run under way keeps the window answering; another one must not start inside it.
-    if (m_running)
-        return;
     ViewEsitiHtml(ui->edtXmlAnac->text());
 }
 
 void TForm1::Button6Click()
 {
-    if (m_running)
-        return;
     checkXml(ui->edtXmlAnac->text());
 }
 
 void TForm1::Button2Click()
 {
-    requestTermination();
+    m_runs.requestTermination();
 }
 
 void TForm1::Image1Click() {}
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    requestTermination();
+    m_runs.requestTermination();
     event->accept();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->Image1 && event->type() == QEvent::MouseButtonRelease)
-        callHandler([this] { Image1Click(); });
+        m_runs.handle([this] { Image1Click(); });
     return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::ViewEsitiHtml(const QString& path)
 {
-    const RunningFlag running(m_running);
-    m_memo1.clear();
-    m_memOut.reset();
-
-    BarProgress progress(*ui->pbCigProcess);
-    ReportText report = AssembleReport(path.toStdString(), progress);
-    ui->pbCigProcess->setVisible(false);
-
-    desktop().information(this, "Elaborazione del file XML completata.");
-
-    m_memOut = std::move(report);
-    const std::string reportPath = temporaryFolder() + "esitiX.html";
-    writeFileAtomically(reportPath, reportFilePieces(*m_memOut));
-    writeBanner(temporaryFolder());
-    showInBrowser(reportPath);
+    m_runs.ViewEsitiHtml(path.toStdString());
 }
 
 void TForm1::checkXml(const QString& path)
 {
-    const RunningFlag running(m_running);
-    m_memo1.clear();
+    m_runs.checkXml(path.toStdString());
+}
 
-    // The same reading writes the file's workbook, which the page links.
-    BarProgress progress(*ui->pbCigProcess);
-    CheckPageFindings findings;
-    CheckSummary summary;
-    std::string workbook = "esitiX.xlsx";
-    try {
-        ReplacingFile file(temporaryFolder() + workbook);
-        summary = writeWorkbook(path.toStdString(), file, progress, {}, &findings);
-        file.commit();
-    } catch (const NotWellFormedError&) {
-        // Such a file has no workbook; its page tells the reader's error.
-        workbook.clear();
-        findings = CheckPageFindings();
-        summary = checkFile(path.toStdString(), findings, progress);
-    }
+void TForm1::showProgress(std::size_t lots)
+{
+    ui->pbCigProcess->setMinimum(0);
+    ui->pbCigProcess->setMaximum(static_cast<int>(std::min<std::size_t>(lots, INT_MAX)));
+    ui->pbCigProcess->setValue(0);
+    ui->pbCigProcess->setVisible(true);
+}
+
+void TForm1::advanceProgress(std::size_t lot)
+{
+    ui->pbCigProcess->setValue(static_cast<int>(std::min<std::size_t>(lot, INT_MAX)));
+}
+
+void TForm1::hideProgress()
+{
     ui->pbCigProcess->setVisible(false);
-
-    desktop().information(this,
-        QString::fromStdString("Verifica completata: " + italianNumber(summary.errors)
-            + (summary.errors == 1 ? " errore, " : " errori, ") + italianNumber(summary.warnings)
-            + (summary.warnings == 1 ? " avviso." : " avvisi.")));
-
-    const std::string pagePath = temporaryFolder() + "esitiX-verifica.html";
-    writeFileAtomically(pagePath, checkPage(path.toStdString(), summary, findings, workbook));
-    showInBrowser(pagePath);
 }
 
-// Without a browser the user is told where the file is, to open it by hand.
-void TForm1::showInBrowser(const std::string& path)
+void TForm1::answerUser()
 {
-    if (!desktop().openInBrowser(path)) {
-        desktop().information(this,
-            "Impossibile avviare il browser.\nIl file è stato salvato in:\n"
-                + QString::fromStdString(path));
-    }
+    QCoreApplication::processEvents();
 }
 
-// The report shows "./esitix.jpg": on a file system that tells cases apart only
-// that name finds the picture, so it is written under both names; "esitiX.jpg"
-// comes last, so that it is the name left where cases are one.
-void TForm1::writeBanner(const std::string& folder) const
+void TForm1::inform(const std::string& text)
 {
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    const QImage banner = ui->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-    if (!banner.save(&buffer, "JPG", 75))
-        throw unableToCreate(folder + "esitiX.jpg");
-    const std::string_view bytes(jpeg.constData(), static_cast<std::size_t>(jpeg.size()));
-    for (const char* name : {"esitix.jpg", "esitiX.jpg"})
-        writeFileAtomically(folder + name, bytes);
+    desktop().information(this, QString::fromStdString(text));
+}
+
+bool TForm1::askGoOn(const std::string& text)
+{
+    return desktop().error(applicationTitle(), QString::fromStdString(text));
+}
+
+void TForm1::quit()
+{
+    desktop().quit();
 }
 
 } // namespace esiti
