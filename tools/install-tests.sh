@@ -150,14 +150,7 @@ mkdir -p "$older/program"
     mkdir -p "$older/program/$(dirname "$file")"
     echo "della versione precedente" >"$older/program/$file"
 done
-python3 - "$older/esiti-viewer.ico" <<'ICON'
-import struct, sys
-# The smallest icon: one 1x1 picture.
-bitmap = struct.pack("<IiiHHIIiiII", 40, 1, 2, 1, 32, 0, 8, 0, 0, 0, 0) + b"\0" * 8
-open(sys.argv[1], "wb").write(struct.pack("<HHH", 0, 1, 1)
-    + struct.pack("<BBBBHHII", 1, 1, 0, 0, 1, 32, len(bitmap), 22) + bitmap)
-ICON
-tools/make-installer.sh "$older/program" 0.9.0 "$older/esiti-viewer.ico" "$older/esiti-viewer-0.9.0-setup.exe" \
+tools/make-installer.sh "$older/program" 0.9.0 resources/windows/esiti-viewer.ico "$older/esiti-viewer-0.9.0-setup.exe" \
     >"$older/makensis.log"
 check "no trace of the program in the prefix before installing" test -z "$(traces)"
 userFiles >"$work/user-files-before.txt"

@@ -95,20 +95,7 @@ cp "$windowsViewer" "$program/esiti-viewer.exe"
 cp "$windowsBuild/esiti-report.exe" samples/esiti-sample.xml "$program/"
 x86_64-w64-mingw32-strip "$program/"*.exe
 cp -r "$work/guide/." "$program/"
-# One icon file of the PNG pictures, for the installer and the uninstaller.
-python3 - resources/icons/esiti-viewer-{16,32,48,256}.png "$work/esiti-viewer.ico" <<'ICON'
-import struct, sys
-*pictures, target = sys.argv[1:]
-images = [open(path, "rb").read() for path in pictures]
-offset = 6 + 16 * len(images)
-entries = b""
-for image in images:
-    width, height = struct.unpack(">II", image[16:24])
-    entries += struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(image), offset)
-    offset += len(image)
-open(target, "wb").write(struct.pack("<HHH", 0, 1, len(images)) + entries + b"".join(images))
-ICON
-tools/make-installer.sh "$program" "$version" "$work/esiti-viewer.ico" "$dist/$setup"
+tools/make-installer.sh "$program" "$version" resources/windows/esiti-viewer.ico "$dist/$setup"
 
 step "Windows zip: $zip"
 # For Notepad: CR LF.
