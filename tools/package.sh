@@ -4,9 +4,8 @@
 #   tools/package.sh [LINUX_BUILD [WINDOWS_WORK]]
 # It reuses ./test.sh's builds, build/ and build-windows/ (the Windows pass's work
 # folder) by default, and builds what is missing: the two Linux programs, and the
-# Windows ones through tools/windows-pass.sh --build-only. ESITI_WINDOWS_VIEWER names
-# another esiti-viewer.exe to package. The version is the one of project() in
-# CMakeLists.txt, as the builds carry it.
+# Windows ones through tools/windows-pass.sh --build-only. The version is the one of
+# project() in CMakeLists.txt, as the builds carry it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
@@ -32,8 +31,6 @@ if [ -f "$windowsBuild/build.ninja" ]; then
 else
     tools/windows-pass.sh --build-only "$linuxBuild" "$windowsWork"
 fi
-windowsViewer=${ESITI_WINDOWS_VIEWER:-$windowsBuild/esiti-viewer.exe}
-[ -f "$windowsViewer" ] || { echo "No Windows window at $windowsViewer" >&2; exit 1; }
 
 projectVersion() { sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt"; }
 version=$(projectVersion "$linuxBuild")
@@ -85,14 +82,14 @@ sed "s/@VERSION@/$version/; s/@ARCH@/$arch/; s/@SIZE@/$size/; s/@DEPENDS@/$depen
 (cd "$root" && find usr -type f -print0 | sort -z | xargs -0 md5sum >DEBIAN/md5sums)
 chmod 0644 "$root/DEBIAN/"*
 dpkg-deb --root-owner-group -Zxz --build "$root" "$dist/$deb" >/dev/null
-# Errors fail the build; the warnings kept are listed in the README.
+# Errors fail the build; the informational tags left are listed in the README.
 lintian --fail-on error "$dist/$deb"
 
 step "Windows installer: $setup"
 program=$work/windows/esiti-viewer-$version
 mkdir -p "$program"
-cp "$windowsViewer" "$program/esiti-viewer.exe"
-cp "$windowsBuild/esiti-report.exe" samples/esiti-sample.xml "$program/"
+cp "$windowsBuild/esiti-viewer.exe" "$windowsBuild/esiti-report.exe" samples/esiti-sample.xml \
+    "$program/"
 x86_64-w64-mingw32-strip "$program/"*.exe
 cp -r "$work/guide/." "$program/"
 tools/make-installer.sh "$program" "$version" resources/windows/esiti-viewer.ico "$dist/$setup"
