@@ -150,8 +150,8 @@ mkdir -p "$older/program"
     mkdir -p "$older/program/$(dirname "$file")"
     echo "della versione precedente" >"$older/program/$file"
 done
-tools/make-installer.sh "$older/program" 0.9.0 resources/windows/esiti-viewer.ico "$older/esiti-viewer-0.9.0-setup.exe" \
-    >"$older/makensis.log"
+tools/make-installer.sh "$older/program" 0.9.0 resources/windows/esiti-viewer.ico \
+    "$older/esiti-viewer-0.9.0-setup.exe" >"$older/makensis.log"
 check "no trace of the program in the prefix before installing" test -z "$(traces)"
 userFiles >"$work/user-files-before.txt"
 wine "$older/esiti-viewer-0.9.0-setup.exe" /S </dev/null
@@ -162,8 +162,10 @@ wineserver -w
 
 check "the installed files, and nothing stale of the older build" \
     diff "$work/expected-files.txt" <(cd "$installDir" && find . -type f | sed 's|^\./||' | sort)
-check "the installed programs are those of the zip" \
-    cmp "$installDir/esiti-report.exe" <(unzip -p "$zip" "esiti-viewer-$version/esiti-report.exe")
+for program in esiti-viewer.exe esiti-report.exe; do
+    check "the installed $program is the zip's" \
+        cmp "$installDir/$program" <(unzip -p "$zip" "esiti-viewer-$version/$program")
+done
 check "one installation of the program" \
     test "$(cd "$WINEPREFIX/drive_c" && find . -type d -iname 'esiti-viewer*' | wc -l)" -eq 1
 for shortcut in "esiti-viewer.lnk" "Guida di esiti-viewer.lnk"; do
