@@ -27,7 +27,7 @@ cmake --build "$linuxBuild" --target esiti-report esiti-viewer
 
 step "The Windows programs in ${windowsBuild#"$src"/}"
 if [ -f "$windowsBuild/build.ninja" ]; then
-    cmake --build "$windowsBuild"
+    cmake --build "$windowsBuild" --target esiti-report esiti-viewer
 else
     tools/windows-pass.sh --build-only "$linuxBuild" "$windowsWork"
 fi

@@ -9,7 +9,7 @@
 # folder with its own Wine prefix (default build-windows/). libxml2 and libxlsxwriter
 # (the versions the Linux build links, from Debian's source packages) and GoogleTest
 # are built once per version into ${XDG_CACHE_HOME:-$HOME/.cache}/esiti-viewer/windows/.
-# --build-only stops once the programs are built (for tools/package.sh).
+# --build-only builds the two programs only, and stops (for tools/package.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
@@ -109,8 +109,11 @@ step "libxml2, libxlsxwriter and GoogleTest for Windows: $prefix"
 step "Cross-building the libraries, esiti-report.exe, esiti-viewer.exe, the tests"
 cmake -S . -B "$work/build" "${cross[@]}" -DESITI_WIN_PREFIX="$prefix" -DESITI_BUILD_GUI=OFF \
     >"$work/configure.log" || { cat "$work/configure.log" >&2; exit 1; }
+if $buildOnly; then
+    cmake --build "$work/build" --target esiti-report esiti-viewer
+    exit 0
+fi
 cmake --build "$work/build"
-$buildOnly && exit 0
 
 # Headless: no display, no Mono or Gecko prompts, no menu entries under $HOME. Wine
 # hands file names given on its command line over in the locale's encoding: UTF-8.
