@@ -2,6 +2,7 @@
 
 #include "Amount.h"
 #include "HtmlEscape.h"
+#include "Verdict.h"
 
 namespace esiti {
 
@@ -133,24 +134,10 @@ std::string checkPage(const std::string& fileName, const CheckSummary& summary,
         + "</style>\n</head>\n<body>\n<main>\n<h1>Verifica del file XML</h1>\n<p class=\"file\">"
         + EscapeHtml(fileName) + "</p>\n";
     const bool index = summary.version == "indice";
-    std::string verdict;
-    if (summary.version.empty())
-        verdict = "Il file non è XML ben formato: nessun programma può leggerlo così com'è.";
-    else if (summary.schemaValid)
-        verdict = index
-            ? "Il file indice è valido secondo lo schema ANAC degli indici."
-            : "Il file è valido secondo lo schema ANAC della versione " + summary.version + ".";
-    else
-        verdict = index ? "Il file indice non è valido secondo lo schema ANAC degli indici: ANAC "
-                          "lo rifiuterebbe."
-                        : "Il file non è valido secondo lo schema ANAC della versione "
-                + summary.version + ": ANAC lo rifiuterebbe.";
-    if (summary.schemaValid && summary.errors > 0)
-        verdict += " Ha però " + counted(summary.errors, "errore", "errori")
-            + " nei dati, da correggere prima di pubblicarlo.";
+    const auto [schema, faults] = verdictLines(summary);
     const char* tone = !summary.schemaValid ? "non-valido" : summary.errors > 0 ? "dati" : "valido";
-    page += std::string("<p class=\"verdict ") + tone + "\">" + verdict
-        + "</p>\n<ul class=\"counts\"><li class=\"errore\">"
+    page += std::string("<p class=\"verdict ") + tone + "\">" + EscapeHtml(schema) + "<br>\n"
+        + EscapeHtml(faults) + "</p>\n<ul class=\"counts\"><li class=\"errore\">"
         + counted(summary.errors, "errore", "errori") + "</li><li class=\"avviso\">"
         + counted(summary.warnings, "avviso", "avvisi") + "</li><li class=\"nota\">"
         + counted(summary.notes, "nota", "note") + "</li></ul>\n";

@@ -5,6 +5,7 @@
 #include "CheckPage.h"
 #include "Error.h"
 #include "TerminalProgress.h"
+#include "Verdict.h"
 
 #include <cstdio>
 #include <new>
@@ -153,6 +154,8 @@ std::pair<std::string, std::string> jsonObject(const std::string& file, const Ch
 std::string summaryLines(const std::string& file, const CheckSummary& summary)
 {
     std::string text = file + ": riepilogo\n";
+    for (const std::string& line : verdictLines(summary))
+        text += "  " + line + "\n";
     if (summary.version.empty()) {
         text += "  il file non è XML ben formato\n";
     } else {

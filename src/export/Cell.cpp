@@ -40,7 +40,10 @@ Cell dateCell(std::string_view text, std::uint32_t line)
     constexpr std::size_t PlainDate = 10; // YYYY-MM-DD: no time zone, no blanks
     if (text.size() != PlainDate)
         return cell;
-    if (const auto date = parseDate(text); date && date->year >= 1900) {
+    // Spreadsheets count 1900 as a leap year: before 1 March 1900 their days are
+    // one off, so such a date stays text.
+    if (const auto date = parseDate(text);
+        date && (date->year > 1900 || (date->year == 1900 && date->month >= 3))) {
         cell.kind = CellKind::Date;
         cell.date = *date;
     }

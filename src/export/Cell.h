@@ -13,7 +13,7 @@ enum class CellKind {
     Text, // the file's text exactly
     Number, // a count or a line
     Amount, // a valid amount, shown with two decimals
-    Date, // a valid date without a time zone, from 1900 on
+    Date, // a valid date without a time zone, from 1 March 1900 on
 };
 
 // One cell of a table row. Its text lives as long as the node it was read from.
@@ -30,7 +30,8 @@ Cell numberCell(double number);
 // An Amount when the text is a valid amount, else its Text.
 Cell amountCell(std::string_view text, std::uint32_t line = 0);
 // A Date when the text is a valid date, written without blanks around or a time
-// zone and from a year a spreadsheet can show (1900 to 9999); else its Text.
+// zone and from a day a spreadsheet shows exactly (1 March 1900 to 9999); else
+// its Text.
 Cell dateCell(std::string_view text, std::uint32_t line = 0);
 
 } // namespace esiti

@@ -45,7 +45,7 @@ void CsvWriter::row(std::span<const Cell> cells)
         if (i > 0)
             m_buffer += ';';
         if (i < cells.size())
-            field(cells[i]);
+            field(cells[i], m_table.columns[i].kind);
     }
     m_buffer += "\r\n";
     flushWhenFull();
@@ -58,14 +58,15 @@ void CsvWriter::finish()
     m_buffer.clear();
 }
 
-void CsvWriter::field(const Cell& cell)
+void CsvWriter::field(const Cell& cell, ColumnKind kind)
 {
     char digits[32];
     switch (cell.kind) {
     case CellKind::Empty:
         return;
     case CellKind::Text:
-        text(cell.text);
+        if (!keepsTextAsWritten(kind) || !textFormula(cell.text))
+            text(cell.text);
         return;
     case CellKind::Number: {
         const auto end = std::to_chars(
@@ -106,6 +107,24 @@ void CsvWriter::text(std::string_view text)
     }
     if (quoted)
         m_buffer += '"';
+}
+
+bool CsvWriter::textFormula(std::string_view text)
+{
+    // A formula's text constant holds at most 255 characters, and no line break.
+    constexpr std::size_t Longest = 255;
+    if (text.size() > Longest || text.find_first_of("\r\n") != std::string_view::npos)
+        return false;
+    // ="TEXT" with the text's quotes doubled, then the field quoted, its quotes
+    // doubled again.
+    m_buffer += "\"=\"\"";
+    for (char c : text) {
+        m_buffer += c;
+        if (c == '"')
+            m_buffer += "\"\"\"";
+    }
+    m_buffer += "\"\"\"";
+    return true;
 }
 
 void CsvWriter::flushWhenFull()

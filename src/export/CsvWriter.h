@@ -12,9 +12,14 @@ namespace esiti {
 // between fields, CR LF after every row, a field quoted (its quotes doubled) when
 // it holds ";", a quote or a line break, as RFC 4180 says. Amounts have a decimal
 // comma and no thousands separator, dates are written dd/mm/yyyy, and every other
-// text as the file writes it, save one mark: a text that begins with "=", "+",
-// "-", "@", a tab or a carriage return gets a "'" before it, so that no
-// spreadsheet takes it for a formula.
+// text as the file writes it, save two marks. An identifier, and an amount or a
+// date kept as text because it is not valid, is written as a text formula,
+// ="7014570E45", which spreadsheets show as the text itself, where they would
+// read 7014570E45 as a number (7.01E+51) and drop a code's leading zeros; a
+// script reading the CSV takes off the =" and " around it (and halves the quotes
+// inside). Any other text that begins with "=", "+", "-", "@", a tab or a
+// carriage return gets a "'" before it, so that no spreadsheet takes it for a
+// formula.
 class CsvWriter : public TableSink {
 public:
     // `output` takes the bytes in pieces, in order; nothing before the first
@@ -28,8 +33,10 @@ public:
 
 private:
     void header();
-    void field(const Cell& cell);
+    void field(const Cell& cell, ColumnKind kind);
     void text(std::string_view text);
+    // As a text formula; false, writing nothing, for a text no formula can hold.
+    bool textFormula(std::string_view text);
     void flushWhenFull();
 
     const Table& m_table;

@@ -76,6 +76,17 @@ private:
     FindingSink* m_also;
 };
 
+// The file's name without its folders, to head the printed pages.
+std::string_view fileNameOf(std::string_view path)
+{
+#ifdef _WIN32
+    const std::size_t folderEnd = path.find_last_of("/\\:");
+#else
+    const std::size_t folderEnd = path.rfind('/');
+#endif
+    return folderEnd == std::string_view::npos ? path : path.substr(folderEnd + 1);
+}
+
 Cell totalCell(const AmountTotal& total)
 {
     const std::string digits = total.decimalText();
@@ -122,7 +133,8 @@ CheckSummary writeWorkbook(const std::string& input, ReplacingFile& output,
     ReportProgress& progress, const WorkbookOptions& options, FindingSink* findings)
 {
     [[maybe_unused]] const ClassicNumbers classicNumbers;
-    XlsxWorkbook book(output.newPathForCLibrary(), output.path(), options.rowsPerSheet);
+    XlsxWorkbook book(
+        output.newPathForCLibrary(), output.path(), options.rowsPerSheet, fileNameOf(input));
     XlsxSheet& lots = book.addSheet(lotTable);
     XlsxSheet& parties = book.addSheet(partyTable);
     XlsxSheet& summary = book.addSheet(summaryTable);

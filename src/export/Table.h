@@ -7,10 +7,28 @@
 
 namespace esiti {
 
+// What a column holds, for the spreadsheet's sake.
+enum class ColumnKind {
+    Text,
+    LongText, // wrapped in its cells
+    Code, // an identifier: always text, however much it looks like a number
+    Cig, // the lot's CIG, a Code
+    Lot, // the lot's number
+    Count,
+    Amount, // an amount, or the text of one written wrongly
+    Date, // a date, or the text of one a spreadsheet cannot hold exactly
+};
+
 struct Column {
     std::string_view header;
     double width; // in characters, as a spreadsheet measures columns
+    ColumnKind kind = ColumnKind::Text;
 };
+
+// Whether the column's texts must reach a spreadsheet as the file writes them,
+// never read as numbers or dates: identifiers, and values kept as text because
+// they are not valid amounts or dates.
+bool keepsTextAsWritten(ColumnKind kind);
 
 // A table of the export: the sheet's name and its columns.
 struct Table {

@@ -42,6 +42,60 @@ std::size_t characterBytes(char lead)
     return byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
 }
 
+// The lines a wrapped text takes in a column `width` characters wide: its own
+// lines, each broken where it passes the width (a little less, as words wrap
+// whole and capitals are wider than the digits a width counts).
+std::size_t wrappedLines(std::string_view text, double width)
+{
+    const auto perLine = static_cast<std::size_t>(std::max(1.0, width * 0.85));
+    std::size_t lines = 0;
+    std::size_t characters = 0;
+    auto endLine = [&] {
+        lines += characters == 0 ? 1 : (characters + perLine - 1) / perLine;
+        characters = 0;
+    };
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\n' || text[at] == '\r') {
+            endLine();
+            if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
+                ++at;
+        } else if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
+            ++characters;
+        }
+    }
+    endLine();
+    return lines;
+}
+
+// The column's letters: A, B, ..., Z, AA...
+std::string columnName(std::size_t column)
+{
+    std::string name;
+    for (++column; column > 0; column = (column - 1) / 26)
+        name.insert(name.begin(), static_cast<char>('A' + (column - 1) % 26));
+    return name;
+}
+
+// A page header's text, where "&" starts a code; a header holds at most 255
+// characters, codes included, so a long one is cut (between characters).
+std::string headerText(std::string_view text)
+{
+    constexpr std::size_t Longest = 200;
+    if (text.size() > Longest) {
+        std::size_t end = Longest;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        text = text.substr(0, end);
+    }
+    std::string escaped;
+    for (char c : text) {
+        escaped += c;
+        if (c == '&')
+            escaped += '&';
+    }
+    return escaped;
+}
+
 } // namespace
 
 void XlsxWorkbook::Deleter::operator()(lxw_workbook* book) const
@@ -57,10 +111,12 @@ void XlsxWorkbook::Deleter::operator()(lxw_workbook* book) const
     lxw_workbook_free(book);
 }
 
-XlsxWorkbook::XlsxWorkbook(
-    const std::string& path, const std::string& shownPath, std::size_t rowsPerSheet)
+XlsxWorkbook::XlsxWorkbook(const std::string& path, const std::string& shownPath,
+    std::size_t rowsPerSheet, std::string_view title)
     : m_shownPath(shownPath)
     , m_rowsPerSheet(std::clamp<std::size_t>(rowsPerSheet, 2, MaxRows))
+    // The title on the left, the sheet's name on the right.
+    , m_pageHeader("&L" + headerText(title) + "&R&A")
 {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
@@ -70,13 +126,20 @@ XlsxWorkbook::XlsxWorkbook(
     m_header = workbook_add_format(m_book.get());
     m_amount = workbook_add_format(m_book.get());
     m_date = workbook_add_format(m_book.get());
-    if (!m_header || !m_amount || !m_date)
+    m_wrapped = workbook_add_format(m_book.get());
+    m_top = workbook_add_format(m_book.get());
+    if (!m_header || !m_amount || !m_date || !m_wrapped || !m_top)
         fail();
     format_set_bold(m_header);
     format_set_text_wrap(m_header);
     format_set_align(m_header, LXW_ALIGN_VERTICAL_TOP);
     format_set_num_format(m_amount, "#,##0.00");
     format_set_num_format(m_date, "dd/mm/yyyy");
+    // Line breaks inside a text show as such, in a row as high as they need; a
+    // row's cells all start at its top.
+    format_set_text_wrap(m_wrapped);
+    for (lxw_format* format : {m_amount, m_date, m_wrapped, m_top})
+        format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
 }
 
 XlsxWorkbook::~XlsxWorkbook() = default;
@@ -104,20 +167,22 @@ lxw_worksheet* XlsxWorkbook::newWorksheet(const std::string& name)
 }
 
 void XlsxWorkbook::write(lxw_worksheet* sheet, std::uint32_t row, std::uint16_t column,
-    const Cell& cell, const Table& table)
+    std::span<const Cell> cells, const Table& table)
 {
+    const Cell& cell = cells[column];
     lxw_error error = LXW_NO_ERROR;
     switch (cell.kind) {
     case CellKind::Empty:
         return;
     case CellKind::Text:
-        error = worksheet_write_string(sheet, row, column, cellText(cell), nullptr);
+        error = worksheet_write_string(sheet, row, column, cellText(cell),
+            table.columns[column].kind == ColumnKind::LongText ? m_wrapped : m_top);
         // Told once the cell is written: the note is a row that needs the buffer.
         if (error == LXW_NO_ERROR && m_cut)
-            reportCut(cell, table, column);
+            reportCut(cells, table, column);
         break;
     case CellKind::Number:
-        error = worksheet_write_number(sheet, row, column, cell.number, nullptr);
+        error = worksheet_write_number(sheet, row, column, cell.number, m_top);
         break;
     case CellKind::Amount:
         error = worksheet_write_number(sheet, row, column, cell.number, m_amount);
@@ -167,16 +232,24 @@ const char* XlsxWorkbook::cellText(const Cell& cell)
     return m_text.c_str();
 }
 
-void XlsxWorkbook::reportCut(const Cell& cell, const Table& table, std::uint16_t column)
+void XlsxWorkbook::reportCut(std::span<const Cell> cells, const Table& table, std::uint16_t column)
 {
     m_cut = false;
     if (!m_cuts)
         return;
+    const Cell& cell = cells[column];
     const std::string_view header = table.columns[column].header;
     Finding cut;
     cut.kind = &cellTextCut;
     cut.line = cell.line;
     cut.element = header;
+    // The lot and CIG of the row the text stands in, on the sheets that have them.
+    for (std::size_t i = 0; i < cells.size() && i < table.columns.size(); ++i) {
+        if (table.columns[i].kind == ColumnKind::Lot && cells[i].kind == CellKind::Number)
+            cut.lot = static_cast<std::size_t>(cells[i].number);
+        if (table.columns[i].kind == ColumnKind::Cig && cells[i].kind == CellKind::Text)
+            cut.cig = std::string(cells[i].text);
+    }
     cut.message = "Il testo di " + italianNumber(characterCount(cell.text))
         + " caratteri nella colonna «" + std::string(header) + "» del foglio "
         + std::string(table.name)
@@ -205,7 +278,26 @@ void XlsxSheet::open()
     m_sheet = m_book.newWorksheet(name);
     m_lastRow = 0;
     worksheet_freeze_panes(m_sheet, 1, 0);
-    bool done = worksheet_set_row(m_sheet, 0, HeaderHeight, nullptr) == LXW_NO_ERROR;
+    // A4 landscape, one page wide and as many long as it takes.
+    constexpr std::uint8_t A4 = 9;
+    worksheet_set_paper(m_sheet, A4);
+    worksheet_set_landscape(m_sheet);
+    worksheet_fit_to_pages(m_sheet, 1, 0);
+    // Codes made of digits are text on purpose: no "number stored as text" marks.
+    std::string codes;
+    for (std::size_t i = 0; i < m_table.columns.size(); ++i) {
+        const ColumnKind kind = m_table.columns[i].kind;
+        if (kind == ColumnKind::Code || kind == ColumnKind::Cig)
+            codes += (codes.empty() ? "" : " ") + columnName(i) + "2:" + columnName(i)
+                + std::to_string(XlsxWorkbook::MaxRows);
+    }
+    bool done = worksheet_repeat_rows(m_sheet, 0, 0) == LXW_NO_ERROR
+        && worksheet_set_header(m_sheet, m_book.m_pageHeader.c_str()) == LXW_NO_ERROR
+        && worksheet_set_footer(m_sheet, "&CPagina &P di &N") == LXW_NO_ERROR
+        && (codes.empty()
+            || worksheet_ignore_errors(m_sheet, LXW_IGNORE_NUMBER_STORED_AS_TEXT, codes.c_str())
+                == LXW_NO_ERROR)
+        && worksheet_set_row(m_sheet, 0, HeaderHeight, nullptr) == LXW_NO_ERROR;
     for (std::size_t i = 0; done && i < m_table.columns.size(); ++i) {
         const auto column = static_cast<std::uint16_t>(i);
         const std::string header(m_table.columns[i].header);
@@ -225,8 +317,22 @@ void XlsxSheet::row(std::span<const Cell> cells)
         open();
     }
     ++m_lastRow;
+    // Spreadsheets do not size a row to its wrapped texts as they open a file: the
+    // row is made as high as its longest text needs, up to the highest a row can be.
+    std::size_t lines = 1;
+    for (std::size_t i = 0; i < cells.size() && i < m_table.columns.size(); ++i) {
+        if (m_table.columns[i].kind == ColumnKind::LongText && cells[i].kind == CellKind::Text)
+            lines = std::max(lines, wrappedLines(cells[i].text, m_table.columns[i].width));
+    }
+    constexpr double LineHeight = 15;
+    constexpr double HighestRow = 409;
+    if (lines > 1
+        && worksheet_set_row(m_sheet, m_lastRow,
+               std::min(HighestRow, LineHeight * static_cast<double>(lines)), nullptr)
+            != LXW_NO_ERROR)
+        m_book.fail();
     for (std::size_t i = 0; i < cells.size() && i < m_table.columns.size(); ++i)
-        m_book.write(m_sheet, m_lastRow, static_cast<std::uint16_t>(i), cells[i], m_table);
+        m_book.write(m_sheet, m_lastRow, static_cast<std::uint16_t>(i), cells, m_table);
 }
 
 void XlsxSheet::finish()

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct lxw_workbook;
@@ -17,8 +19,10 @@ namespace esiti {
 
 class XlsxWorkbook;
 
-// The sheet of a table: its header row bold and frozen, its columns sized and an
-// autofilter over its rows. Rows beyond what a sheet holds go on in a further
+// The sheet of a table: its header row bold and frozen, its columns sized, long
+// texts wrapped and an autofilter over its rows; printed on A4 landscape one page
+// wide, the header row on every page, the title and the sheet's name above and
+// the page number below. Rows beyond what a sheet holds go on in a further
 // sheet of the same table, "NAME (2)" and so on, with the same header.
 class XlsxSheet : public TableSink {
 public:
@@ -48,10 +52,10 @@ public:
     // The largest number of rows of a sheet, header included.
     static constexpr std::size_t MaxRows = 1'048'576;
 
-    // Errors name `shownPath`, the file the user asked for. Throws Error
-    // "Unable to create file "PATH"".
-    XlsxWorkbook(
-        const std::string& path, const std::string& shownPath, std::size_t rowsPerSheet = MaxRows);
+    // Errors name `shownPath`, the file the user asked for; `title` heads every
+    // printed page. Throws Error "Unable to create file "PATH"".
+    XlsxWorkbook(const std::string& path, const std::string& shownPath,
+        std::size_t rowsPerSheet = MaxRows, std::string_view title = {});
     ~XlsxWorkbook();
     XlsxWorkbook(const XlsxWorkbook&) = delete;
     XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
@@ -71,12 +75,12 @@ private:
     };
 
     lxw_worksheet* newWorksheet(const std::string& name);
-    void write(lxw_worksheet* sheet, std::uint32_t row, std::uint16_t column, const Cell& cell,
-        const Table& table);
+    void write(lxw_worksheet* sheet, std::uint32_t row, std::uint16_t column,
+        std::span<const Cell> cells, const Table& table);
     // The cell's text as a C string, escaped so that a spreadsheet reads it back
     // exactly, and cut to what a cell holds (then m_cut is set).
     const char* cellText(const Cell& cell);
-    void reportCut(const Cell& cell, const Table& table, std::uint16_t column);
+    void reportCut(std::span<const Cell> cells, const Table& table, std::uint16_t column);
     [[noreturn]] void fail() const;
 
     std::unique_ptr<lxw_workbook, Deleter> m_book;
@@ -86,6 +90,9 @@ private:
     lxw_format* m_header = nullptr;
     lxw_format* m_amount = nullptr;
     lxw_format* m_date = nullptr;
+    lxw_format* m_wrapped = nullptr;
+    lxw_format* m_top = nullptr;
+    std::string m_pageHeader;
     std::vector<std::unique_ptr<XlsxSheet>> m_sheets;
     std::string m_text;
     bool m_cut = false;

@@ -1,6 +1,5 @@
 #include "WindowRuns.h"
 
-#include "Amount.h"
 #include "AtomicFile.h"
 #include "Banner.h"
 #include "BrowserLauncher.h"
@@ -9,6 +8,7 @@
 #include "NotWellFormedError.h"
 #include "SpreadsheetExport.h"
 #include "TemporaryFolder.h"
+#include "Verdict.h"
 
 #include <climits>
 #include <exception>
@@ -38,11 +38,11 @@ private:
     bool& m_flag;
 };
 
+// "Verifica completata." and the verdict's two lines.
 std::string checkCompleted(const CheckSummary& summary)
 {
-    return "Verifica completata: " + italianNumber(summary.errors)
-        + (summary.errors == 1 ? " errore, " : " errori, ") + italianNumber(summary.warnings)
-        + (summary.warnings == 1 ? " avviso." : " avvisi.");
+    const auto [schema, faults] = verdictLines(summary);
+    return "Verifica completata.\n\n" + schema + "\n" + faults;
 }
 
 // A UTF-8 path as the file system takes it on every platform (on Windows a plain

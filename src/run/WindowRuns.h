@@ -37,7 +37,7 @@ public:
     void ViewEsitiHtml(const std::string& path);
 
     // The check command (Check XML): checks the file, with the same progress,
-    // announces "Verifica completata: N errori, M avvisi.", writes the check page
+    // announces "Verifica completata." with the verdict, writes the check page
     // "esitiX-verifica.html" with the file's workbook "esitiX.xlsx" beside it and
     // linked from it, and shows the page. Throws on failure. Does nothing while a
     // run is under way.

@@ -61,7 +61,10 @@ TEST(CheckPage, GroupsErrorsFirstAndFoldsLongGroups)
     EXPECT_NE(page.find("1.000</span>"), std::string::npos);
     EXPECT_NE(page.find("13.215.132,51 &euro;"), std::string::npos);
     EXPECT_NE(page.find("<td>1.220</td>"), std::string::npos);
-    EXPECT_NE(page.find("Ha però 1.000 errori nei dati"), std::string::npos);
+    EXPECT_NE(
+        page.find("<p class=\"verdict dati\">Lo schema ANAC (versione 1.1) accetta il file: "
+                  "ANAC può caricarlo.<br>\nPrima di pubblicarlo vanno corretti 1.000 errori"),
+        std::string::npos);
     EXPECT_NE(page.find("&lt;&amp;&quot;&gt;"), std::string::npos);
     EXPECT_NE(page.find("a&lt;b&gt;.xml"), std::string::npos);
     EXPECT_EQ(page.find("<script"), std::string::npos);

@@ -66,7 +66,9 @@ TEST(CliCheck, OneLinePerFindingThenTheSummary)
                   + ":17: errore SCHEMA-IMPORTO: lotto 2 (CIG 0000000000): L'importo «1.234,56»"),
         std::string::npos);
     EXPECT_NE(result.out.find(file
-                  + ": riepilogo\n  versione 1.1, NON valido secondo lo schema ANAC\n  lotti: 2\n"),
+                  + ": riepilogo\n  Lo schema ANAC (versione 1.1) rifiuta il file: ANAC non lo "
+                    "caricherà.\n  Prima di pubblicarlo vanno corretti 2 errori.\n"
+                    "  versione 1.1, NON valido secondo lo schema ANAC\n  lotti: 2\n"),
         std::string::npos)
         << result.out;
     EXPECT_NE(result.out.find("  importo aggiudicato: 10,00 €\n  somme liquidate: 2,00 €\n"),

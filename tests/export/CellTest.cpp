@@ -48,7 +48,10 @@ TEST(Cell, DatesAreDatesOnlyWhenValidAndPlain)
         {"2022-03-01", CellKind::Date, {2022, 3, 1}},
         {"2024-02-29", CellKind::Date, {2024, 2, 29}},
         {"2106-01-01", CellKind::Date, {2106, 1, 1}}, // a likely typo, but a real day
-        {"1900-01-01", CellKind::Date, {1900, 1, 1}},
+        // Spreadsheets count a 29 February 1900: the days before March are one off.
+        {"1900-01-01", CellKind::Text, {}},
+        {"1900-02-28", CellKind::Text, {}},
+        {"1900-03-01", CellKind::Date, {1900, 3, 1}},
         {"1899-12-31", CellKind::Text, {}}, // before any spreadsheet date
         {"2023-02-29", CellKind::Text, {}},
         {"2022-03-01Z", CellKind::Text, {}},

@@ -88,5 +88,34 @@ TEST(CsvWriter, HeaderAloneAndMissingCellsAndPieces)
         many.bytes.size(), header.size() + 20000 * std::string("Alfa S.r.l.;1,50\r\n").size());
 }
 
+TEST(CsvWriter, IdentifiersAndInvalidValuesAsTextFormulas)
+{
+    const std::array kinds{Column{"CIG", 10, ColumnKind::Cig},
+        Column{"Codice", 10, ColumnKind::Code}, Column{"Importo", 10, ColumnKind::Amount},
+        Column{"Data", 10, ColumnKind::Date}, Column{"Nome", 10, ColumnKind::LongText}};
+    const Table codes{"Codici", kinds};
+    auto line = [&](std::vector<Cell> row) {
+        std::string bytes;
+        CsvWriter csv(codes, [&](std::string_view piece) { bytes += piece; });
+        csv.row(row);
+        csv.finish();
+        return bytes.substr(bytes.find("\r\n") + 2);
+    };
+    // Codes a spreadsheet would read as numbers, and values that are not valid
+    // amounts or dates, reach it as written; valid ones stay numbers and dates.
+    EXPECT_EQ(line({textCell("7014570E45"), textCell("00246180590"), amountCell("1.234,56"),
+                  dateCell("2022-02-30"), textCell("0000000000")}),
+        "\"=\"\"7014570E45\"\"\";\"=\"\"00246180590\"\"\";\"=\"\"1.234,56\"\"\";"
+        "\"=\"\"2022-02-30\"\"\";0000000000\r\n");
+    EXPECT_EQ(line({textCell("0000000000"), Cell{}, amountCell("1.5"), dateCell("2022-03-01"),
+                  textCell("=1")}),
+        "\"=\"\"0000000000\"\"\";;1,50;01/03/2022;'=1\r\n");
+    // Quotes inside are doubled twice: once in the formula, once in the field. A
+    // formula-like code is a text constant; what no formula can hold stays plain.
+    EXPECT_EQ(line({textCell("a\"b"), textCell("=SUM(1)"), textCell(std::string(256, '1')),
+                  textCell("1\n2"), Cell{}}),
+        "\"=\"\"a\"\"\"\"b\"\"\";\"=\"\"=SUM(1)\"\"\";" + std::string(256, '1') + ";\"1\n2\";\r\n");
+}
+
 } // namespace
 } // namespace esiti

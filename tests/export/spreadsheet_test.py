@@ -288,10 +288,11 @@ class CsvOfAFileOfOurOwn(unittest.TestCase):
         self.assertEqual(len(rows), 12)
         self.assertEqual({len(row) for row in rows}, {len(PARTY_HEADER)})
         self.assertEqual(rows[0], PARTY_HEADER)
-        self.assertEqual(rows[1], ["1", "Z1A2B3C4D5", "partecipante", "1", "01234567890", "",
-                                   "Alfa Costruzioni S.r.l.", "02-MANDATARIA", "sì"])
-        # A text a spreadsheet would take for a formula is marked with "'".
-        self.assertEqual(rows[9], ["2", "'=SUM(1+1)", "partecipante", "", "05678901234", "",
+        # Identifiers as text formulas, which spreadsheets show as the text itself.
+        self.assertEqual(rows[1], ["1", '="Z1A2B3C4D5"', "partecipante", "1", '="01234567890"',
+                                   "", "Alfa Costruzioni S.r.l.", "02-MANDATARIA", "sì"])
+        # Another text a spreadsheet would take for a formula is marked with "'".
+        self.assertEqual(rows[9], ["2", '="=SUM(1+1)"', "partecipante", "", '="05678901234"', "",
                                    "'@Eta Sistemi", "", "sì"])
         self.assertEqual(rows[11][6], "Theta\rLtd")
 
@@ -307,10 +308,12 @@ class CsvOfAFileOfOurOwn(unittest.TestCase):
         self.assertEqual(rows[0], LOT_HEADER)
         self.assertEqual(rows[1][6:12],
                          ["1234,50", "01/03/2022", "31/12/2022", "1000,00", "6", "2"])
+        # Amounts and dates a spreadsheet cannot read as such stay their text.
         self.assertEqual(rows[2], [
-            "2", "'=SUM(1+1)", "'-", "'+39 Ufficio; \"Gare\" & contratti",
-            "Pulizia degli <uffici> _x0041_ su due\nrighe", "23-AFFIDAMENTO DIRETTO", "1.234,56",
-            "2022-03-01+01:00", "2022-02-30", "500,25", "1", "2", "'@Eta Sistemi; Theta\rLtd"])
+            "2", '="=SUM(1+1)"', '="-"', "'+39 Ufficio; \"Gare\" & contratti",
+            "Pulizia degli <uffici> _x0041_ su due\nrighe", "23-AFFIDAMENTO DIRETTO",
+            '="1.234,56"', '="2022-03-01+01:00"', '="2022-02-30"', "500,25", "1", "2",
+            "'@Eta Sistemi; Theta\rLtd"])
         self.assertEqual(rows[3][6:], ["0,00", "", "", "", "0", "0", ""])
 
 
@@ -334,6 +337,52 @@ class TheRealFile(unittest.TestCase):
         for index, total in [(6, awarded), (9, paid)]:
             values = [row[index] for row in rows[1:] if re.fullmatch(r"\d+,\d\d", row[index])]
             self.assertEqual(sum(Decimal(v.replace(",", ".")) for v in values), total)
+
+
+class PrintSettings(unittest.TestCase):
+    """Read back from the workbook's own XML, sheet by sheet."""
+
+    def test_every_sheet_prints_a4_landscape_one_page_wide_with_its_header(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "esiti & co.xlsx")
+            self.assertEqual(run("--export", "xlsx", TABLES, "-o", path).returncode, 0)
+            with zipfile.ZipFile(path) as archive:
+                workbook = archive.read("xl/workbook.xml").decode()
+                styles = ET.fromstring(archive.read("xl/styles.xml"))
+                sheets = [ET.fromstring(archive.read(f"xl/worksheets/sheet{n}.xml"))
+                          for n in range(1, 5)]
+        wrapped = {i for i, xf in enumerate(styles.find(f"{MAIN}cellXfs"))
+                   if xf.find(f"{MAIN}alignment") is not None
+                   and xf.find(f"{MAIN}alignment").get("wrapText") == "1"}
+        for number, (name, sheet) in enumerate(
+                zip(["Lotti", "Soggetti", "Riepilogo", "Problemi"], sheets)):
+            setup = sheet.find(f"{MAIN}pageSetup")
+            self.assertEqual((setup.get("paperSize"), setup.get("orientation"),
+                              setup.get("fitToWidth"), setup.get("fitToHeight")),
+                             ("9", "landscape", None, "0"), name)  # fitToWidth 1 is the default
+            self.assertEqual(sheet.find(f"{MAIN}sheetPr/{MAIN}pageSetUpPr").get("fitToPage"),
+                             "1", name)
+            self.assertEqual(sheet.find(f"{MAIN}headerFooter/{MAIN}oddHeader").text,
+                             "&Ltables.xml&R&A", name)
+            self.assertEqual(sheet.find(f"{MAIN}headerFooter/{MAIN}oddFooter").text,
+                             "&CPagina &P di &N", name)
+            self.assertIn(f'<definedName name="_xlnm.Print_Titles" localSheetId="{number}">'
+                          f"{name}!$1:$1</definedName>", workbook)
+        # Problemi's messages wrap; Lotti's long texts too, its codes do not.
+        problems_messages = [c for c in sheets[3].iter(f"{MAIN}c") if c.get("r")[0] == "F"]
+        self.assertTrue(all(int(c.get("s", "0")) in wrapped for c in problems_messages[1:]))
+        lots_cells = {c.get("r"): int(c.get("s", "0")) for c in sheets[0].iter(f"{MAIN}c")}
+        self.assertIn(lots_cells["E2"], wrapped)
+        self.assertNotIn(lots_cells["B2"], wrapped)
+        # A row is as high as its wrapped texts need: lot 2's subject has two lines.
+        heights = {row.get("r"): row.get("ht") for row in sheets[0].iter(f"{MAIN}row")}
+        self.assertEqual(heights["3"], "30")
+        # Codes made of digits are text on purpose, which Excel is told.
+        ignored = [e.get("sqref") for e in sheets[0].iter(f"{MAIN}ignoredError")
+                   if e.get("numberStoredAsText") == "1"]
+        self.assertEqual(ignored, ["B2:B1048576 C2:C1048576"])
+        ignored = [e.get("sqref") for e in sheets[1].iter(f"{MAIN}ignoredError")]
+        self.assertEqual(ignored, ["B2:B1048576 E2:E1048576 F2:F1048576"])
 
 
 class Limits(unittest.TestCase):
@@ -373,7 +422,8 @@ class Limits(unittest.TestCase):
         cut = [row for row in sheets["Problemi"].data() if row[1] == text("TESTO-TAGLIATO")]
         self.assertEqual(len(cut), 1)
         self.assertEqual(cut[0][0], text("avviso"))
-        self.assertEqual(cut[0][2], number(20))
+        # The line, and the lot and CIG of the row the text stands in.
+        self.assertEqual(cut[0][2:5], [number(20), number(1), text("Z1A2B3C4D5")])
         self.assertIn("20.000 caratteri", cut[0][5][1])
         self.assertIn("Oggetto", cut[0][5][1])
 

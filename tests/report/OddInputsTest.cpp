@@ -31,8 +31,12 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 
+// The bounds catch a reader that runs away (entity loops, quadratic steps), not
+// a slow machine: they leave room for the sanitizers and for Wine.
 #ifdef ESITI_SANITIZED
 constexpr double slowdown = 6; // sanitizers make every step slower
+#elif defined(_WIN32)
+constexpr double slowdown = 4; // Wine starts every program slowly, and shares the machine
 #else
 constexpr double slowdown = 1;
 #endif

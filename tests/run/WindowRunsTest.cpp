@@ -24,6 +24,14 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path threeLots = test::testData() / "cases" / "complete" / "input.xml";
+// The report and its picture under both names; where a folder does not tell cases
+// apart (Windows) the two names are one file, under the name written first.
+#ifdef _WIN32
+const std::vector<std::string> reportFiles{"esitiX.html", "esitix.jpg"};
+#else
+const std::vector<std::string> reportFiles{"esitiX.html", "esitiX.jpg", "esitix.jpg"};
+#endif
+
 const std::string prompt
     = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
 
@@ -139,7 +147,7 @@ TEST_F(WindowRunsTest, AReportRunShowsProgressThenWritesAndOpensTheReport)
     EXPECT_EQ(runs.memOut(), expected);
     // The picture under the name the report shows too, with the bytes that
     // esiti-report writes beside its reports.
-    EXPECT_EQ(tempFiles(), (std::vector<std::string>{"esitiX.html", "esitiX.jpg", "esitix.jpg"}));
+    EXPECT_EQ(tempFiles(), reportFiles);
     EXPECT_EQ(bytesOf("esitix.jpg"), test::readFile(test::banner()));
     EXPECT_EQ(bytesOf("esitiX.jpg"), test::readFile(test::banner()));
     EXPECT_EQ(browserPaths, (std::vector<std::string>{temp("esitiX.html")}));
@@ -211,7 +219,8 @@ TEST_F(WindowRunsTest, WriteErrorsNameTheFileAndStopWhatFollows)
     fs::create_directory(test::pathOf(temp("esitiX.jpg")));
     view(threeLots.string());
     EXPECT_EQ(window.calls.back(),
-        "error Unable to create file \"" + temp("esitiX.jpg") + "\"." + prompt);
+        "error Unable to create file \""
+            + temp(reportFiles.size() == 2 ? "esitix.jpg" : "esitiX.jpg") + "\"." + prompt);
     EXPECT_EQ(bytesOf("esitiX.html"), reportBytesOf(threeLots.string()));
     EXPECT_TRUE(browserPaths.empty());
 }
@@ -256,7 +265,7 @@ TEST_F(WindowRunsTest, NoSecondRunStartsInsideARun)
         1);
     EXPECT_EQ(browserPaths.size(), 1u);
     EXPECT_EQ(bytesOf("esitiX.html"), reportBytesOf(threeLots.string()));
-    EXPECT_EQ(tempFiles(), (std::vector<std::string>{"esitiX.html", "esitiX.jpg", "esitix.jpg"}));
+    EXPECT_EQ(tempFiles(), reportFiles);
 }
 
 TEST_F(WindowRunsTest, EndingTheProgramDuringARunWritesNothing)
@@ -323,7 +332,9 @@ TEST_F(WindowRunsTest, ACheckRunShowsProgressThenWritesAndOpensTheCheckPage)
     // The wrong check characters; the paid sums over twice the awarded ones.
     EXPECT_EQ(window.calls,
         (std::vector<std::string>{"show 3", "at 0", "at 1", "at 2", "hide",
-            "inform Verifica completata: 1 errore, 3 avvisi."}));
+            "inform Verifica completata.\n\nLo schema ANAC (versione 1.1) accetta il file: ANAC "
+            "può caricarlo.\nPrima di pubblicarlo va corretto 1 errore, poi controllati 3 "
+            "avvisi."}));
     EXPECT_FALSE(pageExistedAtCompletion);
     EXPECT_TRUE(workbookExistedAtCompletion); // written by the same reading
     // The page of esiti-report --check, with a link to the workbook beside it.
@@ -343,7 +354,9 @@ TEST_F(WindowRunsTest, ACheckOfAFileThatIsNotWellFormedIsAPageToo)
 {
     check(inputs.write("cut.xml", "<r>\n<data>"));
     EXPECT_EQ(window.calls,
-        (std::vector<std::string>{"hide", "inform Verifica completata: 1 errore, 0 avvisi."}));
+        (std::vector<std::string>{"hide",
+            "inform Verifica completata.\n\nIl file non è XML ben formato: ANAC non può "
+            "caricarlo.\nPrima di pubblicarlo va corretto 1 errore."}));
     const std::string page = bytesOf("esitiX-verifica.html");
     EXPECT_NE(page.find("Il file non è XML ben formato"), std::string::npos);
     EXPECT_NE(page.find("Premature end of data in tag data line 2"), std::string::npos);
