@@ -39,6 +39,7 @@ checks = [
      r("lots100", "esiti-window")[1] / r("lots100", "report-file")[1], 1.5),
     ("100 MB: check <= 1.5 x report", r("lots100", "esiti-check")[0] / big[0], 1.5),
     ("100 MB: check's peak RSS <= report's", r("lots100", "esiti-check")[1] / big[1], 1.0),
+    ("100 MB: JSON check's peak RSS <= report's", r("lots100", "check-json")[1] / big[1], 1.0),
     ("check, P = 20,000 lot <= 3 x ordinary lots of its size",
      r("p20000", "esiti-check")[0] / r("same-as-p20000", "esiti-check")[0], 3.0),
     ("check, P = 20,000 <= 25 x P = 1,000",

@@ -50,6 +50,7 @@ commands() { # calls "$1 NAME INPUT COMMAND" for every command of the benchmark
         "$1" xmllint "$input" "xmllint --noout --stream $file"
         case $input in lots10 | lots100)
             "$1" xsltproc "$input" "xsltproc $xslt $file > /dev/null"
+            "$1" check-json "$input" "$report --check --format json $file > /dev/null || true"
             "$1" report-file "$input" "$report $file -o $windowOut/cli.html"
             "$1" esiti-window "$input" "$window $file $windowOut"
             "$1" export-xlsx "$input" "$report --export xlsx $file -o $windowOut/export.xlsx"

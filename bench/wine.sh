@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
-esiti_install_packages python3 xvfb xdotool imagemagick x11-utils x11-xserver-utils
+esiti_install_packages python3 xvfb xdotool imagemagick
 work=$(realpath "${1:-build-windows}")
 exe=$work/build/esiti-viewer.exe
 report=$work/build/esiti-report.exe

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Drives esiti-viewer.exe under Wine on a virtual display of its own, as a user
-# would: View XML on an empty field, "..." and a path with accents typed into the
+# would: View XML on an empty field, "..." and a path with accents pasted into the
 # open dialog, View XML, Check XML, a malformed file given as the argument and
 # Cancel in the error box, Exit in the middle of a run on a large file. Waits on
 # windows, files and the program's test log (ESITI_VIEWER_TEST_LOG), never on fixed
@@ -16,7 +16,7 @@ linuxReport=$(realpath "$2")
 exe=$work/build/esiti-viewer.exe
 files=$work/window-scenario
 shots=$work/screenshots
-rm -rf "$files"
+rm -rf "$files" "$shots/failure.png"
 mkdir -p "$files" "$shots"
 [ -f "$exe" ] || { echo "No $exe" >&2; exit 1; }
 
@@ -39,6 +39,8 @@ cp samples/esiti-sample.xml "$accented/dati è ș.xml"
 removeOutputs
 
 start
+# The pointer off the window, where it highlights no button.
+xdotool mousemove --sync 0 0
 import -window "$(waitWindow '^ORVA ')" "$shots/window.png"
 clickViewXml
 waitEvent '^box error '
@@ -50,12 +52,14 @@ step "View XML on an empty field: the error box, OK"
 clickChoose
 dialog=$(waitWindow '^Open$')
 pointAt "$dialog"
-xdotool type --delay 30 "$(windowsPath "$accented/dati è ș.xml")"
-xdotool key Return
+# Pasted into the dialog's name field: the virtual display here ignores changes of
+# its keyboard's keys, which xdotool needs to type letters the keyboard lacks.
+printf %s "$(windowsPath "$accented/dati è ș.xml")" | xclip -selection clipboard 2>/dev/null
+xdotool key ctrl+v Return
 waitEvent '^path '
 [ "$event" = "path $(windowsPath "$accented/dati è ș.xml")" ] || fail "wrong path: $event"
 waitGone "$dialog" '^Open$'
-step "\"...\": the path with accents typed into the open dialog"
+step "\"...\": the path with accents pasted into the open dialog"
 
 clickViewXml
 waitEvent '^box inform '
@@ -77,7 +81,7 @@ step "View XML: the completion box, esitiX.html as the Linux report, the banner 
 
 clickCheckXml
 waitEvent '^box inform '
-[[ "$event" == "box inform Verifica completata: "*" errori, "*" avvisi." ]] || fail "wrong box: $event"
+[[ "$event" == "box inform Verifica completata.\\n\\nLo schema ANAC "* ]] || fail "wrong box: $event"
 answerBox Return
 waitEvent '^box inform Impossibile avviare il browser'
 grep -q 'esitiX.xlsx' "$temp/esitiX-verifica.html" || fail "the check page does not link its workbook"
@@ -86,11 +90,13 @@ python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).getinfo("xl/workbo
 answerBox Return
 step "Check XML: esitiX-verifica.html and esitiX.xlsx"
 
-clickExit
+# Alt+F4 closes the window as its close box does.
+pointAt "$(waitWindow '^ORVA ')"
+xdotool key alt+F4
 waitEvent '^quit$'
 waitEnd "$program" 100
-[ "$status" -eq 0 ] || fail "Exit: exit status $status"
-step "Exit: exit status 0"
+[ "$status" -eq 0 ] || fail "closing the window: exit status $status"
+step "Alt+F4: exit status 0"
 
 printf '<?xml version="1.0"?>\n<legge190:pubblicazione>\n<metadata>\n' >"$files/malformed.xml"
 removeOutputs

@@ -26,7 +26,7 @@ step() { echo "== Windows pass [${SECONDS} s]: $*"; }
 step "Debian packages"
 esiti_install_packages cmake ninja-build dpkg-dev xz-utils g++-mingw-w64-x86-64-posix \
     wine wine64 googletest libxml2-dev libxlsxwriter-dev libz-mingw-w64-dev python3 \
-    xvfb xdotool x11-xserver-utils imagemagick
+    xvfb xdotool xclip imagemagick
 
 cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release)
 
@@ -185,6 +185,40 @@ accented="$compare/Città con spazi"
 mkdir -p "$accented"
 cp "$src/samples/esiti-sample.xml" "$accented/dati è ș.xml"
 sameReport "$accented/dati è ș.xml" "$accented/rapporto è ș.html"
+
+step "esiti-report.exe on a console, and redirected, against the Linux build"
+# One lot of the sample with accented findings under an accented name, and a
+# missing file whose message goes to standard error.
+console=$compare/console
+mkdir -p "$console"
+{ head -n 40 "$src/samples/esiti-sample.xml"; printf '  </data>\n</legge190:pubblicazione>\n'; } \
+    >"$console/verifica è.xml"
+checkArgs=(--check "verifica è.xml" "mancante è.xml")
+# Redirected, the bytes are Linux's: UTF-8, LF after the findings; standard error
+# in CR LF.
+for format in text json; do
+    (cd "$console" && { "$linuxReport" "${checkArgs[@]}" --format $format \
+        >linux.out 2>linux.err || true; } </dev/null)
+    (cd "$console" && { wine "$work/build/esiti-report.exe" "${checkArgs[@]}" --format $format \
+        >windows.out 2>windows.err || true; } </dev/null)
+    cmp "$console/linux.out" "$console/windows.out"
+    sed 's/\r$//' "$console/windows.err" | cmp "$console/linux.err" -
+done
+echo "same bytes redirected: the check's lines and JSON, and its error message"
+# On a console: script(1) gives Wine a terminal, on which it makes a real console;
+# the probe runs esiti-report there and reads the console's characters back.
+cat >"$console/on-console.sh" <<CONSOLE
+stty cols 100 rows 60
+cd "$console" && wine "$work/build/esiti-console-probe.exe" \
+    "$(windowsPath "$work/build/esiti-report.exe")" shown.txt ${checkArgs[*]@Q}
+CONSOLE
+if ! script -qec "bash '$console/on-console.sh'" /dev/null </dev/null >"$console/terminal.log" 2>&1; then
+    cat -v "$console/terminal.log" >&2
+    echo "esiti-report.exe does not show its text right on a console" >&2
+    exit 1
+fi
+echo "shown on Wine's console (its buffer read back), as the files hold it:"
+sed 's/^/    /' "$console/shown.txt"
 
 step "esiti-report.exe --export against the Linux build, sheet by sheet"
 # A workbook's parts compared one by one (but its creation time, in docProps/core.xml),

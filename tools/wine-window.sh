@@ -3,9 +3,9 @@
 # Expects $exe (the program), $files (a folder for its log and the display's
 # number) and $shots (where screenshots go). Waits on windows, files and the
 # program's test log (ESITI_VIEWER_TEST_LOG), never on fixed times.
-# A prefix of its own ($WINE_WINDOW_PREFIX), whose windows Wine draws itself: without a window manager,
-# managed windows make every box wait about 2 s as it closes. Wine's own dialogs
-# are named in the locale's language.
+# A prefix of its own ($WINE_WINDOW_PREFIX), whose windows Wine draws itself:
+# without a window manager, managed windows make every box wait about 2 s as it
+# closes. Wine's own dialogs are named in the locale's language.
 export WINEPREFIX=$WINE_WINDOW_PREFIX WINEDEBUG=-all LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
@@ -29,14 +29,6 @@ for ((i = 0; i < 600; i++)); do
     sleep 0.05
 done
 export DISPLAY=":$(cat "$files/display")"
-# The letters typed that the keyboard lacks, on keys of their own before any Wine
-# program starts: xdotool would otherwise map each onto a spare key while it
-# types, and Wine may read the key before or after the change.
-freeKeys=($(xmodmap -pke | awk 'NF == 3 { print $2 }'))
-keysyms=(agrave egrave eacute igrave ograve ugrave U0219 U021B)
-for ((i = 0; i < ${#keysyms[@]}; i++)); do
-    xmodmap -e "keycode ${freeKeys[i]} = ${keysyms[i]}"
-done
 
 windowsPath() { echo "Z:$(echo "$1" | tr / '\\')"; }
 tempWindows=$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')
@@ -47,7 +39,7 @@ export ESITI_VIEWER_TEST_LOG
 ESITI_VIEWER_TEST_LOG=$(windowsPath "$log")
 
 fail() {
-    echo "window scenario: $*" >&2
+    echo "$(basename "$0"): $*" >&2
     # What the screen showed, for the one who reads the failure.
     import -window root "$shots/failure.png" 2>/dev/null || true
     [ ! -f "$log" ] || { echo "events:" >&2; cat "$log" >&2; }

@@ -4,6 +4,8 @@
 #include "HtmlEscape.h"
 #include "Verdict.h"
 
+#include <algorithm>
+
 namespace esiti {
 
 namespace {
@@ -13,16 +15,58 @@ std::string counted(std::size_t count, const char* one, const char* many)
     return italianNumber(count) + " " + (count == 1 ? one : many);
 }
 
-// A value as the page shows it: whole when short, else its start.
-std::string shortened(std::string_view value)
+// Right-to-left and other direction controls shown by their code points, so that
+// none turns the text around it.
+std::string withDirectionControlsShown(std::string_view text)
+{
+    std::string shown;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+        if (byte(at) == 0xE2 && at + 2 < text.size()
+            && ((byte(at + 1) == 0x80
+                    && (byte(at + 2) == 0x8E || byte(at + 2) == 0x8F
+                        || (byte(at + 2) >= 0xAA && byte(at + 2) <= 0xAE)))
+                || (byte(at + 1) == 0x81 && byte(at + 2) >= 0xA6 && byte(at + 2) <= 0xA9))) {
+            const unsigned codePoint
+                = 0x2000u | ((byte(at + 1) & 0x3Fu) << 6) | (byte(at + 2) & 0x3Fu);
+            constexpr char hex[] = "0123456789ABCDEF";
+            shown += "[U+";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                shown += hex[(codePoint >> shift) & 0xF];
+            shown += ']';
+            at += 2;
+        } else {
+            shown += text[at];
+        }
+    }
+    return shown;
+}
+
+// A value as the page shows it: whole when short, else its start; isolated from
+// the text around it, its blanks kept, and those at its ends or doubled marked,
+// since they are faults a reader would not otherwise see.
+std::string shownValue(std::string_view value)
 {
     constexpr std::size_t Longest = 160;
-    if (value.size() <= Longest)
-        return EscapeHtml(value);
-    std::size_t end = Longest;
+    std::size_t end = std::min(value.size(), Longest);
     while (end < value.size() && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80)
         ++end;
-    return EscapeHtml(value.substr(0, end)) + "&hellip;";
+    const std::string text = withDirectionControlsShown(value.substr(0, end));
+    std::string shown = "<bdi>";
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t blank = text.find(' ', at);
+        shown += EscapeHtml(std::string_view(text).substr(at, blank - at));
+        if (blank == std::string::npos)
+            break;
+        std::size_t after = text.find_first_not_of(' ', blank);
+        if (after == std::string::npos)
+            after = text.size();
+        const bool marked = blank == 0 || after == text.size() || after - blank > 1;
+        for (std::size_t i = blank; i < after; ++i)
+            shown += marked ? "<span class=\"sp\"> </span>" : " ";
+        at = after;
+    }
+    return shown + (end < value.size() ? "&hellip;</bdi>" : "</bdi>");
 }
 
 constexpr std::string_view style = R"(
@@ -63,6 +107,8 @@ summary code { font-weight: normal; color: #4a5566; margin-left: 8px; }
 .list .n { width: 4.5em; } .list .cig { width: 7.5em; } .list .line { width: 4.5em; }
 .list .element { width: 10em; } .list .value { width: 14em; }
 .more { margin: 8px 12px 12px; font-style: italic; }
+.list td.value, .list td.message { white-space: pre-wrap; }
+.sp { background: #f3b8b8; border-radius: 2px; }
 footer { margin-top: 32px; color: #4a5566; font-size: 13px; }
 )";
 
@@ -88,8 +134,9 @@ void addGroup(std::string& page, const CheckPageFindings::Group& group, const st
         page += "<tr><td>" + (finding.lot ? std::to_string(finding.lot) : std::string())
             + "</td><td>" + (finding.cig ? EscapeHtml(*finding.cig) : std::string()) + "</td><td>"
             + (finding.line ? std::to_string(finding.line) : std::string()) + "</td><td>"
-            + EscapeHtml(finding.element) + "</td><td>" + shortened(finding.value) + "</td><td>"
-            + EscapeHtml(finding.message) + "</td></tr>\n";
+            + EscapeHtml(finding.element) + "</td><td class=\"value\">" + shownValue(finding.value)
+            + "</td><td class=\"message\">"
+            + EscapeHtml(withDirectionControlsShown(finding.message)) + "</td></tr>\n";
     }
     page += "</tbody></table>\n";
     if (group.count > group.shown.size())

@@ -1,5 +1,6 @@
 #include "FileCheck.h"
 
+#include "Amount.h"
 #include "ByteSource.h"
 #include "FileUri.h"
 #include "FindingKinds.h"
@@ -9,17 +10,28 @@
 #include "NodeText.h"
 #include "NotWellFormedError.h"
 #include "QualityChecker.h"
+#include "ReadingFaults.h"
 #include "SchemaChecker.h"
 #include "StreamingReader.h"
 #include "XsdValues.h"
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
 namespace esiti {
 
 namespace check {
 
 namespace {
+
+// Bytes as MB (of 1,048,576 bytes) with one decimal, rounded down so that a file
+// just over the limit never reads as the limit itself: "5,4".
+std::string megabytes(std::uint64_t bytes)
+{
+    const std::uint64_t tenths = bytes * 10 / (1024 * 1024);
+    return italianNumber(static_cast<std::size_t>(tenths / 10)) + "," + std::to_string(tenths % 10);
+}
 
 using format::Model;
 using format::Version;
@@ -151,8 +163,9 @@ public:
             m_rootWalker->finish(m_rootLine, m_report);
         if (size > SplitSize)
             m_report.add(kinds::Over5MB, 0, "", std::to_string(size),
-                "Il file è di " + std::to_string(size / (1024 * 1024))
-                    + " MB: oltre 5 MB va diviso in più file, elencati in un file indice.");
+                "Il file è di " + italianNumber(size) + " byte (" + megabytes(size)
+                    + " MB): oltre 5 MB (" + italianNumber(SplitSize)
+                    + " byte) va diviso in più file, elencati in un file indice.");
         m_summary.version = m_isIndex                     ? "indice"
             : m_schema.model().version() == Version::V1_0 ? "1.0"
                                                           : "1.1";
@@ -351,8 +364,10 @@ CheckSummary check(ByteSource& bytes, const std::string& uri, FindingSink& sink,
         streamDocument(counted, uri, checker);
     } catch (const NotWellFormedError& error) {
         check::FindingReport report(sink);
-        report.add(
-            kinds::NotWellFormed, static_cast<std::uint32_t>(error.line()), "", "", error.what());
+        report.add(kinds::NotWellFormed, static_cast<std::uint32_t>(error.line()), "", "",
+            explainNotWellFormed(error.line(), error.column(),
+                error.description().empty() ? std::string_view(error.what())
+                                            : std::string_view(error.description())));
         CheckSummary summary;
         summary.errors = 1;
         return summary;

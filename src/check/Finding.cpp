@@ -48,6 +48,8 @@ const FindingKind NumericCodeWrongCheck{
     "PIVA-CONTROLLO", E, "Partite IVA e codici fiscali numerici con cifra di controllo errata"};
 const FindingKind NumericCodeMalformed{
     "PIVA-STRUTTURA", E, "Partite IVA e codici fiscali numerici impossibili"};
+const FindingKind ItalianCodeAsForeignWrong{
+    "ESTERO-ITALIANO-ERRATO", E, "Codici italiani errati indicati come identificativo estero"};
 const FindingKind PartyWithoutIdentifier{
     "PARTE-SENZA-IDENTIFICATIVO", E, "Operatori senza codice fiscale né identificativo estero"};
 
@@ -77,6 +79,7 @@ const FindingKind ParticipantRepeated{
 const FindingKind EmptySubject{"OGGETTO-VUOTO", A, "Lotti senza oggetto"};
 const FindingKind DatasetRepeated{
     "INDICE-LINK-RIPETUTO", A, "Dataset indicati più volte nell'indice"};
+const FindingKind EscapedTwice{"TESTO-CODIFICATO-DUE-VOLTE", A, "Testi codificati due volte"};
 const FindingKind UrlWithoutScheme{"URL-SENZA-PROTOCOLLO", A, "Indirizzi senza http:// o https://"};
 
 const FindingKind NoCig{"CIG-ASSENTE", N, "Lotti senza CIG (0000000000)"};
@@ -84,6 +87,8 @@ const FindingKind PaidOverAwarded{
     "IMPORTO-LIQUIDATO-MAGGIORE", N, "Somme liquidate superiori all'importo aggiudicato"};
 const FindingKind SubjectCut{
     "OGGETTO-TRONCATO", N, "Oggetti di 250 caratteri esatti, forse troncati"};
+const FindingKind UpdateShortlyBeforePublication{
+    "DATE-AGGIORNAMENTO-VICINO", N, "Aggiornamento di pochi giorni anteriore alla pubblicazione"};
 const FindingKind VersionAssumed{
     "VERSIONE-PRESUNTA", N, "Versione del formato non deducibile dai metadati"};
 
@@ -98,11 +103,12 @@ const auto all = std::to_array<const FindingKind*>({&NotWellFormed, &WrongRoot, 
     &WrongXsiAttribute, &TooLong, &BadAmount, &BadDate, &BadInteger, &BadUri, &BadTaxCodeForm,
     &BadProcedure, &BadRole, &BadId, &BadValue, &CigMalformed, &CigWrongCheck,
     &PersonCodeWrongCheck, &PersonCodeMalformed, &NumericCodeWrongCheck, &NumericCodeMalformed,
-    &PartyWithoutIdentifier, &Over5MB, &UnboundPrefix, &UncheckedType, &CigForm, &CigRepeated,
-    &ItalianCodeAsForeign, &DatesReversed, &UnlikelyYear, &UpdateBeforePublication,
-    &PaidOverTwiceAwarded, &ZeroAwardedWithWinners, &GroupingWithoutLeader,
-    &GroupingWithSeveralLeaders, &WinnerNotParticipant, &ParticipantRepeated, &EmptySubject,
-    &DatasetRepeated, &UrlWithoutScheme, &NoCig, &PaidOverAwarded, &SubjectCut, &VersionAssumed});
+    &ItalianCodeAsForeignWrong, &PartyWithoutIdentifier, &Over5MB, &UnboundPrefix, &UncheckedType,
+    &CigForm, &CigRepeated, &ItalianCodeAsForeign, &DatesReversed, &UnlikelyYear,
+    &UpdateBeforePublication, &PaidOverTwiceAwarded, &ZeroAwardedWithWinners,
+    &GroupingWithoutLeader, &GroupingWithSeveralLeaders, &WinnerNotParticipant,
+    &ParticipantRepeated, &EmptySubject, &DatasetRepeated, &EscapedTwice, &UrlWithoutScheme, &NoCig,
+    &PaidOverAwarded, &SubjectCut, &UpdateShortlyBeforePublication, &VersionAssumed});
 
 } // namespace
 

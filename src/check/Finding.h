@@ -35,6 +35,8 @@ struct Finding {
     std::string element;
     std::string value;
     std::string message; // plain Italian: the fault and how to mend it
+    // The value to write instead, where the mend is certain or the only candidate.
+    std::optional<std::string> suggestion;
 
     Severity severity() const { return kind->severity; }
     std::string_view code() const { return kind->code; }

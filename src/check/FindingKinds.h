@@ -42,11 +42,13 @@ extern const FindingKind PersonCodeWrongCheck;
 extern const FindingKind PersonCodeMalformed;
 extern const FindingKind NumericCodeWrongCheck;
 extern const FindingKind NumericCodeMalformed;
+extern const FindingKind ItalianCodeAsForeignWrong;
 extern const FindingKind PartyWithoutIdentifier;
 extern const FindingKind ItalianCodeAsForeign;
 extern const FindingKind DatesReversed;
 extern const FindingKind UnlikelyYear;
 extern const FindingKind UpdateBeforePublication;
+extern const FindingKind UpdateShortlyBeforePublication;
 extern const FindingKind PaidOverAwarded;
 extern const FindingKind PaidOverTwiceAwarded;
 extern const FindingKind ZeroAwardedWithWinners;
@@ -57,6 +59,7 @@ extern const FindingKind ParticipantRepeated;
 extern const FindingKind EmptySubject;
 extern const FindingKind SubjectCut;
 extern const FindingKind DatasetRepeated;
+extern const FindingKind EscapedTwice;
 extern const FindingKind UrlWithoutScheme;
 
 } // namespace esiti::kinds

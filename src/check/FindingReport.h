@@ -44,10 +44,16 @@ public:
         m_cig.reset();
     }
 
+    // A finding; with a suggestion, its message ends with "Correzione proposta:
+    // scrivere «VALUE»." unless it names the value already.
     void add(const FindingKind& kind, std::uint32_t line, std::string_view element,
-        std::string_view value, std::string message)
+        std::string_view value, std::string message,
+        std::optional<std::string> suggestion = std::nullopt)
     {
+        if (suggestion && message.find("«" + *suggestion + "»") == std::string::npos)
+            message += " Correzione proposta: scrivere «" + *suggestion + "».";
         Finding finding;
+        finding.suggestion = std::move(suggestion);
         finding.kind = &kind;
         finding.line = line;
         finding.lot = m_lot;

@@ -7,6 +7,8 @@
 #include "XsdValues.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <tuple>
 
 namespace esiti::check {
@@ -32,6 +34,31 @@ bool isLeader(std::string_view role)
     return trimmed == "02-MANDATARIA" || trimmed == "04-CAPOGRUPPO";
 }
 
+// The one valid CIG that a single changed character makes of a malformed one
+// (X79OD48F4B: X790D48F4B); none when there is none or more than one.
+std::optional<std::string> onlyCigOneCharacterAway(const std::string& cig)
+{
+    constexpr std::string_view characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    if (cig.size() != 10)
+        return std::nullopt;
+    std::optional<std::string> found;
+    std::string candidate = cig;
+    for (std::size_t at = 0; at < cig.size(); ++at) {
+        for (char c : characters) {
+            if (c == cig[at])
+                continue;
+            candidate[at] = c;
+            if (checkCig(candidate).verdict == CigCheck::Verdict::Valid) {
+                if (found)
+                    return std::nullopt;
+                found = candidate;
+            }
+        }
+        candidate[at] = cig[at];
+    }
+    return found;
+}
+
 // Whether the code is a valid Italian one: a person's, or 11 digits.
 bool isItalianCode(std::string_view code)
 {
@@ -45,10 +72,16 @@ bool isItalianCode(std::string_view code)
 }
 
 // What a party is called in messages: its name, else its element.
-std::string partyName(const Node& party)
+// The party's ragioneSociale as written; "" for none.
+std::string nameOf(const Node& party)
 {
     const Node* name = childNamed(party, "ragioneSociale");
-    const std::string text = name ? std::string(trimBlanks(textOf(*name))) : "";
+    return name ? std::string(textOf(*name)) : std::string();
+}
+
+std::string partyName(const Node& party)
+{
+    const std::string text(trimBlanks(nameOf(party)));
     return text.empty() ? quotedName(party.name()) : quoted(text);
 }
 
@@ -77,16 +110,82 @@ void QualityChecker::metadata(const Node& metadata)
     if (published && updated) {
         const auto publishedOn = parseDate(textOf(*published));
         const auto updatedOn = parseDate(textOf(*updated));
-        if (publishedOn && updatedOn
-            && std::tie(updatedOn->year, updatedOn->month, updatedOn->day)
-                < std::tie(publishedOn->year, publishedOn->month, publishedOn->day))
-            m_report.add(kinds::UpdateBeforePublication, updated->line(), updated->name(),
-                textOf(*updated),
-                "L'ultimo aggiornamento (" + textOf(*updated) + ") è anteriore alla pubblicazione ("
-                    + textOf(*published) + "): controllare le date dei metadati.");
+        constexpr std::int64_t Far = 1'000'000;
+        const bool comparable = publishedOn && updatedOn && std::abs(publishedOn->year) < Far
+            && std::abs(updatedOn->year) < Far;
+        const std::int64_t daysBefore
+            = comparable ? dayNumber(*publishedOn) - dayNumber(*updatedOn) : 0;
+        // Data gathered a few days before they are published are usual; more is a slip.
+        constexpr std::int64_t AWeek = 7;
+        if (daysBefore > 0)
+            m_report.add(daysBefore <= AWeek ? kinds::UpdateShortlyBeforePublication
+                                             : kinds::UpdateBeforePublication,
+                updated->line(), updated->name(), textOf(*updated),
+                "L'ultimo aggiornamento (" + textOf(*updated) + ") è anteriore di "
+                    + italianNumber(static_cast<std::size_t>(daysBefore))
+                    + (daysBefore == 1 ? " giorno" : " giorni") + " alla pubblicazione ("
+                    + textOf(*published) + ")"
+                    + (daysBefore <= AWeek
+                            ? ": di solito è la data in cui i dati sono stati estratti."
+                            : ": controllare le date dei metadati."));
     }
     if (const Node* url = childNamed(metadata, "urlFile"))
         address(*url);
+    if (const Node* reference = childNamed(metadata, "annoRiferimento"))
+        referenceYear(*reference, published);
+    escapedTwice(metadata);
+}
+
+void QualityChecker::referenceYear(const Node& year, const Node* published)
+{
+    const std::string text(trimBlanks(textOf(year)));
+    if (text.empty() || text.size() > 6
+        || text.find_first_not_of("0123456789") != std::string::npos)
+        return; // not a year: the schema's check says so
+    const std::int64_t value = std::stoi(text);
+    std::int64_t publishedIn = 0; // unknown
+    if (published) {
+        if (const auto date = parseDate(textOf(*published)))
+            publishedIn = date->year;
+    }
+    std::string fault;
+    if (value < 2000 || value > 2100)
+        fault = " è fuori dal 2000-2100: probabilmente un errore di battitura.";
+    else if (publishedIn != 0 && value > publishedIn)
+        fault = " è dopo l'anno della pubblicazione (" + std::to_string(publishedIn)
+            + "): i dati si pubblicano dopo l'anno a cui si riferiscono.";
+    else if (publishedIn != 0 && value + 5 < publishedIn)
+        fault = " è lontano dall'anno della pubblicazione (" + std::to_string(publishedIn)
+            + "): controllare che sia giusto.";
+    if (!fault.empty())
+        m_report.add(kinds::UnlikelyYear, year.line(), year.name(), text,
+            "L'anno di riferimento " + text + fault);
+}
+
+void QualityChecker::escapedTwice(const Node& element)
+{
+    for (std::size_t i = 0; i < element.childCount(); ++i) {
+        const Node& child = *element.child(i);
+        if (child.kind() == NodeKind::Element) {
+            escapedTwice(child);
+            continue;
+        }
+        if (child.kind() != NodeKind::Text)
+            continue;
+        const std::string_view text = child.value();
+        for (std::string_view escape : {"&amp;", "&apos;", "&quot;", "&lt;", "&gt;", "&#"}) {
+            const std::size_t at = text.find(escape);
+            if (at == std::string_view::npos)
+                continue;
+            const std::string shown(
+                escape == "&#" ? text.substr(at, text.find(';', at) - at + 1) : escape);
+            m_report.add(kinds::EscapedTwice, element.line(), element.name(), text,
+                "Il testo di " + std::string(element.name()) + " contiene «" + shown
+                    + "» come testo: il carattere è stato codificato due volte (nel file c'è &amp;"
+                    + shown.substr(1) + "). Scrivere il carattere una volta sola.");
+            break;
+        }
+    }
 }
 
 void QualityChecker::indexedDataset(const Node& dataset)
@@ -135,6 +234,7 @@ void QualityChecker::year(const Node& date)
 void QualityChecker::lot(const Node& lot)
 {
     const std::size_t number = ++m_summary.lots;
+    escapedTwice(lot);
     if (const Node* cigNode = childNamed(lot, "cig"))
         cig(*cigNode, number);
     if (const Node* body = childNamed(lot, "strutturaProponente")) {
@@ -185,7 +285,8 @@ void QualityChecker::cig(const Node& node, std::size_t lotNumber)
                        "una lettera (X, Y, Z, o da A a U) e 9 caratteri esadecimali. Controllarlo "
                        "sul portale ANAC.";
         }
-        m_report.add(kinds::CigMalformed, node.line(), node.name(), written, std::move(message));
+        m_report.add(kinds::CigMalformed, node.line(), node.name(), written, std::move(message),
+            onlyCigOneCharacterAway(cig));
         break;
     }
     case CigCheck::Verdict::WrongCheck: {
@@ -193,10 +294,13 @@ void QualityChecker::cig(const Node& node, std::size_t lotNumber)
             = std::string_view(cig).substr(check.checkAt - 1, check.expected.size());
         const std::string_view places = check.family == CigFamily::Smart ? "il 2° e il 3° carattere"
                                                                          : "gli ultimi 3 caratteri";
+        std::string mended = cig;
+        mended.replace(check.checkAt - 1, check.expected.size(), check.expected);
         m_report.add(kinds::CigWrongCheck, node.line(), node.name(), written,
             joined({"Il CIG ", quoted(trimmed), " non torna: i caratteri di controllo (", places,
                 ") sono ", actual, " ma dovrebbero essere ", check.expected,
-                ". Il CIG è stato trascritto male: controllarlo sul portale ANAC."}));
+                ". Il CIG è stato trascritto male: controllarlo sul portale ANAC."}),
+            mended);
         break;
     }
     case CigCheck::Verdict::Valid:
@@ -224,20 +328,24 @@ void QualityChecker::taxCode(const Node& node, bool ofBody)
     switch (check.verdict) {
     case TaxCodeCheck::Verdict::Valid:
         return;
-    case TaxCodeCheck::Verdict::WrongCheck:
+    case TaxCodeCheck::Verdict::WrongCheck: {
+        const std::string mended = code.substr(0, code.size() - 1) + check.expected;
         if (code.size() == 16)
             m_report.add(kinds::PersonCodeWrongCheck, node.line(), node.name(), written,
                 joined({"Il codice fiscale ", quoted(trimmed), " finisce con ",
                     std::string_view(code).substr(15),
                     " ma il carattere di controllo dovrebbe essere ", {&check.expected, 1},
-                    ": il codice è stato trascritto male."}));
+                    ": il codice è stato trascritto male."}),
+                mended);
         else
             m_report.add(kinds::NumericCodeWrongCheck, node.line(), node.name(), written,
                 joined({"Il codice ", quoted(trimmed),
                     " (partita IVA o codice fiscale numerico) finisce con ",
                     std::string_view(code).substr(10), " ma la cifra di controllo dovrebbe essere ",
-                    {&check.expected, 1}, ": il codice è stato trascritto male."}));
+                    {&check.expected, 1}, ": il codice è stato trascritto male."}),
+                mended);
         return;
+    }
     case TaxCodeCheck::Verdict::Malformed:
         if (code.size() == 16)
             m_report.add(kinds::PersonCodeMalformed, node.line(), node.name(), written,
@@ -255,11 +363,48 @@ void QualityChecker::foreignCode(const Node& node)
 {
     const std::string_view written = textOf(node, m_buffer);
     const std::string_view trimmed = trimBlanks(written);
-    if (isItalianCode(trimmed))
+    if (isItalianCode(trimmed)) {
+        std::string code = upper(trimmed);
+        if (code.size() == 13)
+            code.erase(0, 2); // the country's prefix, which codiceFiscale does not take
         m_report.add(kinds::ItalianCodeAsForeign, node.line(), node.name(), written,
             quoted(trimmed)
                 + " è un codice fiscale italiano valido: va indicato in codiceFiscale, non "
-                  "come identificativo fiscale estero.");
+                  "come identificativo fiscale estero.",
+            code);
+        return;
+    }
+    // A partita IVA whose leading zero a spreadsheet dropped, taking it for a number.
+    if (trimmed.size() == 10 && trimmed.find_first_not_of("0123456789") == std::string_view::npos
+        && checkNumericCode("0" + std::string(trimmed)).verdict == TaxCodeCheck::Verdict::Valid) {
+        m_report.add(kinds::ItalianCodeAsForeign, node.line(), node.name(), written,
+            quoted(trimmed)
+                + " è una partita IVA italiana che ha perso lo zero iniziale, come fa un foglio "
+                  "di calcolo che la legge come un numero: indicarla in codiceFiscale come «0"
+                + std::string(trimmed) + "».",
+            "0" + std::string(trimmed));
+        return;
+    }
+    // A person's Italian code by its make-up, or IT and 11 digits, whose check fails:
+    // a code mistyped, not a foreign one.
+    std::string candidate = upper(trimmed);
+    const bool prefixed = candidate.size() == 13 && candidate.starts_with("IT");
+    if (prefixed)
+        candidate.erase(0, 2);
+    if (!matchesTaxCodePattern(candidate) || (candidate.size() == 11 && !prefixed))
+        return;
+    const TaxCodeCheck check = checkTaxCode(candidate);
+    if (check.verdict != TaxCodeCheck::Verdict::WrongCheck)
+        return;
+    const bool person = candidate.size() == 16;
+    m_report.add(kinds::ItalianCodeAsForeignWrong, node.line(), node.name(), written,
+        quoted(trimmed) + " è "
+            + (person ? "un codice fiscale italiano" : "una partita IVA italiana")
+            + " che non torna: " + (person ? "il carattere" : "la cifra")
+            + " di controllo dovrebbe essere " + std::string(1, check.expected) + ", non "
+            + std::string(1, candidate.back())
+            + ". Controllare il codice e indicarlo in codiceFiscale, senza prefisso del paese.",
+        candidate.substr(0, candidate.size() - 1) + check.expected);
 }
 
 std::string QualityChecker::party(const Node& party)
@@ -273,7 +418,7 @@ std::string QualityChecker::party(const Node& party)
     const Node* identifier = code ? code : foreign;
     const std::string key = identifier ? upper(trimBlanks(textOf(*identifier))) : "";
     if (key.empty())
-        m_report.add(kinds::PartyWithoutIdentifier, party.line(), party.name(), "",
+        m_report.add(kinds::PartyWithoutIdentifier, party.line(), party.name(), nameOf(party),
             partyName(party)
                 + " non ha né codiceFiscale né identificativoFiscaleEstero: il formato ne richiede "
                   "uno (per un operatore estero, l'identificativo fiscale del suo paese).");
@@ -399,9 +544,12 @@ void QualityChecker::amounts(const Node& lot)
         const bool twice = paid.cents > 2 * awarded.cents;
         m_report.add(twice ? kinds::PaidOverTwiceAwarded : kinds::PaidOverAwarded, paidNode->line(),
             paidNode->name(), textOf(*paidNode),
-            "Le somme liquidate (" + euros(paid.cents) + ") superano "
-                + (twice ? "il doppio dell'" : "l'") + "importo aggiudicato ("
-                + euros(awarded.cents) + ")" + (twice ? ": controllare gli importi." : "."));
+            awarded.cents == 0 ? "Sono state liquidate somme (" + euros(paid.cents)
+                    + ") ma l'importo aggiudicato è zero: non risulta aggiudicato nulla. "
+                      "Controllare gli importi."
+                               : "Le somme liquidate (" + euros(paid.cents) + ") superano "
+                    + (twice ? "il doppio dell'" : "l'") + "importo aggiudicato ("
+                    + euros(awarded.cents) + ")" + (twice ? ": controllare gli importi." : "."));
     }
     const Node* winners = childNamed(lot, "aggiudicatari");
     bool hasWinners = false;

@@ -42,6 +42,9 @@ private:
     void amounts(const Node& lot);
     void subject(const Node& lot);
     void year(const Node& date);
+    void referenceYear(const Node& year, const Node* published);
+    // Texts below `element` that show an escape as text ("&apos;"): escaped twice.
+    void escapedTwice(const Node& element);
     void address(const Node& url);
 
     FindingReport& m_report;

@@ -421,8 +421,8 @@ void SchemaChecker::simpleValue(const Node& element, const TypeDef& type)
 {
     const std::string_view value = textOf(element, m_buffer);
     if (auto problem = valueProblem(type, localName(element), value, m_model->version()))
-        m_report.add(
-            *problem->kind, element.line(), element.name(), value, std::move(problem->message));
+        m_report.add(*problem->kind, element.line(), element.name(), value,
+            std::move(problem->message), std::move(problem->suggestion));
 }
 
 } // namespace esiti::check

@@ -3,6 +3,7 @@
 #include "Amount.h"
 #include "FindingKinds.h"
 #include "FindingReport.h"
+#include "Identifiers.h"
 #include "XmlSyntax.h"
 #include "XsdValues.h"
 
@@ -25,6 +26,28 @@ std::string versionWords(Version version)
 
 // Upper case, blanks around removed and runs of blanks made one space: what
 // labels that differ only in blanks or case share.
+// The text's letters, in upper case and without accents, and digits: nothing else.
+std::string lettersAndDigits(std::string_view text)
+{
+    std::string bare;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c >= 'a' && c <= 'z') {
+            bare += static_cast<char>(c - 'a' + 'A');
+        } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+            bare += static_cast<char>(c);
+        } else if (c == 0xC3 && at + 1 < text.size()) {
+            // À-Ý and à-ý: the Latin-1 letters with accents, as their base letter.
+            static constexpr std::string_view bases = "AAAAAA?CEEEEIIII?NOOOOO?OUUUUY";
+            const unsigned index = (static_cast<unsigned char>(text[at + 1]) - 0x80) & 0x1F;
+            if (index < bases.size() && bases[index] != '?')
+                bare += bases[index];
+            ++at;
+        }
+    }
+    return bare;
+}
+
 std::string looseForm(std::string_view text)
 {
     std::string loose;
@@ -125,6 +148,23 @@ bool isPlaceholder(std::string_view value)
     return false;
 }
 
+// The tax code to write instead of one the schema refuses, where that is certain:
+// without blanks around, without the country's prefix, or with the leading zero a
+// spreadsheet dropped.
+std::optional<std::string> taxCodeSuggestion(std::string_view value)
+{
+    const std::string_view trimmed = trimBlanks(value);
+    if (trimmed != value && matchesTaxCodePattern(trimmed))
+        return std::string(trimmed);
+    if (trimmed.size() == 13 && (trimmed.starts_with("IT") || trimmed.starts_with("it"))
+        && matchesTaxCodePattern(trimmed.substr(2)))
+        return std::string(trimmed.substr(2));
+    if (trimmed.size() == 10 && trimmed.find_first_not_of("0123456789") == std::string_view::npos
+        && checkNumericCode("0" + std::string(trimmed)).verdict == TaxCodeCheck::Verdict::Valid)
+        return "0" + std::string(trimmed);
+    return std::nullopt;
+}
+
 std::string taxCodeMessage(std::string_view element, std::string_view value)
 {
     const std::string start = "Il codice " + quoted(value) + " in " + std::string(element);
@@ -140,9 +180,26 @@ std::string taxCodeMessage(std::string_view element, std::string_view value)
         && std::isalpha(static_cast<unsigned char>(trimmed[0])))
         return start + " comincia con il prefisso del paese " + std::string(trimmed.substr(0, 2))
             + ": scrivere solo le 11 cifre, " + std::string(trimmed.substr(2)) + ".";
-    return start
-        + " non è un codice fiscale: servono 16 caratteri (persona fisica) o 11 cifre "
-          "(partita IVA o codice fiscale numerico), senza spazi né altri segni.";
+    // A spreadsheet drops the leading zero of a partita IVA it takes for a number.
+    if (trimmed.size() == 10 && trimmed.find_first_not_of("0123456789") == std::string_view::npos
+        && checkNumericCode("0" + std::string(trimmed)).verdict == TaxCodeCheck::Verdict::Valid)
+        return start
+            + " ha 10 cifre: ha perso lo zero iniziale, come fa un foglio di calcolo che lo "
+              "legge come un numero. Scrivere «0"
+            + std::string(trimmed) + "».";
+    // The length is right but not the make-up: say so, rather than ask for the length.
+    if (trimmed.size() == 16)
+        return start
+            + " ha 16 caratteri ma non la forma di un codice fiscale di persona fisica: 6 "
+              "lettere, 2 cifre, 1 lettera, 2 cifre, 1 lettera, 3 cifre e 1 lettera (al posto "
+              "delle cifre possono stare le lettere LMNPQRSTUV), in maiuscolo.";
+    if (trimmed.size() == 11)
+        return start
+            + " ha 11 caratteri ma non sono tutte cifre: una partita IVA o un codice fiscale "
+              "numerico è fatto di 11 cifre.";
+    return start + " ha " + std::to_string(characterCount(trimmed))
+        + " caratteri: un codice fiscale ne ha 16 (persona fisica) o 11 cifre (partita IVA o "
+          "codice fiscale numerico), senza spazi né altri segni.";
 }
 
 std::string amountMessage(std::string_view element, std::string_view value, AmountFault fault)
@@ -250,10 +307,13 @@ std::optional<ValueProblem> stringProblem(
             == type.enumeration.end()) {
         if (type.name == "ruoloType")
             return ValueProblem{&kinds::BadRole, roleMessage(value)};
-        return ValueProblem{&kinds::BadProcedure, procedureMessage(value, version)};
+        const std::string_view right = rightProcedureLabel(value, version);
+        return ValueProblem{&kinds::BadProcedure, procedureMessage(value, version),
+            right.empty() ? std::nullopt : std::optional<std::string>(right)};
     }
     if (type.taxCode && !matchesTaxCodePattern(value))
-        return ValueProblem{&kinds::BadTaxCodeForm, taxCodeMessage(element, value)};
+        return ValueProblem{
+            &kinds::BadTaxCodeForm, taxCodeMessage(element, value), taxCodeSuggestion(value)};
     if (type.maxLength > 0 && characterCount(value) > type.maxLength)
         return ValueProblem{&kinds::TooLong, lengthMessage(element, value, type.maxLength)};
     return std::nullopt;
@@ -283,6 +343,19 @@ std::string_view rightProcedureLabel(std::string_view label, Version version)
         if (looseRight[i] == loose)
             return labels[i];
     }
+    // The same letters and digits but for punctuation, quotes, blanks and accents
+    // ("23-AFFIDAMENTO DIRETTO.", "SOCIETÀ" for "SOCIETA'"): the one label meant.
+    const std::string bare = lettersAndDigits(label);
+    std::string_view meant;
+    for (std::string_view right : labels) {
+        if (lettersAndDigits(right) == bare) {
+            if (!meant.empty())
+                return {};
+            meant = right;
+        }
+    }
+    if (!meant.empty())
+        return meant;
     const std::vector<std::string>& looseOther
         = looseLabels(version == Version::V1_0 ? Version::V1_1 : Version::V1_0);
     const bool ofOther = std::find(looseOther.begin(), looseOther.end(), loose) != looseOther.end();

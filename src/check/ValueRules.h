@@ -12,6 +12,8 @@ namespace esiti::check {
 struct ValueProblem {
     const FindingKind* kind;
     std::string message;
+    // The value to write instead, where the mend is certain.
+    std::optional<std::string> suggestion = std::nullopt;
 };
 
 // What is wrong with `value` as the text of `element`, whose type is `type`, in

@@ -233,4 +233,16 @@ bool matchesTaxCodePattern(std::string_view text)
     return true;
 }
 
+std::int64_t dayNumber(const DateValue& date)
+{
+    // Days from civil: years begin in March, so that the leap day comes last.
+    const std::int64_t year = date.year - (date.month <= 2 ? 1 : 0);
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yearOfEra = year - era * 400;
+    const std::int64_t dayOfYear
+        = (153 * (date.month + (date.month > 2 ? -3 : 9)) + 2) / 5 + date.day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
 } // namespace esiti

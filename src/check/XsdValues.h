@@ -18,6 +18,9 @@ struct DateValue {
     int day = 0;
 };
 std::optional<DateValue> parseDate(std::string_view text);
+// The days from 1 January 1970 to the date, in the proleptic Gregorian calendar,
+// for years within a million of ours.
+std::int64_t dayNumber(const DateValue& date);
 
 // The integer types, by the range they allow.
 enum class IntegerKind {

@@ -18,6 +18,29 @@ namespace esiti {
 namespace {
 
 // "FILE:LINE: SEVERITY CODE: lotto N (CIG X): message", one line each, as found.
+// A finding stays one line: line breaks and other control characters inside its
+// values are written escaped (\n, \r, \t, \xHH).
+void appendOnOneLine(std::string& line, std::string_view text)
+{
+    constexpr char hex[] = "0123456789ABCDEF";
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else if (c == '\t') {
+            line += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            line += "\\x";
+            line += hex[byte >> 4];
+            line += hex[byte & 0xF];
+        } else {
+            line += c;
+        }
+    }
+}
+
 class FindingLines : public FindingSink {
 public:
     FindingLines(std::ostream& out, const std::string& file)
@@ -41,11 +64,14 @@ public:
         m_line += ": ";
         if (finding.lot) {
             m_line += "lotto " + std::to_string(finding.lot);
-            if (finding.cig)
-                m_line += " (CIG " + *finding.cig + ")";
+            if (finding.cig) {
+                m_line += " (CIG ";
+                appendOnOneLine(m_line, *finding.cig);
+                m_line += ')';
+            }
             m_line += ": ";
         }
-        m_line += finding.message;
+        appendOnOneLine(m_line, finding.message);
         m_line += '\n';
         m_out << m_line;
     }
@@ -89,67 +115,110 @@ void appendJsonString(std::string& json, std::string_view text)
     json += '"';
 }
 
-// The findings as a JSON array's items, kept until the summary is known.
+// The file's JSON object, written as the check goes: its findings as they are
+// found (a file full of faults has more of them than memory should hold), then
+// its version, verdict and summary.
 class JsonFindings : public FindingSink {
 public:
+    JsonFindings(std::ostream& out, const std::string& file)
+        : m_out(out)
+        , m_file(file)
+    {
+    }
+
     void add(const Finding& finding) override
     {
-        if (!items.empty())
-            items += ',';
-        items += "{\"severity\":\"";
-        items += severityName(finding.severity());
-        items += "\",\"code\":\"";
-        items += finding.code();
-        items += "\",\"line\":";
-        items += finding.line ? std::to_string(finding.line) : "null";
-        items += ",\"lot\":";
-        items += finding.lot ? std::to_string(finding.lot) : "null";
-        items += ",\"cig\":";
+        m_item.clear();
+        begin();
+        if (m_count++ > 0)
+            m_item += ',';
+        m_item += "{\"severity\":\"";
+        m_item += severityName(finding.severity());
+        m_item += "\",\"code\":\"";
+        m_item += finding.code();
+        m_item += "\",\"line\":";
+        m_item += finding.line ? std::to_string(finding.line) : "null";
+        m_item += ",\"lot\":";
+        m_item += finding.lot ? std::to_string(finding.lot) : "null";
+        m_item += ",\"cig\":";
         if (finding.cig)
-            appendJsonString(items, *finding.cig);
+            appendJsonString(m_item, *finding.cig);
         else
-            items += "null";
-        items += ",\"element\":";
-        appendJsonString(items, finding.element);
-        items += ",\"value\":";
-        appendJsonString(items, finding.value);
-        items += ",\"message\":";
-        appendJsonString(items, finding.message);
-        items += '}';
+            m_item += "null";
+        m_item += ",\"element\":";
+        appendJsonString(m_item, finding.element);
+        m_item += ",\"value\":";
+        appendJsonString(m_item, finding.value);
+        m_item += ",\"message\":";
+        appendJsonString(m_item, finding.message);
+        m_item += ",\"suggestion\":";
+        if (finding.suggestion)
+            appendJsonString(m_item, *finding.suggestion);
+        else
+            m_item += "null";
+        m_item += '}';
+        m_out << m_item;
     }
-    std::string items;
-};
 
-// The file's JSON object but for its findings' items: what comes before them,
-// and after them what closes the object.
-std::pair<std::string, std::string> jsonObject(const std::string& file, const CheckSummary& summary)
-{
-    std::string json = "{\"file\":";
-    appendJsonString(json, file);
-    json += ",\"version\":";
-    if (summary.version.empty())
-        json += "null";
-    else
-        appendJsonString(json, summary.version);
-    json += std::string(",\"schemaValid\":") + (summary.schemaValid ? "true" : "false");
-    json += ",\"summary\":{\"lots\":" + std::to_string(summary.lots) + ",\"participants\":"
-        + std::to_string(summary.participants) + ",\"winners\":" + std::to_string(summary.winners)
-        + ",\"groupings\":" + std::to_string(summary.groupings) + ",\"datasets\":"
-        + std::to_string(summary.datasets) + ",\"awarded\":\"" + summary.awarded.decimalText()
-        + "\",\"paid\":\"" + summary.paid.decimalText() + "\",\"procedures\":{";
-    bool first = true;
-    for (const auto& [label, lots] : summary.procedures) {
-        if (!first)
-            json += ',';
-        first = false;
-        appendJsonString(json, label);
-        json += ':' + std::to_string(lots);
+    void finish(const CheckSummary& summary)
+    {
+        m_item.clear();
+        begin();
+        m_out << m_item << closing(summary);
     }
-    json += "},\"errors\":" + std::to_string(summary.errors)
-        + ",\"warnings\":" + std::to_string(summary.warnings)
-        + ",\"notes\":" + std::to_string(summary.notes) + "},\"findings\":[";
-    return {json, "]}\n"};
-}
+
+    // A check that failed half-way still leaves one whole object on its line.
+    void abandon()
+    {
+        if (m_begun)
+            m_out << "]}\n";
+    }
+
+private:
+    void begin()
+    {
+        if (m_begun)
+            return;
+        m_begun = true;
+        m_item += "{\"file\":";
+        appendJsonString(m_item, m_file);
+        m_item += ",\"findings\":[";
+    }
+
+    static std::string closing(const CheckSummary& summary)
+    {
+        std::string json = "],\"version\":";
+        if (summary.version.empty())
+            json += "null";
+        else
+            appendJsonString(json, summary.version);
+        json += std::string(",\"schemaValid\":") + (summary.schemaValid ? "true" : "false");
+        json += ",\"summary\":{\"lots\":" + std::to_string(summary.lots)
+            + ",\"participants\":" + std::to_string(summary.participants)
+            + ",\"winners\":" + std::to_string(summary.winners)
+            + ",\"groupings\":" + std::to_string(summary.groupings) + ",\"datasets\":"
+            + std::to_string(summary.datasets) + ",\"awarded\":\"" + summary.awarded.decimalText()
+            + "\",\"paid\":\"" + summary.paid.decimalText() + "\",\"procedures\":{";
+        bool first = true;
+        for (const auto& [label, lots] : summary.procedures) {
+            if (!first)
+                json += ',';
+            first = false;
+            appendJsonString(json, label);
+            json += ':' + std::to_string(lots);
+        }
+        json += "},\"errors\":" + std::to_string(summary.errors)
+            + ",\"warnings\":" + std::to_string(summary.warnings)
+            + ",\"notes\":" + std::to_string(summary.notes) + "}}\n";
+        return json;
+    }
+
+    std::ostream& m_out;
+    const std::string& m_file;
+    std::string m_item;
+    bool m_begun = false;
+    std::size_t m_count = 0;
+};
 
 std::string summaryLines(const std::string& file, const CheckSummary& summary)
 {
@@ -203,9 +272,9 @@ int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err, 
 {
     int status = 0;
     for (const std::string& file : command.files) {
+        JsonFindings json(out, file);
         try {
             FindingLines lines(out, file);
-            JsonFindings json;
             CheckPageFindings page;
             FindingSink& sink = command.html ? static_cast<FindingSink&>(page)
                 : command.json               ? static_cast<FindingSink&>(json)
@@ -215,18 +284,21 @@ int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err, 
             if (command.html)
                 writeFileAtomically(*command.html, checkPage(file, summary, page));
             if (command.json) {
-                // Written in pieces: the findings can be larger than the file.
-                const auto [head, tail] = jsonObject(file, summary);
-                out << head << json.items << tail;
+                json.finish(summary);
             } else {
                 out << summaryLines(file, summary);
             }
             if (summary.errors > 0)
                 status = 1;
         } catch (const Error& error) {
-            err << "esiti-report: " << error.what() << '\n';
+            json.abandon();
+            // The files before it are told before it, where both go to one console.
+            out.flush();
+            err << "esiti-report: " << withReason(error) << '\n';
             status = 1;
         } catch (const std::bad_alloc&) {
+            json.abandon();
+            out.flush();
             err << "esiti-report: Not enough memory to check " << file << '\n';
             status = 1;
         }

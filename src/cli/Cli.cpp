@@ -5,6 +5,7 @@
 #include "ByteSource.h"
 #include "CheckCommand.h"
 #include "Error.h"
+#include "FileSystem.h"
 #include "ReportAssembly.h"
 #include "SpreadsheetExport.h"
 #include "StylesheetView.h"
@@ -338,6 +339,39 @@ void exportTables(const Options& options, std::ostream& out, ReportProgress& pro
     }
 }
 
+// Every file the command would write, standard output aside.
+std::vector<std::string> outputsOf(const Options& options)
+{
+    std::vector<std::string> outputs;
+    if (options.html)
+        outputs.push_back(*options.html);
+    if (options.stylesheetView) {
+        const ViewModeSettings& settings = settingsOf(*options.stylesheetView);
+        const std::string folder = *options.directory + "/";
+        outputs.push_back(folder + std::string(settings.stylesheetName));
+        outputs.push_back(folder + std::string(settings.copyName));
+    }
+    if (options.output && *options.output != "-") {
+        outputs.push_back(*options.output);
+        if (!options.exportFormat)
+            outputs.push_back(folderOf(*options.output) + "esitix.jpg");
+    }
+    return outputs;
+}
+
+// An output that is an input would replace the very data it is made from: one
+// mistyped name would cost the year's file. Checked before anything is read.
+void refuseOutputOntoInput(const Options& options)
+{
+    for (const std::string& output : outputsOf(options)) {
+        for (const std::string& input : options.inputs) {
+            if (isSameFile(output, input))
+                throw UsageError{"the output \"" + output + "\" is the input \"" + input
+                    + "\": nothing was written"};
+        }
+    }
+}
+
 } // namespace
 
 int runCli(
@@ -348,6 +382,12 @@ int runCli(
         options = parse(args);
     } catch (const UsageError& error) {
         err << "esiti-report: " << error.message << '\n' << usage;
+        return 2;
+    }
+    try {
+        refuseOutputOntoInput(options);
+    } catch (const UsageError& error) {
+        err << "esiti-report: " << error.message << '\n';
         return 2;
     }
     if (options.help) {
@@ -370,6 +410,7 @@ int runCli(
     try {
         if (options.stylesheetView) {
             std::string folder = *options.directory;
+            makeFolders(folder, false);
             if (!folder.empty() && folder.back() != '/')
                 folder += '/';
             writeStylesheetView(*options.stylesheetView, options.input, folder);
@@ -384,7 +425,7 @@ int runCli(
             [&](ReportProgress& progress) { return AssembleReport(options.input, progress); });
         writeReport(reportFilePieces(report), options.output.value_or("-"), out);
     } catch (const Error& error) {
-        err << "esiti-report: " << error.what() << '\n';
+        err << "esiti-report: " << withReason(error) << '\n';
         return 1;
     } catch (const std::bad_alloc&) {
         err << "esiti-report: Not enough memory to build the report\n";

@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include "Error.h"
+#include "SystemReason.h"
 
 #include <filesystem>
 
@@ -25,6 +26,11 @@ namespace esiti {
 Error unableToCreate(const std::string& path)
 {
     return Error("Unable to create file \"" + path + "\"");
+}
+
+Error unableToCreate(const std::string& path, std::string reason)
+{
+    return Error("Unable to create file \"" + path + "\"", std::move(reason));
 }
 
 #ifdef _WIN32
@@ -106,7 +112,8 @@ ReplacingFile::ReplacingFile(const std::string& path)
     TemporaryFile temporary;
     FileHandle file = target.empty() ? nullptr : createBeside(target, temporary);
     if (!file)
-        throw unableToCreate(path);
+        throw unableToCreate(
+            path, reasonOfWindowsError(target.empty() ? ERROR_PATH_NOT_FOUND : GetLastError()));
     m_newPath = narrow(temporary.name.wstring());
     temporary.keep = true; // removed by the destructor until committed
     m_handle = file.release();
@@ -122,8 +129,10 @@ ReplacingFile::~ReplacingFile()
 
 void ReplacingFile::write(std::string_view bytes)
 {
-    if (!m_handle || !writeAll(m_handle, bytes))
+    if (!m_handle)
         throw unableToCreate(m_path);
+    if (!writeAll(m_handle, bytes))
+        throw unableToCreate(m_path, reasonOfWindowsError(GetLastError()));
 }
 
 void ReplacingFile::commit()
@@ -132,11 +141,19 @@ void ReplacingFile::commit()
         throw unableToCreate(m_path);
     // Through the handle kept since creation: a library that wrote the file by
     // name has closed its own.
-    const bool written = FlushFileBuffers(m_handle);
-    const bool closed = CloseHandle(m_handle);
+    DWORD error = FlushFileBuffers(m_handle) ? 0 : GetLastError();
+    if (!CloseHandle(m_handle) && error == 0)
+        error = GetLastError();
     m_handle = nullptr;
-    if (!written || !closed || !replace(widen(m_newPath), widen(m_path)))
-        throw unableToCreate(m_path);
+    if (error == 0 && !replace(widen(m_newPath), widen(m_path))) {
+        error = GetLastError();
+        // Windows says "access denied" for a folder in the way.
+        const DWORD attributes = GetFileAttributesW(widen(m_path).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            error = ERROR_DIRECTORY;
+    }
+    if (error != 0)
+        throw unableToCreate(m_path, reasonOfWindowsError(error));
     m_committed = true;
 }
 
@@ -222,11 +239,18 @@ bool writeAll(int fd, std::string_view bytes)
         const ssize_t count = ::write(fd, bytes.data(), bytes.size());
         if (count < 0 && errno == EINTR)
             continue;
+        if (count == 0)
+            errno = ENOSPC;
         if (count <= 0)
             return false;
         bytes.remove_prefix(static_cast<std::size_t>(count));
     }
     return true;
+}
+
+Error unableToCreateFor(const std::string& path, int error)
+{
+    return unableToCreate(path, reasonOfErrno(error));
 }
 
 mode_t newFileMode()
@@ -242,12 +266,12 @@ ReplacingFile::ReplacingFile(const std::string& path)
     : m_path(path)
 {
     if (path.empty())
-        throw unableToCreate(path);
+        throw unableToCreateFor(path, ENOENT);
     const std::string base = std::filesystem::path(path).filename().string();
     m_newPath = folderOf(path) + "/." + base + ".XXXXXX";
     m_fd = ::mkostemp(m_newPath.data(), O_CLOEXEC);
     if (m_fd < 0)
-        throw unableToCreate(path);
+        throw unableToCreateFor(path, errno);
 }
 
 ReplacingFile::~ReplacingFile()
@@ -260,8 +284,10 @@ ReplacingFile::~ReplacingFile()
 
 void ReplacingFile::write(std::string_view bytes)
 {
-    if (m_fd < 0 || !writeAll(m_fd, bytes))
+    if (m_fd < 0)
         throw unableToCreate(m_path);
+    if (!writeAll(m_fd, bytes))
+        throw unableToCreateFor(m_path, errno);
 }
 
 void ReplacingFile::commit()
@@ -271,10 +297,15 @@ void ReplacingFile::commit()
     // Through the descriptor kept since creation: a library that wrote the file
     // by name has closed its own.
     const bool written = ::fchmod(m_fd, newFileMode()) == 0 && ::fsync(m_fd) == 0;
+    int error = written ? 0 : errno;
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0 || !written || ::rename(m_newPath.c_str(), m_path.c_str()) != 0)
-        throw unableToCreate(m_path);
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(m_newPath.c_str(), m_path.c_str()) != 0)
+        error = errno;
+    if (error != 0)
+        throw unableToCreateFor(m_path, error);
     m_committed = true;
 }
 
@@ -302,7 +333,7 @@ DeviceFile::DeviceFile(const std::string& path)
     , m_fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY))
 {
     if (m_fd < 0)
-        throw unableToCreate(path);
+        throw unableToCreateFor(path, errno);
 }
 
 DeviceFile::~DeviceFile()
@@ -313,16 +344,20 @@ DeviceFile::~DeviceFile()
 
 void DeviceFile::write(std::string_view bytes)
 {
-    if (m_fd < 0 || !writeAll(m_fd, bytes))
+    if (m_fd < 0)
         throw unableToCreate(m_path);
+    if (!writeAll(m_fd, bytes))
+        throw unableToCreateFor(m_path, errno);
 }
 
 void DeviceFile::close()
 {
     const int fd = m_fd;
     m_fd = -1;
-    if (fd < 0 || ::close(fd) != 0)
+    if (fd < 0)
         throw unableToCreate(m_path);
+    if (::close(fd) != 0)
+        throw unableToCreateFor(m_path, errno);
 }
 
 #endif

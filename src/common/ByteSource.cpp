@@ -1,9 +1,11 @@
 #include "ByteSource.h"
 
 #include "Error.h"
+#include "SystemReason.h"
 #include "Utf16.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -12,8 +14,8 @@
 #include <io.h>
 #include <share.h>
 #include <sys/stat.h>
+#include <windows.h>
 #else
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,10 +29,14 @@ namespace {
 // stay in the processor's cache while the parser takes it in.
 constexpr std::size_t BlockSize = std::size_t(1) << 16;
 
-Error unableToOpen(const std::string& path)
+Error unableToOpen(const std::string& path, std::string reason)
 {
-    return Error("Unable to open file \"" + path + "\"");
+    return Error("Unable to open file \"" + path + "\"", std::move(reason));
 }
+
+// What a file that opened but cannot be read as one is.
+constexpr const char* folderReason = "a folder";
+constexpr const char* notAFileReason = "not a file or a pipe";
 
 // Tells a changed block from the one read before; not meant to resist a forger.
 std::uint64_t blockHash(const char* data, std::size_t size)
@@ -64,23 +70,34 @@ int openForReading(const std::string& path)
 {
     int fd = -1;
     const std::wstring wide = widen(path);
-    if (wide.empty() || _wsopen_s(&fd, wide.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYWR, 0) != 0)
+    if (wide.empty()) {
+        errno = ENOENT;
         return -1;
+    }
+    if (const errno_t error = _wsopen_s(&fd, wide.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYWR, 0)) {
+        // The C library says "permission denied" for a folder.
+        const DWORD attributes = GetFileAttributesW(wide.c_str());
+        errno = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            ? EISDIR
+            : error;
+        return -1;
+    }
     return fd;
 }
 
-// Pipes are fine (the file may come from another program); folders and devices are not.
-bool describe(int fd, bool& rereadable, std::size_t& size)
+// Pipes are fine (the file may come from another program); folders and devices
+// are not: nullptr, or why not.
+const char* describe(int fd, bool& rereadable, std::size_t& size)
 {
     struct _stat64 info {};
     if (_fstat64(fd, &info) != 0)
-        return false;
+        return notAFileReason;
     const int type = info.st_mode & _S_IFMT;
     if (type != _S_IFREG && type != _S_IFIFO)
-        return false;
+        return type == _S_IFDIR ? folderReason : notAFileReason;
     rereadable = type == _S_IFREG;
     size = rereadable ? static_cast<std::size_t>(info.st_size) : 0;
-    return true;
+    return nullptr;
 }
 
 long long readSome(int fd, char* buffer, std::size_t size)
@@ -105,15 +122,18 @@ int openForReading(const std::string& path)
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
-// Pipes are fine (the file may come from another program); folders and devices are not.
-bool describe(int fd, bool& rereadable, std::size_t& size)
+// Pipes are fine (the file may come from another program); folders and devices
+// are not: nullptr, or why not.
+const char* describe(int fd, bool& rereadable, std::size_t& size)
 {
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode)))
-        return false;
+    if (::fstat(fd, &info) != 0)
+        return notAFileReason;
+    if (!(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode)))
+        return S_ISDIR(info.st_mode) ? folderReason : notAFileReason;
     rereadable = S_ISREG(info.st_mode);
     size = rereadable ? static_cast<std::size_t>(info.st_size) : 0;
-    return true;
+    return nullptr;
 }
 
 long long readSome(int fd, char* buffer, std::size_t size)
@@ -151,10 +171,11 @@ FileBytes::FileBytes(const std::string& path)
     : m_path(path)
     , m_fd(openForReading(path))
 {
-    if (m_fd < 0 || !describe(m_fd, m_rereadable, m_sizeHint)) {
-        if (m_fd >= 0)
-            closeFile(m_fd);
-        throw unableToOpen(path);
+    if (m_fd < 0)
+        throw unableToOpen(path, reasonOfErrno(errno));
+    if (const char* reason = describe(m_fd, m_rereadable, m_sizeHint)) {
+        closeFile(m_fd);
+        throw unableToOpen(path, reason);
     }
     m_block.resize(BlockSize);
 }
@@ -190,7 +211,7 @@ bool FileBytes::fillBlock()
     while (filled < BlockSize) {
         const long long count = readSome(m_fd, m_block.data() + filled, BlockSize - filled);
         if (count < 0)
-            throw unableToOpen(m_path);
+            throw unableToOpen(m_path, reasonOfErrno(errno));
         if (count == 0)
             break;
         filled += static_cast<std::size_t>(count);
@@ -219,7 +240,7 @@ void FileBytes::rewind()
     if (!m_rereadable)
         return;
     if (!toStart(m_fd))
-        throw unableToOpen(m_path);
+        throw unableToOpen(m_path, reasonOfErrno(errno));
     m_blockIndex = 0;
     m_blockUsed = m_blockFill = 0;
     m_ended = false;

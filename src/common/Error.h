@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 namespace esiti {
 
@@ -9,6 +10,27 @@ namespace esiti {
 class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+
+    // A file the system refused: `reason` says why, in plain words ("no such
+    // file or folder"). The window shows the message alone; the command line
+    // adds the reason (withReason).
+    Error(const std::string& message, std::string reason)
+        : std::runtime_error(message)
+        , m_reason(std::move(reason))
+    {
+    }
+
+    // Empty when there is none.
+    const std::string& reason() const { return m_reason; }
+
+private:
+    std::string m_reason;
 };
+
+// "MESSAGE: REASON", or the message alone when there is no reason.
+inline std::string withReason(const Error& error)
+{
+    return error.reason().empty() ? error.what() : error.what() + (": " + error.reason());
+}
 
 } // namespace esiti

@@ -1,5 +1,8 @@
 #include "TemporaryFolder.h"
 
+#include "Error.h"
+#include "FileSystem.h"
+
 #include <cstdlib>
 
 #ifdef _WIN32
@@ -58,6 +61,18 @@ std::string perUserFolder()
 }
 #endif
 
+// A folder the user named that is not there yet is made, readable by the user
+// alone, as the advice for sandboxed browsers expects. Failures show when the
+// report cannot be written into it.
+void makeNamedFolder(const std::string& folder)
+{
+    try {
+        if (!folder.empty())
+            makeFolders(folder, true);
+    } catch (const Error&) {
+    }
+}
+
 } // namespace
 
 std::string temporaryFolder()
@@ -66,6 +81,7 @@ std::string temporaryFolder()
     if (folder.empty())
         folder = environment("TMP");
 #ifdef _WIN32
+    makeNamedFolder(folder);
     if (folder.empty())
         folder = systemTemporaryFolder();
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
@@ -73,6 +89,7 @@ std::string temporaryFolder()
 #else
     if (folder.empty())
         folder = environment("TMPDIR");
+    makeNamedFolder(folder);
     // Not the shared /tmp: there the first user's files could not be replaced by
     // anyone else's run.
     if (folder.empty())

@@ -220,9 +220,11 @@ DocPtr parse(xmlParserCtxt& ctxt, ByteSource& bytes, const std::string& uri)
             "UTF-16 text ends with half a character");
     if (!doc || !ctxt.wellFormed || failure.fatal) {
         if (!failure.recorded)
-            throw NotWellFormedError(
-                "In '" + uri + "' (line 1 pos 1): Document is not well-formed", 1);
-        throw NotWellFormedError(failure.describe(uri), failure.line);
+            throw NotWellFormedError("In '" + uri + "' (line 1 pos 1): Document is not well-formed",
+                1, 1, "Document is not well-formed");
+        const std::string message = failure.describe(uri);
+        throw NotWellFormedError(
+            message, failure.line, failure.column, message.substr(message.find("): ") + 3));
     }
     return doc;
 }

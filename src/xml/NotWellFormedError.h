@@ -3,6 +3,7 @@
 #include "Error.h"
 
 #include <string>
+#include <utility>
 
 namespace esiti {
 
@@ -11,16 +12,24 @@ namespace esiti {
 // finding; everywhere else it is an Error like any other.
 class NotWellFormedError : public Error {
 public:
-    NotWellFormedError(const std::string& message, int line)
+    NotWellFormedError(const std::string& message, int line, int column = 0,
+        std::string description = std::string())
         : Error(message)
         , m_line(line)
+        , m_column(column)
+        , m_description(std::move(description))
     {
     }
-    // The line where the reader stopped.
+    // The line and column where the reader stopped.
     int line() const { return m_line; }
+    int column() const { return m_column; }
+    // The reader's own words, without the place: "xmlParseEntityRef: no name".
+    const std::string& description() const { return m_description; }
 
 private:
     int m_line;
+    int m_column;
+    std::string m_description;
 };
 
 } // namespace esiti

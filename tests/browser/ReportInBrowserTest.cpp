@@ -114,12 +114,34 @@ TEST(CheckPageInBrowser, TheCheckPageOfSito2022FitsTheScreen)
     ASSERT_EQ(runCli({"--check", sito.string(), "--html", dir.file("verifica.html")}, out, err), 1)
         << err.str();
     const std::string dom = checkedInBrowser(dir, "check-page.html");
-    // 13 kinds of findings; the 1,054 parties without identifier and the 517
-    // Italian codes given as foreign ones are shown 200 each.
-    EXPECT_NE(dom.find("<pre id=\"result\">OK groups=13 rows="), std::string::npos)
+    // 14 kinds of findings (an Italian code mistyped as a foreign one among them); the 1,054
+    // parties without identifier and the 517 Italian codes given as foreign ones are shown 200
+    // each.
+    EXPECT_NE(dom.find("<pre id=\"result\">OK groups=14 rows="), std::string::npos)
         << dom.substr(0, 2000);
 
     screenshot(dir, "verifica.html", "check-sito-2022.png", "1366,2200");
+}
+
+// The page of a file with the commonest fault that stops any reader: an "&" left
+// as it is in a company's name.
+TEST(CheckPageInBrowser, AnUnescapedAmpersandIsExplained)
+{
+    if (const std::string reason = chromiumMissing(); !reason.empty())
+        GTEST_SKIP() << reason;
+    test::TempDir dir;
+    const std::string input = dir.write("esiti.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<legge190:pubblicazione "
+        "xmlns:legge190=\"legge190_1_0\">\n<data>\n<lotto>\n<partecipanti><partecipante>"
+        "<ragioneSociale>Rossi & Figli S.r.l.</ragioneSociale></partecipante></partecipanti>\n"
+        "</lotto>\n</data>\n</legge190:pubblicazione>\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(runCli({"--check", input, "--html", dir.file("verifica.html")}, out, err), 1);
+    const std::string dom = checkedInBrowser(dir, "check-page.html");
+    EXPECT_NE(dom.find("<pre id=\"result\">OK groups=1 rows=1"), std::string::npos)
+        << dom.substr(0, 2000);
+    screenshot(dir, "verifica.html", "check-ampersand.png", "1366,700");
 }
 
 } // namespace

@@ -70,6 +70,32 @@ TEST(CheckPage, GroupsErrorsFirstAndFoldsLongGroups)
     EXPECT_EQ(page.find("<script"), std::string::npos);
 }
 
+TEST(CheckPage, ValuesShowTheirBlanksAndTurnNoTextAround)
+{
+    const struct {
+        std::string value;
+        std::string cell;
+    } cases[] = {
+        {"06-PROCEDURA DI  GARA",
+            "<bdi>06-PROCEDURA DI<span class=\"sp\"> </span><span class=\"sp\"> </span>GARA</bdi>"},
+        {" A B ", "<bdi><span class=\"sp\"> </span>A B<span class=\"sp\"> </span></bdi>"},
+        {"a\xE2\x80\xAE"
+         "b<",
+            "<bdi>a[U+202E]b&lt;</bdi>"},
+        {"", "<bdi></bdi>"},
+    };
+    for (const auto& c : cases) {
+        CheckPageFindings findings;
+        Finding shown = finding(kinds::BadProcedure, 1, "Scrivere «" + c.value + "».");
+        shown.value = c.value;
+        findings.add(shown);
+        const std::string page = checkPage("f.xml", CheckSummary(), findings, "");
+        EXPECT_NE(page.find("<td class=\"value\">" + c.cell + "</td>"), std::string::npos)
+            << c.value;
+        EXPECT_EQ(page.find("\xE2\x80\xAE"), std::string::npos) << c.value;
+    }
+}
+
 TEST(CheckPage, AFileThatIsNotWellFormedHasNoSummary)
 {
     CheckPageFindings findings;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -213,8 +214,54 @@ TEST(CheckFile, AFileThatIsNotWellFormedGivesTheReadersMessage)
     EXPECT_EQ(broken.findings[0].severity(), Severity::Errore);
     EXPECT_EQ(broken.findings[0].line, 2u);
     EXPECT_EQ(broken.findings[0].message,
-        "In 'file:///t.xml' (line 2 pos 7): Premature end of data in tag data line 2");
+        "Il file finisce alla riga 2 prima che l'elemento <data> aperto alla riga 2 sia chiuso: il "
+        "file è stato troncato (una copia o un invio interrotto). Rigenerarlo o ricopiarlo per "
+        "intero. Dettaglio tecnico: «Premature end of data in tag data line 2».");
     EXPECT_EQ(broken.summary.errors, 1u);
+}
+
+// The faults people make, explained in Italian where the reader met them.
+TEST(CheckFile, NotWellFormedFilesAreExplainedWithTheirRemedy)
+{
+    const struct {
+        std::string xml;
+        std::string message;
+    } cases[] = {
+        {"<r>\n<n>Rossi & Figli</n></r>",
+            "Alla riga 2, colonna 11 c'è un carattere & scritto così com'è, per esempio in un nome "
+            "come «Rossi & Figli»: in XML la & apre un riferimento. Scrivere &amp; al suo posto. "
+            "Dettaglio tecnico: «xmlParseEntityRef: no name»."},
+        {"<r><n>AT&T</n></r>", "Alla riga 1, colonna 11 c'è un carattere & scritto"},
+        {"<r><n>a < b</n></r>",
+            "Alla riga 1, colonna 10 c'è un carattere < dentro un testo: in XML apre un elemento. "
+            "Scrivere &lt; al suo posto."},
+        {"<r>\n<lotto><cig>1</cgi></lotto></r>",
+            "Alla riga 2 il tag di chiusura </cgi> non corrisponde all'elemento <cig> aperto alla "
+            "riga 2: chiudere gli elementi nell'ordine inverso a quello in cui sono aperti, con lo "
+            "stesso nome."},
+        {"<r>\n<data>\n<lotto>",
+            "Il file finisce alla riga 3 prima che l'elemento <lotto> aperto "
+            "alla riga 3 sia chiuso"},
+        {"<?xml version=\"1.0\"?>\n<r><?xml version=\"1.0\"?></r>",
+            "La dichiarazione <?xml ... ?> alla riga 2 non è all'inizio del file"},
+        {"\n<?xml version=\"1.0\"?><r/>",
+            "La dichiarazione <?xml ... ?> alla riga 2 non è all'inizio del file"},
+        {"<r/>\n<r/>",
+            "Alla riga 2, colonna 1 c'è altro contenuto dopo la fine dell'elemento "
+            "principale"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>caff\xe8</r>",
+            "Alla riga 2, colonna 8 ci sono byte che non appartengono alla codifica dichiarata"},
+        {"<r>citt&agrave;</r>",
+            "Alla riga 1, colonna 16 c'è il riferimento &agrave;, che XML non conosce"},
+        {"", "Il file è vuoto o non contiene XML"},
+    };
+    for (const auto& c : cases) {
+        const Checked broken = checked(c.xml);
+        ASSERT_EQ(broken.findings.size(), 1u) << c.xml;
+        EXPECT_TRUE(broken.findings[0].message.starts_with(c.message))
+            << c.xml << "\n"
+            << broken.findings[0].message;
+    }
 }
 
 TEST(CheckFile, ALabelOfTheOtherVersionNamesTheRightOne)
@@ -300,7 +347,8 @@ TEST(CheckFile, PartiesGroupingsAndWinners)
                 + party("aggiudicatario", "00435970587", "Alfa"))));
     EXPECT_TRUE(result.summary.schemaValid);
     EXPECT_EQ(result.withCode("PARTECIPANTE-RIPETUTO").size(), 1u);
-    EXPECT_EQ(result.withCode("PARTE-SENZA-IDENTIFICATIVO").size(), 1u);
+    ASSERT_EQ(result.withCode("PARTE-SENZA-IDENTIFICATIVO").size(), 1u);
+    EXPECT_EQ(result.withCode("PARTE-SENZA-IDENTIFICATIVO")[0].value, "Nessuno"); // its name
     EXPECT_EQ(result.withCode("ESTERO-ITALIANO").size(), 1u);
     EXPECT_EQ(result.withCode("RAGGRUPPAMENTO-SENZA-MANDATARIA").size(), 1u);
     // The grouping's members match by their codes, in any case; Delta took no part.
@@ -319,7 +367,14 @@ TEST(CheckFile, AmountsDatesAndTheSummary)
             + lot("ZD30000001", "", "", "1.234,56", "1", "23-AFFIDAMENTO DIRETTO")));
     EXPECT_EQ(result.withCode("IMPORTO-ZERO-AGGIUDICATO").size(), 1u);
     EXPECT_EQ(result.withCode("IMPORTO-LIQUIDATO-MAGGIORE").size(), 1u);
-    EXPECT_EQ(result.withCode("IMPORTO-LIQUIDATO-DOPPIO").size(), 2u); // over 0, and 250 over 100
+    ASSERT_EQ(result.withCode("IMPORTO-LIQUIDATO-DOPPIO").size(), 2u); // over 0, and 250 over 100
+    // Where nothing was awarded the message says so, rather than "twice 0,00 €".
+    EXPECT_EQ(result.withCode("IMPORTO-LIQUIDATO-DOPPIO")[0].message,
+        "Sono state liquidate somme (10,00 €) ma l'importo aggiudicato è zero: non risulta "
+        "aggiudicato nulla. Controllare gli importi.");
+    EXPECT_EQ(result.withCode("IMPORTO-LIQUIDATO-DOPPIO")[1].message,
+        "Le somme liquidate (250,00 €) superano il doppio dell'importo aggiudicato (100,00 €): "
+        "controllare gli importi.");
     EXPECT_EQ(result.withCode("SCHEMA-IMPORTO").size(), 1u);
     EXPECT_EQ(result.summary.awarded.decimalText(), "200.00"); // the invalid amount left out
     EXPECT_EQ(result.summary.paid.decimalText(), "411.50");
@@ -331,6 +386,170 @@ TEST(CheckFile, AmountsDatesAndTheSummary)
     EXPECT_EQ(result.summary.notes, 1u);
 }
 
+TEST(CheckFile, ALastUpdateBeforeThePublication)
+{
+    // A few days before is usual (the data were taken out then): a note; more is a warning.
+    const struct {
+        const char* updated;
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"2024-01-30", "DATE-AGGIORNAMENTO-VICINO",
+            "L'ultimo aggiornamento (2024-01-30) è anteriore di 1 giorno alla pubblicazione "
+            "(2024-01-31): di solito è la data in cui i dati sono stati estratti."},
+        {"2024-01-24", "DATE-AGGIORNAMENTO-VICINO", nullptr},
+        {"2024-01-23", "DATE-AGGIORNAMENTO",
+            "L'ultimo aggiornamento (2024-01-23) è anteriore di 8 giorni alla pubblicazione "
+            "(2024-01-31): controllare le date dei metadati."},
+        {"2023-03-01", "DATE-AGGIORNAMENTO", nullptr},
+        {"2024-01-31", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string xml = dataset(lot("1234567CE7"));
+        const std::string updated = "<dataUltimoAggiornamentoDataset>2024-01-31";
+        xml.replace(xml.find(updated), updated.size(),
+            std::string("<dataUltimoAggiornamentoDataset>") + c.updated);
+        const Checked result = checked(xml);
+        const auto near = result.withCode("DATE-AGGIORNAMENTO-VICINO");
+        const auto far = result.withCode("DATE-AGGIORNAMENTO");
+        EXPECT_EQ(near.size() + far.size(), c.code ? 1u : 0u) << c.updated;
+        if (!c.code)
+            continue;
+        const auto& found = near.empty() ? far : near;
+        ASSERT_EQ(found.size(), 1u) << c.updated;
+        EXPECT_EQ(found[0].code(), c.code) << c.updated;
+        if (c.message) {
+            EXPECT_EQ(found[0].message, c.message);
+        }
+    }
+}
+
+TEST(CheckFile, TaxCodesOfTheRightLengthButTheWrongMakeUp)
+{
+    const Checked result = checked(dataset(lot("1234567CE7",
+        party("partecipante", "RSSMRA85T1OA562S", "A") + party("partecipante", "0043597058A", "B")
+            + party("partecipante", "RSSMRA85T10", "C"))));
+    std::vector<std::string> messages;
+    for (const Finding& finding : result.findings) {
+        if (finding.element == "codiceFiscale")
+            messages.push_back(finding.message);
+    }
+    EXPECT_EQ(messages,
+        (std::vector<std::string>{
+            "Il codice «RSSMRA85T1OA562S» in codiceFiscale ha 16 caratteri ma non la forma di un "
+            "codice fiscale di persona fisica: 6 lettere, 2 cifre, 1 lettera, 2 cifre, 1 lettera, "
+            "3 cifre e 1 lettera (al posto delle cifre possono stare le lettere LMNPQRSTUV), in "
+            "maiuscolo.",
+            "Il codice «0043597058A» in codiceFiscale ha 11 caratteri ma non sono tutte cifre: una "
+            "partita IVA o un codice fiscale numerico è fatto di 11 cifre.",
+            "Il codice «RSSMRA85T10» in codiceFiscale ha 11 caratteri ma non sono tutte cifre: una "
+            "partita IVA o un codice fiscale numerico è fatto di 11 cifre."}));
+}
+
+TEST(CheckFile, ItalianCodesMistypedAsForeignTextsEscapedTwiceAndTheReferenceYear)
+{
+    auto foreign = [](const std::string& code) {
+        return "<partecipante><identificativoFiscaleEstero>" + code
+            + "</identificativoFiscaleEstero><ragioneSociale>X</ragioneSociale></partecipante>";
+    };
+    std::string xml = dataset(lot("1234567CE7",
+        foreign("VVRBRN80M48B777D") + foreign("IT00435970588") + foreign("0043597058")
+            + foreign("2720290598") + foreign("12345678901") + foreign("DE123456789")
+            + party("partecipante", "2720290598", "Y")
+            + party("partecipante", "00435970587", "Rossi &amp;amp; Figli &amp;#39;")));
+    const std::string year = "<annoRiferimento>2023";
+    xml.replace(xml.find(year), year.size(), "<annoRiferimento>2107");
+    const Checked result = checked(xml);
+
+    // A person's code by its make-up, or IT and 11 digits, failing its check: an error.
+    std::vector<std::string> wrong;
+    for (const Finding& finding : result.withCode("ESTERO-ITALIANO-ERRATO"))
+        wrong.push_back(finding.message);
+    EXPECT_EQ(wrong,
+        (std::vector<std::string>{
+            "«VVRBRN80M48B777D» è un codice fiscale italiano che non torna: il carattere di "
+            "controllo dovrebbe essere H, non D. Controllare il codice e indicarlo in "
+            "codiceFiscale, senza prefisso del paese. Correzione proposta: scrivere "
+            "«VVRBRN80M48B777H».",
+            "«IT00435970588» è una partita IVA italiana che non torna: la cifra di controllo "
+            "dovrebbe essere 7, non 8. Controllare il codice e indicarlo in codiceFiscale, senza "
+            "prefisso del paese. Correzione proposta: scrivere «00435970587»."}));
+    // 10 digits that make a partita IVA with the zero a spreadsheet dropped, in either field.
+    EXPECT_EQ(result.valuesOf("ESTERO-ITALIANO"), std::set<std::string>{"2720290598"});
+    EXPECT_EQ(result.withCode("ESTERO-ITALIANO")[0].suggestion, "02720290598");
+    EXPECT_EQ(result.withCode("ESTERO-ITALIANO-ERRATO")[0].suggestion, "VVRBRN80M48B777H");
+    bool toldInTheCodeField = false;
+    for (const Finding& finding : result.findings)
+        toldInTheCodeField = toldInTheCodeField
+            || (finding.element == "codiceFiscale"
+                && finding.message.ends_with("Scrivere «02720290598»."));
+    EXPECT_TRUE(toldInTheCodeField);
+
+    ASSERT_EQ(result.withCode("TESTO-CODIFICATO-DUE-VOLTE").size(), 1u); // one per text
+    EXPECT_EQ(result.withCode("TESTO-CODIFICATO-DUE-VOLTE")[0].message,
+        "Il testo di ragioneSociale contiene «&amp;» come testo: il carattere è stato codificato "
+        "due volte (nel file c'è &amp;amp;). Scrivere il carattere una volta sola.");
+
+    ASSERT_EQ(result.valuesOf("DATA-ANNO-ANOMALO"), std::set<std::string>{"2107"});
+    EXPECT_EQ(result.withCode("DATA-ANNO-ANOMALO")[0].message,
+        "L'anno di riferimento 2107 è fuori dal 2000-2100: probabilmente un errore di battitura.");
+}
+
+// Where the mend is certain, or the only candidate, the finding proposes it.
+TEST(CheckFile, CertainCorrectionsAreProposed)
+{
+    const struct {
+        std::string lots;
+        const char* code;
+        std::optional<std::string> suggestion;
+    } cases[] = {
+        {lot("X79OD48F4B"), "CIG-MALFORMATO", "X790D48F4B"}, // the O that is a zero
+        {lot("1234567OE7"), "CIG-MALFORMATO", "1234567CE7"},
+        {lot("1234OO7CE7"), "CIG-MALFORMATO", std::nullopt}, // no one change makes it
+        {lot("1234567CE7", "", "", "1", "1", "24-AFFIDAMENTO DIRETTO A SOCIETÀ IN HOUSE"),
+            "SCHEMA-PROCEDURA", "24-AFFIDAMENTO DIRETTO A SOCIETA' IN HOUSE"},
+        {lot("1234567CE8"), "CIG-CONTROLLO", "1234567CE7"},
+        {lot("1234567CE7", party("partecipante", "00435970588", "A")), "PIVA-CONTROLLO",
+            "00435970587"},
+        {lot("1234567CE7", party("partecipante", "RSSMRA85T10A562T", "A")), "CF-CONTROLLO",
+            "RSSMRA85T10A562S"},
+        {lot("1234567CE7", party("partecipante", "IT00435970587", "A")), "SCHEMA-CODICE-FISCALE",
+            "00435970587"},
+        {lot("1234567CE7", party("partecipante", "2720290598", "A")), "SCHEMA-CODICE-FISCALE",
+            "02720290598"},
+        {lot("1234567CE7", party("partecipante", " 00435970587", "A")), "SCHEMA-CODICE-FISCALE",
+            "00435970587"},
+        {lot("1234567CE7", "", "", "1", "1", "23-AFFIDAMENTO DIRETTO."), "SCHEMA-PROCEDURA",
+            "23-AFFIDAMENTO DIRETTO"},
+        {lot("1234567CE7",
+             "<partecipante><identificativoFiscaleEstero>IT00435970587"
+             "</identificativoFiscaleEstero><ragioneSociale>A</ragioneSociale>"
+             "</partecipante>"),
+            "ESTERO-ITALIANO", "00435970587"},
+    };
+    for (const auto& c : cases) {
+        const Checked result = checked(dataset(c.lots));
+        const auto found = result.withCode(c.code);
+        ASSERT_EQ(found.size(), 1u) << c.code << " " << c.lots;
+        EXPECT_EQ(found[0].suggestion, c.suggestion) << c.code;
+        if (c.suggestion) {
+            EXPECT_NE(found[0].message.find("«" + *c.suggestion + "»"), std::string::npos)
+                << found[0].message;
+        }
+    }
+}
+
+TEST(CheckFile, AReferenceYearFarFromThePublication)
+{
+    for (const auto& [year, told] : std::vector<std::pair<std::string, bool>>{
+             {"2023", false}, {"2024", false}, {"2025", true}, {"2019", false}, {"2018", true}}) {
+        std::string xml = dataset(lot("1234567CE7"));
+        const std::string written = "<annoRiferimento>2023";
+        xml.replace(xml.find(written), written.size(), "<annoRiferimento>" + year);
+        EXPECT_EQ(checked(xml).withCode("DATA-ANNO-ANOMALO").size(), told ? 1u : 0u) << year;
+    }
+}
+
 TEST(CheckFile, AFileOverFiveMegabytes)
 {
     std::string lots;
@@ -339,6 +558,15 @@ TEST(CheckFile, AFileOverFiveMegabytes)
     const Checked result = checked(dataset(lots));
     ASSERT_EQ(result.withCode("FILE-OLTRE-5MB").size(), 1u);
     EXPECT_EQ(result.withCode("FILE-OLTRE-5MB")[0].severity(), Severity::Avviso);
+    // The size in bytes, and in MB with one decimal, never "5 MB: over 5 MB".
+    const std::string size = std::to_string(dataset(lots).size());
+    EXPECT_EQ(result.withCode("FILE-OLTRE-5MB")[0].value, size);
+    EXPECT_TRUE(result.withCode("FILE-OLTRE-5MB")[0].message.starts_with("Il file è di 5.2"))
+        << result.withCode("FILE-OLTRE-5MB")[0].message;
+    EXPECT_NE(result.withCode("FILE-OLTRE-5MB")[0].message.find(
+                  " byte (5,0 MB): oltre 5 MB (5.242.880 byte) va diviso in più file"),
+        std::string::npos)
+        << result.withCode("FILE-OLTRE-5MB")[0].message;
 }
 
 // Winners are found among thousands of participants by their codes, not by

@@ -49,6 +49,18 @@ std::string dataset(const std::string& lots)
         + metadata + "<data>\n" + lots + "</data>\n</legge190:pubblicazione>\n";
 }
 
+TEST(CliCheck, AFindingStaysOneLineWhateverItsValuesHold)
+{
+    TempDir dir;
+    const std::string file = dir.write("a.xml", dataset(lot("12345&#10;&#9;&#13;67CE8", "10")));
+    const Result result = run({"--check", file});
+    const std::string line = file
+        + ":6: errore SCHEMA-LUNGHEZZA: lotto 1 (CIG 12345\\n\\t\\r67CE8): Il CIG "
+          "«12345\\n\\t\\r67CE8» ha 13 caratteri: un CIG ne ha 10.\n";
+    EXPECT_NE(result.out.find(line), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("\n67CE8"), std::string::npos) << result.out;
+}
+
 TEST(CliCheck, OneLinePerFindingThenTheSummary)
 {
     TempDir dir;
@@ -88,7 +100,8 @@ TEST(CliCheck, ExitStatusAndFilesThatCannotBeRead)
     // The others are still checked.
     const Result withMissing = run({"--check", missing, good});
     EXPECT_EQ(withMissing.status, 1);
-    EXPECT_EQ(withMissing.err, "esiti-report: Unable to open file \"" + missing + "\"\n");
+    EXPECT_EQ(withMissing.err,
+        "esiti-report: Unable to open file \"" + missing + "\": no such file or folder\n");
     EXPECT_NE(withMissing.out.find(good + ": riepilogo"), std::string::npos);
 }
 
@@ -117,34 +130,38 @@ TEST(CliCheck, OneJsonObjectPerFileOnOneLine)
     std::string second;
     std::getline(lines, first);
     std::getline(lines, second);
+    // The findings come as they are found, the summary once the file is read.
     EXPECT_EQ(first,
         "{\"file\":\"" + json(file)
-            + "\",\"version\":\"1.1\",\"schemaValid\":false,\"summary\":{\"lots\":2,"
-              "\"participants\":0,\"winners\":0,\"groupings\":0,\"datasets\":0,"
-              "\"awarded\":\"13215132.51\",\"paid\":\"2.00\",\"procedures\":{"
-              "\"01-PROCEDURA APERTA\":2},\"errors\":1,\"warnings\":2,\"notes\":0},\"findings\":["
+            + "\",\"findings\":["
               "{\"severity\":\"avviso\",\"code\":\"CIG-FORMA\",\"line\":13,\"lot\":2,\"cig\":"
               "\"1234567ce7\",\"element\":\"cig\",\"value\":\"1234567ce7\",\"message\":\"Il CIG "
               "«1234567ce7» è scritto con lettere minuscole: scriverlo in maiuscolo, "
-              "1234567CE7.\"},"
+              "1234567CE7.\",\"suggestion\":null},"
               "{\"severity\":\"avviso\",\"code\":\"CIG-RIPETUTO\",\"line\":13,\"lot\":2,\"cig\":"
               "\"1234567ce7\",\"element\":\"cig\",\"value\":\"1234567ce7\",\"message\":\"Il CIG "
               "«1234567ce7» è già usato nel lotto 1 (riga 6): ogni lotto ha il suo CIG; "
-              "controllare se il lotto è ripetuto.\"},"
+              "controllare se il lotto è ripetuto.\",\"suggestion\":null},"
               "{\"severity\":\"errore\",\"code\":\"SCHEMA-IMPORTO\",\"line\":17,\"lot\":2,\"cig\":"
               "\"1234567ce7\",\"element\":\"importoAggiudicazione\",\"value\":\"x\",\"message\":"
               "\"L'importo «x» in importoAggiudicazione non è un numero: scrivere solo cifre, con "
-              "il punto per i decimali (es. 1234.56).\"}]}");
-    const std::string uri = fileUri(broken);
+              "il punto per i decimali (es. 1234.56).\",\"suggestion\":null}],"
+              "\"version\":\"1.1\",\"schemaValid\":false,\"summary\":{\"lots\":2,"
+              "\"participants\":0,\"winners\":0,\"groupings\":0,\"datasets\":0,"
+              "\"awarded\":\"13215132.51\",\"paid\":\"2.00\",\"procedures\":{"
+              "\"01-PROCEDURA APERTA\":2},\"errors\":1,\"warnings\":2,\"notes\":0}}");
     EXPECT_EQ(second,
         "{\"file\":\"" + json(broken)
-            + "\",\"version\":null,\"schemaValid\":false,\"summary\":{\"lots\":0,"
-              "\"participants\":0,\"winners\":0,\"groupings\":0,\"datasets\":0,\"awarded\":\"0."
-              "00\","
-              "\"paid\":\"0.00\",\"procedures\":{},\"errors\":1,\"warnings\":0,\"notes\":0},"
-              "\"findings\":[{\"severity\":\"errore\",\"code\":\"XML-NON-BEN-FORMATO\",\"line\":2,"
-              "\"lot\":null,\"cig\":null,\"element\":\"\",\"value\":\"\",\"message\":\"In '"
-            + json(uri) + "' (line 2 pos 4): Premature end of data in tag b line 2\"}]}");
+            + "\",\"findings\":[{\"severity\":\"errore\",\"code\":\"XML-NON-BEN-FORMATO\","
+              "\"line\":2,\"lot\":null,\"cig\":null,\"element\":\"\",\"value\":\"\","
+              "\"message\":\"Il file finisce alla riga 2 prima che l'elemento <b> aperto alla "
+              "riga 2 sia chiuso: il file è stato troncato (una copia o un invio interrotto). "
+              "Rigenerarlo o ricopiarlo per intero. Dettaglio tecnico: «Premature end of data in "
+              "tag b line 2».\",\"suggestion\":null}],"
+              "\"version\":null,\"schemaValid\":false,\"summary\":{\"lots\":0,"
+              "\"participants\":0,\"winners\":0,\"groupings\":0,\"datasets\":0,"
+              "\"awarded\":\"0.00\",\"paid\":\"0.00\",\"procedures\":{},\"errors\":1,"
+              "\"warnings\":0,\"notes\":0}}");
     EXPECT_FALSE(std::getline(lines, first));
 }
 

@@ -40,8 +40,8 @@ TEST(Cli, TheProgramItself)
     const test::ProgramRun failing = runProgram({dir.file("none.xml")});
     EXPECT_EQ(failing.status, 1);
     EXPECT_EQ(failing.err,
-        test::asStandardError(
-            "esiti-report: Unable to open file \"" + dir.file("none.xml") + "\"\n"));
+        test::asStandardError("esiti-report: Unable to open file \"" + dir.file("none.xml")
+            + "\": no such file or folder\n"));
 }
 
 // On Windows the program reads its command line in UTF-16, not in the ANSI code
@@ -61,7 +61,8 @@ TEST(Cli, NamesWithAccentsAndBlanksReachTheProgramWhole)
     const test::ProgramRun failing = runProgram({missing});
     EXPECT_EQ(failing.status, 1);
     EXPECT_EQ(failing.err,
-        test::asStandardError("esiti-report: Unable to open file \"" + missing + "\"\n"));
+        test::asStandardError(
+            "esiti-report: Unable to open file \"" + missing + "\": no such file or folder\n"));
 }
 
 // A rename over a device or a pipe would put a regular file in its place, and

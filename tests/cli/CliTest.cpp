@@ -86,11 +86,12 @@ TEST(Cli, ErrorsLeaveThePreviousOutputAndNoTemporaryFile)
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{missing, "-o", out}, "esiti-report: Unable to open file \"" + missing + "\"\n"},
+        {{missing, "-o", out},
+            "esiti-report: Unable to open file \"" + missing + "\": no such file or folder\n"},
         {{cut, "-o", out},
             "esiti-report: In '" + uri
                 + "' (line 1 pos 10): Premature end of data in tag data line 1\n"},
-        {{"", "-o", out}, "esiti-report: Unable to open file \"\"\n"},
+        {{"", "-o", out}, "esiti-report: Unable to open file \"\": no such file or folder\n"},
     };
     for (const auto& c : cases) {
         const Result result = run(c.args);
@@ -108,11 +109,12 @@ TEST(Cli, AFolderThatCannotBeWrittenNamesTheOutput)
     const std::string out = dir.file("no such folder/report.html");
     const Result result = run({(goldenCase / "input.xml").string(), "-o", out});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "esiti-report: Unable to create file \"" + out + "\"\n");
+    EXPECT_EQ(result.err,
+        "esiti-report: Unable to create file \"" + out + "\": no such file or folder\n");
     const Result toFolder = run({(goldenCase / "input.xml").string(), "-o", dir.path().string()});
     EXPECT_EQ(toFolder.status, 1);
-    EXPECT_EQ(
-        toFolder.err, "esiti-report: Unable to create file \"" + dir.path().string() + "\"\n");
+    EXPECT_EQ(toFolder.err,
+        "esiti-report: Unable to create file \"" + dir.path().string() + "\": a folder\n");
     EXPECT_TRUE(test::filesIn(dir.path()).empty());
 }
 

@@ -136,7 +136,8 @@ TEST(WriteFileAtomically, AFullDiskLeavesThePreviousFile)
         std::ostringstream err;
         const int status = runCli({input, "-o", target}, out, err);
         return status == 1
-                && err.str() == "esiti-report: Unable to create file \"" + target + "\"\n"
+                && err.str()
+                    == "esiti-report: Unable to create file \"" + target + "\": file too large\n"
             ? 0
             : 1;
     }),

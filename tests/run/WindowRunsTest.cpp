@@ -207,8 +207,10 @@ TEST(ErrorBoxText, AddsAFullStopOnlyWhenMissing)
 TEST_F(WindowRunsTest, WriteErrorsNameTheFileAndStopWhatFollows)
 {
     {
-        const std::string missing = (fs::path(inputs.path()) / "no such folder").string();
-        const test::ScopedVariable missingFolder("TEMP", missing);
+        // A temporary folder that cannot be made: a file stands where its parent should.
+        inputs.write("a file", "");
+        const test::ScopedVariable missingFolder(
+            "TEMP", test::textOf(inputs.path() / "a file" / "esiti"));
         view(threeLots.string());
         ASSERT_EQ(window.calls.size(), 7u);
         EXPECT_EQ(window.calls[5], "inform Elaborazione del file XML completata.");
@@ -371,8 +373,9 @@ TEST_F(WindowRunsTest, ACheckFailsAsAReportDoes)
 
     // A file that cannot be written names itself: the workbook, the first made.
     {
+        inputs.write("a file", "");
         const test::ScopedVariable missingFolder(
-            "TEMP", (inputs.path() / "no such folder").string());
+            "TEMP", test::textOf(inputs.path() / "a file" / "esiti"));
         check(threeLots.string());
         EXPECT_EQ(window.calls.back(),
             "error Unable to create file \"" + temporaryFolder() + "esitiX.xlsx\"." + prompt);

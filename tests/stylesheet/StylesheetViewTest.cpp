@@ -213,7 +213,9 @@ TEST(WriteStylesheetView, TheCommandLineWritesTheSameFiles)
     EXPECT_EQ(runCli({"--stylesheet-view", "indice", dir.file("nope.xml"), "-d", dir.file("out")},
                   out, err2),
         1);
-    EXPECT_EQ(err2.str(), "esiti-report: Unable to open file \"" + dir.file("nope.xml") + "\"\n");
+    EXPECT_EQ(err2.str(),
+        "esiti-report: Unable to open file \"" + dir.file("nope.xml")
+            + "\": no such file or folder\n");
     EXPECT_TRUE(fs::exists(dir.path() / "out" / "indice.xsl"));
 }
 

@@ -1,0 +1,111 @@
+#include "FileSystem.h"
+
+#include "AtomicFile.h"
+#include "SystemReason.h"
+
+#include <filesystem>
+
+#ifdef _WIN32
+#include "Utf16.h"
+
+#include <memory>
+
+#include <windows.h>
+#else
+#include <cerrno>
+#include <sys/stat.h>
+#endif
+
+namespace esiti {
+
+#ifdef _WIN32
+
+namespace {
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+
+// The volume and the file index; false when the file cannot be opened.
+bool identityOf(const std::string& path, BY_HANDLE_FILE_INFORMATION& info)
+{
+    const std::wstring wide = widen(path);
+    if (wide.empty())
+        return false;
+    // No access asked: a file others hold open is still told apart. Folders too.
+    const HANDLE file
+        = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const std::unique_ptr<void, HandleCloser> owned(file);
+    return GetFileInformationByHandle(file, &info) != 0;
+}
+
+} // namespace
+
+bool isSameFile(const std::string& a, const std::string& b)
+{
+    BY_HANDLE_FILE_INFORMATION first{}, second{};
+    return identityOf(a, first) && identityOf(b, second)
+        && first.dwVolumeSerialNumber == second.dwVolumeSerialNumber
+        && first.nFileIndexHigh == second.nFileIndexHigh
+        && first.nFileIndexLow == second.nFileIndexLow;
+}
+
+void makeFolders(const std::string& path, bool)
+{
+    // The user's own profile already keeps its folders from other users.
+    const std::filesystem::path folder(widen(path));
+    std::filesystem::path made;
+    for (const auto& part : folder) {
+        made /= part;
+        if (!made.has_relative_path() || made.filename().empty())
+            continue;
+        if (CreateDirectoryW(made.c_str(), nullptr))
+            continue;
+        const DWORD error = GetLastError();
+        // A share's own folder cannot be made, but is there.
+        const DWORD attributes = GetFileAttributesW(made.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        throw unableToCreate(narrow(made.wstring()),
+            error == ERROR_ALREADY_EXISTS ? "not a folder" : reasonOfWindowsError(error));
+    }
+}
+
+#else
+
+bool isSameFile(const std::string& a, const std::string& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0
+        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+void makeFolders(const std::string& path, bool userOnly)
+{
+    std::string made;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        made = path.substr(0, end);
+        start = end + 1;
+        if (made.empty() || made.back() == '/' || made.ends_with("/.") || made == ".")
+            continue;
+        if (::mkdir(made.c_str(), userOnly ? 0700 : 0777) == 0)
+            continue;
+        const int error = errno;
+        struct stat info {};
+        if (error == EEXIST && ::stat(made.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            continue;
+        throw unableToCreate(made, error == EEXIST ? "not a folder" : reasonOfErrno(error));
+    }
+}
+
+#endif
+
+} // namespace esiti

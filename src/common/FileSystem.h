@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace esiti {
+
+// Whether `a` and `b` both name an existing file and it is the same one, through
+// links, other spellings and hard links: the same device and inode, on Windows
+// the same volume and file index.
+bool isSameFile(const std::string& a, const std::string& b);
+
+// Makes the folder `path` with the folders above it that are missing. Those it
+// makes are readable by the user alone when `userOnly` is set. Throws Error
+// "Unable to create file "PATH"" (PATH the first folder it could not make) with
+// the system's reason.
+void makeFolders(const std::string& path, bool userOnly);
+
+} // namespace esiti

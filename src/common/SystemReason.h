@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace esiti {
+
+// Why the system refused a file, in the plain words the command line shows
+// after its message: "no such file or folder", "a folder", "permission denied",
+// "no space left", "read-only file system", "name too long"..., from an errno value.
+std::string reasonOfErrno(int error);
+
+#ifdef _WIN32
+// The same from a Windows error code (GetLastError).
+std::string reasonOfWindowsError(unsigned long error);
+#endif
+
+} // namespace esiti
