@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds and runs every test,
 # then runs them all again built with AddressSanitizer and UBSan, then once more
-# cross-built for Windows and run under Wine (tools/windows-pass.sh).
+# cross-built for Windows and run under Wine (tools/windows-pass.sh), then makes the
+# packages (tools/package.sh) and tests them by installing them (tools/install-tests.sh).
 #   ./test.sh           everything (what CI runs)
-#   ./test.sh --quick   skip the sanitizer and Windows passes
+#   ./test.sh --quick   skip the sanitizer, Windows and package passes
 set -euo pipefail
 quick=false
 [ "${1:-}" = "--quick" ] && quick=true
@@ -31,4 +32,8 @@ if ! $quick; then
 
     echo "Third pass: the Qt-free parts cross-built for Windows, tested under Wine"
     tools/windows-pass.sh build build-windows
+
+    echo "Fourth pass: the packages, installed for real"
+    tools/package.sh build build-windows
+    tools/install-tests.sh build build-windows
 fi

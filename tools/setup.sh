@@ -4,6 +4,10 @@
 esiti_packages=(cmake ninja-build g++ pkg-config libxml2-dev libxlsxwriter-dev libgtest-dev
     clang-format qt6-base-dev libglib2.0-dev fonts-dejavu-core)
 
+# tools/package.sh: the Debian package (dpkg-shlibdeps, lintian, man pages), the
+# Windows installer (NSIS) and zip, the guide's page (python3-markdown).
+esiti_packaging_packages=(dpkg-dev lintian man-db nsis zip unzip python3 python3-markdown)
+
 esiti_install_packages() {
     local missing=()
     local package

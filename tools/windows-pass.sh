@@ -4,19 +4,22 @@
 # without a display, compares esiti-report.exe's reports byte for byte, and its
 # workbooks and CSVs sheet by sheet, with the Linux build's, then drives
 # esiti-viewer.exe on a virtual display (tools/window-scenario.sh).
-#   tools/windows-pass.sh [LINUX_BUILD [WORK]]
+#   tools/windows-pass.sh [--build-only] [LINUX_BUILD [WORK]]
 # LINUX_BUILD holds the Linux esiti-report (default build/); WORK is the Windows build
 # folder with its own Wine prefix (default build-windows/). libxml2 and libxlsxwriter
 # (the versions the Linux build links, from Debian's source packages) and GoogleTest
 # are built once per version into ${XDG_CACHE_HOME:-$HOME/.cache}/esiti-viewer/windows/.
+# --build-only builds the two programs only, and stops (for tools/package.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
+buildOnly=false
+[ "${1:-}" = --build-only ] && { buildOnly=true; shift; }
 src=$(pwd)
 linuxReport=$(realpath "${1:-build}")/esiti-report
 work=$(mkdir -p "${2:-build-windows}" && realpath "${2:-build-windows}")
 toolchain=$src/cmake/mingw-w64-x86_64.cmake
-[ -x "$linuxReport" ] || { echo "No Linux build at $linuxReport: run ./test.sh --quick first" >&2; exit 1; }
+$buildOnly || [ -x "$linuxReport" ] || { echo "No Linux build at $linuxReport: run ./test.sh --quick first" >&2; exit 1; }
 
 step() { echo "== Windows pass [${SECONDS} s]: $*"; }
 
@@ -106,6 +109,10 @@ step "libxml2, libxlsxwriter and GoogleTest for Windows: $prefix"
 step "Cross-building the libraries, esiti-report.exe, esiti-viewer.exe, the tests"
 cmake -S . -B "$work/build" "${cross[@]}" -DESITI_WIN_PREFIX="$prefix" -DESITI_BUILD_GUI=OFF \
     >"$work/configure.log" || { cat "$work/configure.log" >&2; exit 1; }
+if $buildOnly; then
+    cmake --build "$work/build" --target esiti-report esiti-viewer
+    exit 0
+fi
 cmake --build "$work/build"
 
 # Headless: no display, no Mono or Gecko prompts, no menu entries under $HOME. Wine

@@ -1,0 +1,116 @@
+; The per-user Windows installer, made by tools/make-installer.sh, which runs
+; makensis in a folder holding program/ (the files to install), the icon and the two
+; lists it writes from program/ (files.nsh, unfiles.nsh), so that the uninstaller
+; removes exactly what this installer put there. Defines: VERSION, OUTFILE, ICON,
+; SIZE_KB.
+; 64-bit: the 32-bit stub does nothing where Wine has no 32-bit support.
+Target amd64-unicode
+Unicode true
+RequestExecutionLevel user
+SetCompressor /SOLID lzma
+
+!include "MUI2.nsh"
+!include "LogicLib.nsh"
+
+!define APP "esiti-viewer"
+!define PUBLISHER "esiti-viewer"
+!define UNINST_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APP}"
+; "Open with" for .xml files: the program is listed among those offered, the
+; default program for XML stays what it was.
+!define APP_KEY "Software\Classes\Applications\${APP}.exe"
+!define OPENWITH_KEY "Software\Classes\.xml\OpenWithList\${APP}.exe"
+
+Name "${APP} ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\${APP}"
+InstallDirRegKey HKCU "${UNINST_KEY}" "InstallLocation"
+BrandingText "${APP} ${VERSION}"
+
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey /LANG=1040 "ProductName" "${APP}"
+VIAddVersionKey /LANG=1040 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1040 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1040 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=1040 "FileDescription" "Installazione di ${APP}"
+VIAddVersionKey /LANG=1040 "LegalCopyright" "${PUBLISHER}"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!define MUI_COMPONENTSPAGE_NODESC
+!define MUI_FINISHPAGE_RUN "$INSTDIR\${APP}.exe"
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\guida.html"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Leggi la guida"
+!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "Italian"
+
+; An earlier installation is removed by its own uninstaller first, so that
+; nothing of it (files it had and this version has not, keys, shortcuts) stays.
+Function RemovePrevious
+  ReadRegStr $0 HKCU "${UNINST_KEY}" "InstallLocation"
+  ${If} $0 != ""
+  ${AndIf} ${FileExists} "$0\uninstall.exe"
+    ; _?= runs it in place and waits for it; it cannot delete itself then.
+    ExecWait '"$0\uninstall.exe" /S _?=$0'
+    Delete "$0\uninstall.exe"
+    RMDir "$0"
+  ${EndIf}
+FunctionEnd
+
+Section "${APP} (il programma, la guida, l'esempio)" SecProgram
+  SectionIn RO
+  Call RemovePrevious
+  SetOutPath "$INSTDIR"
+  !include "files.nsh"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+
+  CreateShortcut "$SMPROGRAMS\${APP}.lnk" "$INSTDIR\${APP}.exe"
+  CreateShortcut "$SMPROGRAMS\Guida di ${APP}.lnk" "$INSTDIR\guida.html"
+
+  WriteRegStr HKCU "${UNINST_KEY}" "DisplayName" "${APP}"
+  WriteRegStr HKCU "${UNINST_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINST_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINST_KEY}" "DisplayIcon" "$INSTDIR\${APP}.exe,0"
+  WriteRegStr HKCU "${UNINST_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINST_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKCU "${UNINST_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINST_KEY}" "EstimatedSize" ${SIZE_KB}
+  WriteRegDWORD HKCU "${UNINST_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINST_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Apri con esiti-viewer per i file XML" SecOpenWith
+  WriteRegStr HKCU "${APP_KEY}" "FriendlyAppName" "${APP}"
+  WriteRegStr HKCU "${APP_KEY}\DefaultIcon" "" "$INSTDIR\${APP}.exe,0"
+  WriteRegStr HKCU "${APP_KEY}\SupportedTypes" ".xml" ""
+  WriteRegStr HKCU "${APP_KEY}\shell\open\command" "" '"$INSTDIR\${APP}.exe" "%1"'
+  WriteRegStr HKCU "${OPENWITH_KEY}" "" ""
+  ; SHCNE_ASSOCCHANGED: Explorer reads the associations again.
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+SectionEnd
+
+Section "Uninstall"
+  !include "unfiles.nsh"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  ; The folder of per-user programs, when this was the only one in it.
+  RMDir "$LOCALAPPDATA\Programs"
+
+  Delete "$SMPROGRAMS\${APP}.lnk"
+  Delete "$SMPROGRAMS\Guida di ${APP}.lnk"
+
+  DeleteRegKey HKCU "${APP_KEY}"
+  DeleteRegKey HKCU "${OPENWITH_KEY}"
+  DeleteRegKey /ifempty HKCU "Software\Classes\.xml\OpenWithList"
+  DeleteRegKey /ifempty HKCU "Software\Classes\.xml"
+  DeleteRegKey HKCU "${UNINST_KEY}"
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+SectionEnd
