@@ -39,14 +39,15 @@ cp samples/esiti-sample.xml "$accented/dati è ș.xml"
 removeOutputs
 
 start
-# The pointer off the window, where it highlights no button.
-xdotool mousemove --sync 0 0
-import -window "$(waitWindow '^ORVA ')" "$shots/window.png"
 clickViewXml
 waitEvent '^box error '
 [ "$event" = 'box error Unable to open file "".\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.' ] \
     || fail "wrong error box: $event"
 answerBox Return error-box.png
+# The window's picture once a box has come and gone, so that it has been drawn
+# whole; the pointer off it, where it highlights no button.
+xdotool mousemove --sync 0 0
+import -window "$(waitWindow '^ORVA ')" "$shots/window.png"
 step "View XML on an empty field: the error box, OK"
 
 clickChoose
