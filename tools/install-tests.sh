@@ -221,8 +221,9 @@ windowTest() (
     ESITI_VIEWER_TEST_LOG=$(windowsPath "$windowLog")
     wine "$viewerWindows" "$(windowsPath "$sample")" >"$work/window.out" 2>&1 &
     local window=$!
-    # Until the window is shown or the program ends; at most a minute, against a hang.
-    for ((i = 0; i < 1200; i++)); do
+    # Until the window is shown or the program ends; at most three minutes, against a
+    # hang (a loaded machine's first window of a prefix is slow).
+    for ((i = 0; i < 3600; i++)); do
         grep -q '^ready ' "$windowLog" 2>/dev/null && break
         kill -0 "$window" 2>/dev/null || break
         sleep 0.05

@@ -9,11 +9,6 @@
 export WINEPREFIX=$WINE_WINDOW_PREFIX WINEDEBUG=-all LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wine wineboot -i >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-fi
-wineserver -p >/dev/null 2>&1 || true
 xvfbPid=
 cleanUp() {
     wineserver -k >/dev/null 2>&1 || true
@@ -29,6 +24,13 @@ for ((i = 0; i < 600; i++)); do
     sleep 0.05
 done
 export DISPLAY=":$(cat "$files/display")"
+# Only now the prefix and its server: a Wine process started without the display
+# would start the prefix's desktop without it, and no window would ever show.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wine wineboot -i >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+fi
+wineserver -p >/dev/null 2>&1 || true
 
 windowsPath() { echo "Z:$(echo "$1" | tr / '\\')"; }
 tempWindows=$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')
