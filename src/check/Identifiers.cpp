@@ -191,4 +191,14 @@ TaxCodeCheck checkTaxCode(std::string_view code)
     return result;
 }
 
+std::optional<std::string> withLostLeadingZero(std::string_view code)
+{
+    if (code.size() != 10 || code.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    std::string whole = "0" + std::string(code);
+    if (checkNumericCode(whole).verdict != TaxCodeCheck::Verdict::Valid)
+        return std::nullopt;
+    return whole;
+}
+
 } // namespace esiti

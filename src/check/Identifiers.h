@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,5 +44,9 @@ TaxCodeCheck checkPersonCode(std::string_view code);
 TaxCodeCheck checkNumericCode(std::string_view code);
 // Either, by its length.
 TaxCodeCheck checkTaxCode(std::string_view code);
+
+// The partita IVA that `code` (10 digits) is with the leading zero a spreadsheet
+// drops when it reads the code as a number; nullopt when it is not one.
+std::optional<std::string> withLostLeadingZero(std::string_view code);
 
 } // namespace esiti

@@ -375,14 +375,13 @@ void QualityChecker::foreignCode(const Node& node)
         return;
     }
     // A partita IVA whose leading zero a spreadsheet dropped, taking it for a number.
-    if (trimmed.size() == 10 && trimmed.find_first_not_of("0123456789") == std::string_view::npos
-        && checkNumericCode("0" + std::string(trimmed)).verdict == TaxCodeCheck::Verdict::Valid) {
+    if (auto whole = withLostLeadingZero(trimmed)) {
         m_report.add(kinds::ItalianCodeAsForeign, node.line(), node.name(), written,
             quoted(trimmed)
                 + " è una partita IVA italiana che ha perso lo zero iniziale, come fa un foglio "
-                  "di calcolo che la legge come un numero: indicarla in codiceFiscale come «0"
-                + std::string(trimmed) + "».",
-            "0" + std::string(trimmed));
+                  "di calcolo che la legge come un numero: indicarla in codiceFiscale come «"
+                + *whole + "».",
+            std::move(whole));
         return;
     }
     // A person's Italian code by its make-up, or IT and 11 digits, whose check fails:

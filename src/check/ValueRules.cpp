@@ -159,10 +159,7 @@ std::optional<std::string> taxCodeSuggestion(std::string_view value)
     if (trimmed.size() == 13 && (trimmed.starts_with("IT") || trimmed.starts_with("it"))
         && matchesTaxCodePattern(trimmed.substr(2)))
         return std::string(trimmed.substr(2));
-    if (trimmed.size() == 10 && trimmed.find_first_not_of("0123456789") == std::string_view::npos
-        && checkNumericCode("0" + std::string(trimmed)).verdict == TaxCodeCheck::Verdict::Valid)
-        return "0" + std::string(trimmed);
-    return std::nullopt;
+    return withLostLeadingZero(trimmed);
 }
 
 std::string taxCodeMessage(std::string_view element, std::string_view value)
@@ -181,12 +178,11 @@ std::string taxCodeMessage(std::string_view element, std::string_view value)
         return start + " comincia con il prefisso del paese " + std::string(trimmed.substr(0, 2))
             + ": scrivere solo le 11 cifre, " + std::string(trimmed.substr(2)) + ".";
     // A spreadsheet drops the leading zero of a partita IVA it takes for a number.
-    if (trimmed.size() == 10 && trimmed.find_first_not_of("0123456789") == std::string_view::npos
-        && checkNumericCode("0" + std::string(trimmed)).verdict == TaxCodeCheck::Verdict::Valid)
+    if (const auto whole = withLostLeadingZero(trimmed))
         return start
             + " ha 10 cifre: ha perso lo zero iniziale, come fa un foglio di calcolo che lo "
-              "legge come un numero. Scrivere «0"
-            + std::string(trimmed) + "».";
+              "legge come un numero. Scrivere «"
+            + *whole + "».";
     // The length is right but not the make-up: say so, rather than ask for the length.
     if (trimmed.size() == 16)
         return start
