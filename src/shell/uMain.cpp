@@ -100,8 +100,9 @@ TForm1::TForm1(const QString& path, QWidget* parent)
 
     FormCreate();
     // A file named when the program was started (as "Open with" does) waits in the
-    // field; nothing runs until a button is pressed.
-    ui->edtXmlAnac->setText(path);
+    // field, as its full path like a chosen one; nothing runs until a button is pressed.
+    if (!path.isEmpty())
+        ui->edtXmlAnac->setText(QFileInfo(path).absoluteFilePath());
 }
 
 TForm1::~TForm1()

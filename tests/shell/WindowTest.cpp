@@ -358,6 +358,10 @@ TEST_F(WindowTest, AFileNamedAtStartWaitsInThePathField)
     EXPECT_EQ(find<QLineEdit>("edtXmlAnac")->text(), QString::fromUtf8("/dati/città è.xml"));
     EXPECT_TRUE(informations.empty()); // nothing runs until a button is pressed
     EXPECT_TRUE(tempFiles().empty());
+
+    // A name relative to the current folder stands as its full path, as a chosen one.
+    window = std::make_unique<TForm1>("dati.xml");
+    EXPECT_EQ(find<QLineEdit>("edtXmlAnac")->text(), QDir::current().absoluteFilePath("dati.xml"));
 }
 
 TEST_F(WindowTest, AReportRunShowsProgressThenWritesAndOpensTheReport)
