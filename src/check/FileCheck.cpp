@@ -155,6 +155,9 @@ public:
 
     void reading() override { m_progress.stillReading(); }
 
+    // Where the file ends early: what was found so far still goes on.
+    void stop() { m_report.flush(); }
+
     CheckSummary finish(std::size_t size)
     {
         rootLevel(nullptr);
@@ -166,6 +169,7 @@ public:
                 "Il file è di " + italianNumber(size) + " byte (" + megabytes(size)
                     + " MB): oltre 5 MB (" + italianNumber(SplitSize)
                     + " byte) va diviso in più file, elencati in un file indice.");
+        m_report.flush();
         m_summary.version = m_isIndex                     ? "indice"
             : m_schema.model().version() == Version::V1_0 ? "1.0"
                                                           : "1.1";
@@ -363,6 +367,7 @@ CheckSummary check(ByteSource& bytes, const std::string& uri, FindingSink& sink,
     try {
         streamDocument(counted, uri, checker);
     } catch (const NotWellFormedError& error) {
+        checker.stop();
         check::FindingReport report(sink);
         report.add(kinds::NotWellFormed, static_cast<std::uint32_t>(error.line()), "", "",
             explainNotWellFormed(error.line(), error.column(),
@@ -371,6 +376,9 @@ CheckSummary check(ByteSource& bytes, const std::string& uri, FindingSink& sink,
         CheckSummary summary;
         summary.errors = 1;
         return summary;
+    } catch (...) {
+        checker.stop();
+        throw;
     }
     return checker.finish(counted.total);
 }
@@ -393,7 +401,12 @@ CheckSummary checkFileAlongside(const std::string& path, DocumentVisitor& alongs
     check::CountingBytes counted(bytes);
     check::FileChecker checker(sink, progress, options);
     check::BothVisitors both(checker, alongside);
-    streamDocument(counted, fileUri(path), both);
+    try {
+        streamDocument(counted, fileUri(path), both);
+    } catch (...) {
+        checker.stop();
+        throw;
+    }
     return checker.finish(counted.total);
 }
 

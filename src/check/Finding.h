@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace esiti {
 
@@ -37,6 +38,8 @@ struct Finding {
     std::string message; // plain Italian: the fault and how to mend it
     // The value to write instead, where the mend is certain or the only candidate.
     std::optional<std::string> suggestion;
+    // The later lots where the very same finding was made, in file order.
+    std::vector<std::size_t> alsoInLots;
 
     Severity severity() const { return kind->severity; }
     std::string_view code() const { return kind->code; }

@@ -157,7 +157,10 @@ public:
             appendJsonString(m_item, *finding.suggestion);
         else
             m_item += "null";
-        m_item += '}';
+        m_item += ",\"alsoInLots\":[";
+        for (std::size_t i = 0; i < finding.alsoInLots.size(); ++i)
+            m_item += (i ? "," : "") + std::to_string(finding.alsoInLots[i]);
+        m_item += "]}";
         m_out << m_item;
     }
 
