@@ -389,6 +389,30 @@ TEST(CheckFile, PartiesGroupingsAndWinners)
     EXPECT_EQ(result.summary.groupings, 2u);
 }
 
+// As ANAC's schema has it, a grouping's parties are its membro elements alone, and a
+// lot has one list of participants; a second list, against the schema, still holds
+// parties. The check sees the parties the export lists: every list, members only.
+TEST(CheckFile, PartiesAreThoseOfEveryListAndOnlyTheMembersOfAGrouping)
+{
+    const std::string winners = "<aggiudicatarioRaggruppamento>"
+                                "<membro><codiceFiscale>03717710010</codiceFiscale><ragioneSociale>"
+                                "Beta</ragioneSociale><ruolo>02-MANDATARIA</ruolo></membro>"
+                                "<membro><codiceFiscale>00435970587</codiceFiscale><ragioneSociale>"
+                                "Alfa</ragioneSociale><ruolo>01-MANDANTE</ruolo></membro>"
+                                "<partecipante><ragioneSociale>Intruso</ragioneSociale>"
+                                "</partecipante></aggiudicatarioRaggruppamento>";
+    const Checked result = checked(dataset(lot("1234567CE7",
+        party("partecipante", "00435970587", "Alfa") + "</partecipanti><partecipanti>"
+            + party("partecipante", "03717710010", "Beta"),
+        winners)));
+    EXPECT_FALSE(result.summary.schemaValid); // the second list and the stray element
+    EXPECT_EQ(result.withCode("SCHEMA-ELEMENTO-INATTESO").size(), 2u);
+    EXPECT_TRUE(result.withCode("AGGIUDICATARIO-NON-PARTECIPANTE").empty()); // Beta took part
+    EXPECT_TRUE(result.withCode("PARTE-SENZA-IDENTIFICATIVO").empty()); // not a party
+    EXPECT_EQ(result.summary.participants, 2u);
+    EXPECT_EQ(result.summary.winners, 1u); // the grouping
+}
+
 TEST(CheckFile, AmountsDatesAndTheSummary)
 {
     const Checked result = checked(
