@@ -61,7 +61,7 @@ void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string
     finding.element = element;
     finding.value = value;
     finding.message = std::move(message);
-    m_schemaValid = m_schemaValid && !kind.schema;
+    m_schemaValid = m_schemaValid && !kind.againstSchema();
     switch (kind.severity) {
     case Severity::Errore:
         ++m_errors;
