@@ -9,9 +9,6 @@ namespace esiti::check {
 
 namespace {
 
-// Findings held at most, for the lots that may repeat them.
-constexpr std::size_t HeldAtMost = 10'000;
-
 // " Ripetuto in 12 lotti: 2, 5, 7, … e altri 2." for a finding made in several lots.
 std::string repeatsText(const Finding& finding)
 {
@@ -83,15 +80,37 @@ void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string
 
 void FindingReport::hold(Finding finding)
 {
-    std::string key = joined(
-        {finding.kind->code, "\n", finding.element, "\n", finding.value, "\n", finding.message});
-    if (const auto same = m_heldIndex.find(key); same != m_heldIndex.end()) {
-        m_held[same->second].alsoInLots.push_back(finding.lot);
-        return;
+    // Findings are told apart by a hash of what makes them the same, in a table
+    // of fixed size, and compared in full only when it matches: most are made
+    // once, and a key built of their texts cost the check a third of its time.
+    // The message's start and length stand for it in the hash: hashing it whole
+    // cost more than the table saved.
+    constexpr std::size_t MessageStart = 32;
+    const std::hash<std::string_view> hash;
+    std::size_t key = std::hash<const void*>()(finding.kind) ^ finding.message.size();
+    for (std::string_view part :
+        {std::string_view(finding.element), std::string_view(finding.value),
+            std::string_view(finding.message).substr(0, MessageStart)})
+        key = key * 1'000'003 ^ hash(part);
+    if (m_slots.empty()) {
+        m_slots.assign(Slots, Slot{0, Slot::Empty});
+        m_held.reserve(HeldAtMost);
     }
-    if (m_held.size() == HeldAtMost)
+    std::size_t at = key % Slots;
+    for (; m_slots[at].index != Slot::Empty; at = (at + 1) % Slots) {
+        Finding& first = m_held[m_slots[at].index];
+        if (m_slots[at].hash == key && first.kind == finding.kind
+            && first.element == finding.element && first.value == finding.value
+            && first.message == finding.message) {
+            first.alsoInLots.push_back(finding.lot);
+            return;
+        }
+    }
+    if (m_held.size() == HeldAtMost) {
         flush();
-    m_heldIndex.emplace(std::move(key), m_held.size());
+        at = key % Slots;
+    }
+    m_slots[at] = Slot{key, static_cast<std::uint32_t>(m_held.size())};
     m_held.push_back(std::move(finding));
 }
 
@@ -100,7 +119,7 @@ void FindingReport::flush()
     for (Finding& finding : m_held)
         handOn(finding);
     m_held.clear();
-    m_heldIndex.clear();
+    std::fill(m_slots.begin(), m_slots.end(), Slot{0, Slot::Empty});
 }
 
 void FindingReport::handOn(Finding& finding)

@@ -3,11 +3,11 @@
 #include "Finding.h"
 #include "Joined.h"
 
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace esiti::check {
@@ -54,11 +54,19 @@ private:
     std::size_t m_lot = 0;
     std::optional<std::string> m_cig;
     std::vector<Finding> m_lotFindings;
-    // Findings held so that later lots can add to them, in file order, with an
-    // index by what makes two of them the same. Bounded: when full they go on
-    // as they stand, so a file full of faults takes no more memory than a few.
+    // Findings held so that later lots can add to them, in file order, with a
+    // table of them by a hash of what makes two of them the same. Bounded: when
+    // full they go on as they stand, so a file full of faults takes no more
+    // memory than a few.
+    static constexpr std::size_t HeldAtMost = 10'000;
+    struct Slot {
+        static constexpr std::uint32_t Empty = UINT32_MAX;
+        std::size_t hash;
+        std::uint32_t index; // in m_held
+    };
+    static constexpr std::size_t Slots = 4 * HeldAtMost; // open addressing, never full
     std::vector<Finding> m_held;
-    std::unordered_map<std::string, std::size_t> m_heldIndex;
+    std::vector<Slot> m_slots; // Slots of them, once the first finding is held
     bool m_schemaValid = true;
     std::size_t m_errors = 0;
     std::size_t m_warnings = 0;

@@ -66,17 +66,24 @@ std::string looseForm(std::string_view text)
 }
 
 // The loose forms of a version's labels, in the order of the labels.
-const std::vector<std::string>& looseLabels(Version version)
+// A version's labels, each in the form `Form` makes of it, made once.
+template <std::string (*Form)(std::string_view)>
+const std::vector<std::string>& labelsAs(Version version)
 {
     auto all = [](Version of) {
-        std::vector<std::string> loose;
+        std::vector<std::string> forms;
         for (std::string_view label : format::procedureLabels(of))
-            loose.push_back(looseForm(label));
-        return loose;
+            forms.push_back(Form(label));
+        return forms;
     };
     static const std::vector<std::string> old = all(Version::V1_0);
     static const std::vector<std::string> current = all(Version::V1_1);
     return version == Version::V1_0 ? old : current;
+}
+
+const std::vector<std::string>& looseLabels(Version version)
+{
+    return labelsAs<looseForm>(version);
 }
 
 std::string_view labelNumber(std::string_view label)
@@ -342,12 +349,13 @@ std::string_view rightProcedureLabel(std::string_view label, Version version)
     // The same letters and digits but for punctuation, quotes, blanks and accents
     // ("23-AFFIDAMENTO DIRETTO.", "SOCIETÀ" for "SOCIETA'"): the one label meant.
     const std::string bare = lettersAndDigits(label);
+    const std::vector<std::string>& bareRight = labelsAs<lettersAndDigits>(version);
     std::string_view meant;
-    for (std::string_view right : labels) {
-        if (lettersAndDigits(right) == bare) {
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (bareRight[i] == bare) {
             if (!meant.empty())
                 return {};
-            meant = right;
+            meant = labels[i];
         }
     }
     if (!meant.empty())

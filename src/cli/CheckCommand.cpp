@@ -24,20 +24,30 @@ namespace {
 void appendOnOneLine(std::string& line, std::string_view text)
 {
     constexpr char hex[] = "0123456789ABCDEF";
-    for (char c : text) {
+    auto plain = [](char c) {
         const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte != 0x7F;
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        // The plain bytes in one go: most texts are nothing else.
+        const std::size_t start = at;
+        while (at < text.size() && plain(text[at]))
+            ++at;
+        line.append(text, start, at - start);
+        if (at == text.size())
+            break;
+        const char c = text[at++];
         if (c == '\n') {
             line += "\\n";
         } else if (c == '\r') {
             line += "\\r";
         } else if (c == '\t') {
             line += "\\t";
-        } else if (byte < 0x20 || byte == 0x7F) {
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
             line += "\\x";
             line += hex[byte >> 4];
             line += hex[byte & 0xF];
-        } else {
-            line += c;
         }
     }
 }
@@ -158,8 +168,11 @@ public:
         else
             m_item += "null";
         m_item += ",\"alsoInLots\":[";
-        for (std::size_t i = 0; i < finding.alsoInLots.size(); ++i)
-            m_item += (i ? "," : "") + std::to_string(finding.alsoInLots[i]);
+        for (std::size_t i = 0; i < finding.alsoInLots.size(); ++i) {
+            if (i > 0)
+                m_item += ',';
+            m_item += std::to_string(finding.alsoInLots[i]);
+        }
         m_item += "]}";
         m_out << m_item;
     }
