@@ -93,6 +93,23 @@ const FindingKind UpdateShortlyBeforePublication{
 const FindingKind VersionAssumed{
     "VERSIONE-PRESUNTA", N, "Versione del formato non deducibile dai metadati"};
 
+const FindingKind LinkWithoutFileName{
+    "INDICE-LINK-SENZA-FILE", A, "Indirizzi di dataset che non finiscono con il nome di un file"};
+const FindingKind ListedDatasetOver5MB{
+    "INDICE-DATASET-OLTRE-5MB", A, "Dataset elencati nell'indice oltre 5 MB"};
+const FindingKind DatasetNotListed{
+    "DATASET-NON-ELENCATO", A, "Dataset della cartella che nessun indice elenca"};
+const FindingKind PublicationYearDiffers{
+    "PUBBLICAZIONE-ANNO-DIVERSO", A, "Dataset di un indice con anni di riferimento diversi"};
+const FindingKind PublicationPublisherDiffers{
+    "PUBBLICAZIONE-ENTE-DIVERSO", A, "Dataset di un indice con enti pubblicatori diversi"};
+const FindingKind PublicationCigRepeated{
+    "PUBBLICAZIONE-CIG-RIPETUTO", A, "CIG presenti in più dataset dello stesso indice"};
+const FindingKind DatasetUpdatedAfterIndex{"PUBBLICAZIONE-AGGIORNAMENTO-SUCCESSIVO", A,
+    "Dataset aggiornati dopo la data che l'indice riporta"};
+const FindingKind ListedDatasetNotFound{
+    "INDICE-DATASET-NON-TROVATO", N, "Dataset elencati nell'indice che non sono tra i file"};
+
 } // namespace kinds
 
 namespace {
@@ -109,7 +126,10 @@ const auto all = std::to_array<const FindingKind*>({&NotWellFormed, &WrongRoot, 
     &UpdateBeforePublication, &PaidOverTwiceAwarded, &ZeroAwardedWithWinners,
     &GroupingWithoutLeader, &GroupingWithSeveralLeaders, &WinnerNotParticipant,
     &ParticipantRepeated, &EmptySubject, &DatasetRepeated, &EscapedTwice, &UrlWithoutScheme, &NoCig,
-    &PaidOverAwarded, &SubjectCut, &UpdateShortlyBeforePublication, &VersionAssumed});
+    &PaidOverAwarded, &SubjectCut, &UpdateShortlyBeforePublication, &VersionAssumed,
+    &LinkWithoutFileName, &ListedDatasetOver5MB, &DatasetNotListed, &PublicationYearDiffers,
+    &PublicationPublisherDiffers, &PublicationCigRepeated, &DatasetUpdatedAfterIndex,
+    &ListedDatasetNotFound});
 
 } // namespace
 

@@ -63,4 +63,14 @@ extern const FindingKind DatasetRepeated;
 extern const FindingKind EscapedTwice;
 extern const FindingKind UrlWithoutScheme;
 
+// A publication: an index with its datasets, checked together
+extern const FindingKind LinkWithoutFileName;
+extern const FindingKind ListedDatasetNotFound;
+extern const FindingKind DatasetNotListed;
+extern const FindingKind PublicationYearDiffers;
+extern const FindingKind PublicationPublisherDiffers;
+extern const FindingKind PublicationCigRepeated;
+extern const FindingKind DatasetUpdatedAfterIndex;
+extern const FindingKind ListedDatasetOver5MB;
+
 } // namespace esiti::kinds

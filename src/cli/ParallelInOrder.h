@@ -1,0 +1,93 @@
+#pragma once
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace esiti {
+
+// Runs work(i) for every i below `count` on up to `threads` threads, and done(i)
+// on the calling thread in the order of i, each as soon as work(i) and every
+// done before it are over: what is told never depends on timing. Work runs at
+// most twice `threads` items ahead of the last one done, so that what waits to
+// be told stays small. The first exception of either is thrown once every
+// thread has stopped.
+template <typename Work, typename Done>
+void runInOrder(std::size_t count, unsigned threads, Work work, Done done)
+{
+    threads = static_cast<unsigned>(std::min<std::size_t>(std::max(threads, 1u), count));
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < count; ++i) {
+            work(i);
+            done(i);
+        }
+        return;
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<char> finished(count, 0);
+    std::size_t next = 0;
+    std::size_t told = 0;
+    std::exception_ptr failure;
+    const std::size_t ahead = 2 * std::size_t(threads);
+    auto fail = [&](std::exception_ptr error) {
+        const std::lock_guard lock(mutex);
+        if (!failure)
+            failure = error;
+    };
+    auto worker = [&] {
+        for (;;) {
+            std::size_t i = 0;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return failure || next >= count || next < told + ahead; });
+                if (failure || next >= count)
+                    return;
+                i = next++;
+            }
+            try {
+                work(i);
+            } catch (...) {
+                fail(std::current_exception());
+            }
+            {
+                const std::lock_guard lock(mutex);
+                finished[i] = 1;
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t)
+        pool.emplace_back(worker);
+    while (told < count) {
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return failure || finished[told]; });
+            if (failure)
+                break;
+        }
+        try {
+            done(told);
+        } catch (...) {
+            fail(std::current_exception());
+            break;
+        }
+        {
+            const std::lock_guard lock(mutex);
+            ++told;
+        }
+        changed.notify_all();
+    }
+    changed.notify_all();
+    for (std::thread& thread : pool)
+        thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace esiti
