@@ -410,7 +410,10 @@ void tellPublication(
         out << json;
         return;
     }
+    // With a page they are told there, as a file's findings are.
     for (const PublicationFinding& told : result.findings) {
+        if (command.html)
+            break;
         FindingLines lines(out, told.file);
         lines.add(told.finding);
     }
