@@ -332,6 +332,15 @@ FileFacts checkFileFacts(const std::string& path, FindingSink& sink, ReportProgr
     return facts;
 }
 
+Finding unreadableFinding(const std::string& reason)
+{
+    Finding unreadable;
+    unreadable.kind = &kinds::Unreadable;
+    unreadable.message = "Il file non si può leggere (" + reason
+        + "): controllare il nome, la cartella e i permessi.";
+    return unreadable;
+}
+
 std::optional<std::string> datasetFileName(std::string_view link)
 {
     link = link.substr(0, link.find_first_of("?#"));

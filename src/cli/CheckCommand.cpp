@@ -348,10 +348,7 @@ CheckedFile checkOne(const std::string& file, const CheckCommand& command, std::
         checked.facts.summary.errors = 1;
         // A file the system would not open is a finding too, with the reason.
         if (!error.reason().empty() && !json.begun() && (command.json || command.html)) {
-            Finding unreadable;
-            unreadable.kind = &kinds::Unreadable;
-            unreadable.message = "Il file non si può leggere (" + error.reason()
-                + "): controllare il nome, la cartella e i permessi.";
+            const Finding unreadable = unreadableFinding(error.reason());
             if (command.json) {
                 json.add(unreadable);
                 json.finish(checked.facts.summary);
