@@ -2,6 +2,7 @@
 
 #include "Amount.h"
 #include "Error.h"
+#include "FileSystem.h"
 #include "FindingKinds.h"
 #include "FindingReport.h"
 #include "NodeText.h"
@@ -22,13 +23,6 @@ namespace esiti {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A UTF-8 path as the file system takes it on every platform (on Windows a plain
-// char path would be read in the ANSI code page).
-fs::path fileSystemPath(const std::string& path)
-{
-    return fs::path(std::u8string(path.begin(), path.end()));
-}
 
 std::string utf8Of(const std::u8string& text)
 {
@@ -138,17 +132,6 @@ bool isWindowsDeviceName(std::string_view name)
         && upper[3] >= '0' && upper[3] <= '9';
 }
 
-// The folder part of `path`, up to and including its last separator.
-std::string folderOf(const std::string& path)
-{
-#ifdef _WIN32
-    const std::size_t end = path.find_last_of("/\\:");
-#else
-    const std::size_t end = path.rfind('/');
-#endif
-    return end == std::string::npos ? "" : path.substr(0, end + 1);
-}
-
 std::string withSeparator(const std::string& folder)
 {
     if (folder.empty() || folder.back() == '/'
@@ -229,26 +212,25 @@ public:
                     "Il dataset " + check::quoted(name) + " è aggiornato al " + dataset->updated
                         + ", dopo la data che l'indice riporta per lui (" + listed->updated
                         + "): aggiornare dataUltimoAggiornamento nell'indice.");
+            // A value of the metadata that differs from the first dataset's.
+            const auto differs = [&](const FindingKind& kind, const std::string& value,
+                                     const std::string& firstValue, std::uint32_t line,
+                                     std::string_view element, const char* what, const char* mend) {
+                if (value != firstValue)
+                    add(kind, dataset->path, line, element, value,
+                        std::string(what) + " " + check::quoted(value) + " è diverso da quello di "
+                            + check::quoted(nameOf(first->path)) + " (" + check::quoted(firstValue)
+                            + "), elencato nello stesso indice: " + mend);
+            };
             if (!first) {
                 first = dataset;
             } else {
-                const std::string firstName = nameOf(first->path);
-                if (dataset->year != first->year)
-                    add(kinds::PublicationYearDiffers, dataset->path, dataset->yearLine,
-                        "annoRiferimento", dataset->year,
-                        "L'anno di riferimento " + check::quoted(dataset->year)
-                            + " è diverso da quello di " + check::quoted(firstName) + " ("
-                            + check::quoted(first->year)
-                            + "), elencato nello stesso indice: i dataset di un indice sono "
-                              "di un solo anno.");
-                if (dataset->publisher != first->publisher)
-                    add(kinds::PublicationPublisherDiffers, dataset->path, dataset->publisherLine,
-                        "entePubblicatore", dataset->publisher,
-                        "L'ente pubblicatore " + check::quoted(dataset->publisher)
-                            + " è diverso da quello di " + check::quoted(firstName) + " ("
-                            + check::quoted(first->publisher)
-                            + "), elencato nello stesso indice: scriverlo allo stesso modo in "
-                              "tutti i dataset.");
+                differs(kinds::PublicationYearDiffers, dataset->year, first->year,
+                    dataset->yearLine, "annoRiferimento", "L'anno di riferimento",
+                    "i dataset di un indice sono di un solo anno.");
+                differs(kinds::PublicationPublisherDiffers, dataset->publisher, first->publisher,
+                    dataset->publisherLine, "entePubblicatore", "L'ente pubblicatore",
+                    "scriverlo allo stesso modo in tutti i dataset.");
             }
             for (const LotCig& lot : dataset->cigs) {
                 const auto [place, added] = cigs.emplace(lot.cig, std::pair(dataset, &lot));

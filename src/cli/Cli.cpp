@@ -251,17 +251,6 @@ decltype(auto) withProgress(std::ostream& err, bool showProgress, Work work)
     return work(progress);
 }
 
-// The folder part of `path`, up to and including its last separator.
-std::string folderOf(const std::string& path)
-{
-#ifdef _WIN32
-    const std::size_t end = path.find_last_of("/\\:");
-#else
-    const std::size_t end = path.rfind('/');
-#endif
-    return end == std::string::npos ? "" : path.substr(0, end + 1);
-}
-
 void writeToStandardOutput(std::ostream& out, std::string_view bytes)
 {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

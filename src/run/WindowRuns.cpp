@@ -6,6 +6,7 @@
 #include "CheckPage.h"
 #include "Error.h"
 #include "FileCheck.h"
+#include "FileSystem.h"
 #include "NotWellFormedError.h"
 #include "Publication.h"
 #include "PublicationPage.h"
@@ -46,13 +47,6 @@ std::string checkCompleted(const CheckSummary& summary)
 {
     const auto [schema, faults] = verdictLines(summary);
     return "Verifica completata.\n\n" + schema + "\n" + faults;
-}
-
-// A UTF-8 path as the file system takes it on every platform (on Windows a plain
-// char path would be read in the ANSI code page).
-std::filesystem::path fileSystemPath(const std::string& path)
-{
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
 }
 
 } // namespace
