@@ -182,8 +182,8 @@ std::string checkPageStart(const std::string& title, std::string_view extraStyle
 std::string checkPageFile(const std::string& fileName, const CheckSummary& summary,
     const CheckPageFindings& findings, const std::string& workbook, int level)
 {
-    const std::string h = "h" + std::to_string(level);
-    const std::string h2 = "h" + std::to_string(level + 1);
+    const std::string h = 'h' + std::to_string(level);
+    const std::string h2 = 'h' + std::to_string(level + 1);
     const bool index = summary.version == "indice";
     const auto [schema, faults] = verdictLines(summary);
     const char* tone = !summary.schemaValid ? "non-valido" : summary.errors > 0 ? "dati" : "valido";
