@@ -499,7 +499,9 @@ std::array<std::string, 2> publicationVerdict(const PublicationResult& result)
     const std::size_t files = result.files.size();
     const std::string of = " file su " + italianNumber(files);
     std::string schema;
-    if (result.unreadable > 0)
+    if (files == 0)
+        schema = "Non c'è nessun file .xml da verificare.";
+    else if (result.unreadable > 0)
         schema = italianNumber(result.unreadable) + of
             + (result.unreadable == 1
                     ? " non si apre o non è XML ben formato: ANAC non lo caricherà."

@@ -255,6 +255,13 @@ TEST(Publication, AFolderIsCheckedWholeInAStableOrder)
               "  lotti per procedura:\n    01-PROCEDURA APERTA: 2\n"
               "  controlli tra i file: 0 errori, 1 avviso, 0 note\n"
               "  esito: 1 errore, 1 avviso, 0 note\n");
+
+    TempDir empty;
+    const test::CliRun none = run({"--check", empty.file("")});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_TRUE(none.out.starts_with(
+        "pubblicazione: riepilogo\n  Non c'è nessun file .xml da verificare.\n"))
+        << none.out;
 }
 
 // The shared real index of 41 datasets, with stand-ins for its first three.
