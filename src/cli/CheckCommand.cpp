@@ -14,9 +14,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <ostream>
-#include <sstream>
+#include <streambuf>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -434,10 +435,76 @@ void tellPublication(
     out << text;
 }
 
-// A file's output held until the files before it are told.
-struct HeldOutput {
-    std::ostringstream out;
-    std::ostringstream err;
+// A file's output, held while the files before it are still being told, then
+// written straight through: a file full of findings is held only while it waits.
+class OrderedOutput : public std::streambuf {
+public:
+    explicit OrderedOutput(std::ostream& target)
+        : m_target(target)
+    {
+    }
+
+    // What was held goes out, and from now on every write.
+    void release()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_target << m_held;
+        m_held = std::string();
+        m_direct = true;
+    }
+
+protected:
+    std::streamsize xsputn(const char* text, std::streamsize size) override
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_direct)
+            m_target.write(text, size);
+        else
+            m_held.append(text, static_cast<std::size_t>(size));
+        return size;
+    }
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            const char character = traits_type::to_char_type(c);
+            xsputn(&character, 1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_direct)
+            m_target.flush();
+        return 0;
+    }
+
+private:
+    std::ostream& m_target;
+    std::mutex m_mutex;
+    std::string m_held;
+    bool m_direct = false;
+};
+
+// A file's two outputs in their order.
+struct FileOutput {
+    FileOutput(std::ostream& outTarget, std::ostream& errTarget)
+        : outBuffer(outTarget)
+        , errBuffer(errTarget)
+        , out(&outBuffer)
+        , err(&errBuffer)
+    {
+    }
+    void release()
+    {
+        outBuffer.release();
+        out.flush();
+        errBuffer.release();
+    }
+    OrderedOutput outBuffer;
+    OrderedOutput errBuffer;
+    std::ostream out;
+    std::ostream err;
 };
 
 } // namespace
@@ -455,25 +522,28 @@ int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err, 
         secondRound = true;
         std::vector<FileFacts> facts(files.size());
         std::vector<CheckedFile> checked(files.size());
-        std::vector<std::unique_ptr<HeldOutput>> held(files.size());
         const bool alone = files.size() == 1;
+        std::vector<std::unique_ptr<FileOutput>> outputs(files.size());
+        if (!alone) {
+            for (auto& output : outputs)
+                output = std::make_unique<FileOutput>(out, err);
+        }
         runInOrder(
             files.size(), std::thread::hardware_concurrency(),
             [&](std::size_t i) {
-                if (alone) {
-                    checked[i] = checkOne(files[i], command, out, err, showProgress, pageLater);
-                    return;
-                }
-                held[i] = std::make_unique<HeldOutput>();
-                checked[i]
-                    = checkOne(files[i], command, held[i]->out, held[i]->err, false, pageLater);
+                // One file alone is told as it is checked, with its progress.
+                checked[i] = alone ? checkOne(files[i], command, out, err, showProgress, pageLater)
+                                   : checkOne(files[i], command, outputs[i]->out, outputs[i]->err,
+                                       false, pageLater);
             },
             [&](std::size_t i) {
-                if (held[i]) {
-                    out << held[i]->out.str();
-                    out.flush();
-                    err << held[i]->err.str();
-                    held[i].reset();
+                if (outputs[i])
+                    outputs[i]->release();
+            },
+            [&](std::size_t i) {
+                if (outputs[i]) {
+                    outputs[i]->out.flush();
+                    outputs[i].reset();
                 }
                 status = std::max(status, checked[i].status);
                 facts[i] = std::move(checked[i].facts);

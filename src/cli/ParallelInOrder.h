@@ -10,18 +10,20 @@
 
 namespace esiti {
 
-// Runs work(i) for every i below `count` on up to `threads` threads, and done(i)
-// on the calling thread in the order of i, each as soon as work(i) and every
-// done before it are over: what is told never depends on timing. Work runs at
-// most twice `threads` items ahead of the last one done, so that what waits to
-// be told stays small. The first exception of either is thrown once every
-// thread has stopped.
-template <typename Work, typename Done>
-void runInOrder(std::size_t count, unsigned threads, Work work, Done done)
+// Runs work(i) for every i below `count` on up to `threads` threads, and on the
+// calling thread, in the order of i: first(i) once every done before it is over
+// (work(i) may be under way, or not begun), then done(i) once work(i) is over
+// too. What is told in that order never depends on timing. Work runs at most
+// twice `threads` items ahead of the last one done, so that what waits to be
+// told stays small. The first exception of any is thrown once every thread has
+// stopped.
+template <typename Work, typename First, typename Done>
+void runInOrder(std::size_t count, unsigned threads, Work work, First first, Done done)
 {
     threads = static_cast<unsigned>(std::min<std::size_t>(std::max(threads, 1u), count));
     if (threads <= 1) {
         for (std::size_t i = 0; i < count; ++i) {
+            first(i);
             work(i);
             done(i);
         }
@@ -65,6 +67,12 @@ void runInOrder(std::size_t count, unsigned threads, Work work, Done done)
     for (unsigned t = 0; t < threads; ++t)
         pool.emplace_back(worker);
     while (told < count) {
+        try {
+            first(told);
+        } catch (...) {
+            fail(std::current_exception());
+            break;
+        }
         {
             std::unique_lock lock(mutex);
             changed.wait(lock, [&] { return failure || finished[told]; });
