@@ -64,7 +64,7 @@ constexpr const char* help
       "  --datasets DIR           with --check: look for the datasets an index lists in\n"
       "                           DIR instead of the index's folder\n"
       "  --format text|json       with --check: lines (the default), or one JSON object\n"
-      "                           per file on one line\n"
+      "                           per file on one line, then one for a publication\n"
       "  --schema 1.0|1.1         with --check: hold datasets to that version's schema\n"
       "                           instead of the one their metadata's spelling names\n"
       "  --html OUT.html          with --check and one file or folder: write the check\n"
