@@ -16,7 +16,7 @@ namespace esiti {
 // too. What is told in that order never depends on timing. Work runs at most
 // twice `threads` items ahead of the last one done, so that what waits to be
 // told stays small. The first exception of any is thrown once every thread has
-// stopped.
+// stopped, after the items before it are told.
 template <typename Work, typename First, typename Done>
 void runInOrder(std::size_t count, unsigned threads, Work work, First first, Done done)
 {
@@ -51,14 +51,16 @@ void runInOrder(std::size_t count, unsigned threads, Work work, First first, Don
                     return;
                 i = next++;
             }
+            bool failed = false;
             try {
                 work(i);
             } catch (...) {
                 fail(std::current_exception());
+                failed = true;
             }
             {
                 const std::lock_guard lock(mutex);
-                finished[i] = 1;
+                finished[i] = failed ? 2 : 1;
             }
             changed.notify_all();
         }
@@ -74,9 +76,10 @@ void runInOrder(std::size_t count, unsigned threads, Work work, First first, Don
             break;
         }
         {
+            // The items begun before a failure are still told, up to the one that failed.
             std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return failure || finished[told]; });
-            if (failure)
+            changed.wait(lock, [&] { return finished[told] || (failure && told >= next); });
+            if (finished[told] != 1)
                 break;
         }
         try {
