@@ -107,6 +107,7 @@ summary code { font-weight: normal; color: #4a5566; margin-left: 8px; }
 .list .n { width: 4.5em; } .list .cig { width: 7.5em; } .list .line { width: 4.5em; }
 .list .element { width: 10em; } .list .value { width: 14em; }
 .more { margin: 8px 12px 12px; font-style: italic; }
+.lots { display: block; margin-top: 4px; color: #4a5566; }
 .list td.value, .list td.message { white-space: pre-wrap; }
 .sp { background: #f3b8b8; border-radius: 2px; }
 footer { margin-top: 32px; color: #4a5566; font-size: 13px; }
@@ -117,6 +118,17 @@ void addFigure(std::string& page, const char* label, const std::string& value)
     page += "<tr><th>";
     page += label;
     page += "</th><td>" + value + "</td></tr>\n";
+}
+
+// Every lot of a finding made in more lots than its message names.
+std::string allLots(const Finding& finding)
+{
+    if (finding.alsoInLots.size() < 10)
+        return {};
+    std::string lots = "<span class=\"lots\">Tutti i lotti: " + std::to_string(finding.lot);
+    for (std::size_t lot : finding.alsoInLots)
+        lots += ", " + std::to_string(lot);
+    return lots + ".</span>";
 }
 
 void addGroup(std::string& page, const CheckPageFindings::Group& group, const std::string& fileName)
@@ -132,11 +144,15 @@ void addGroup(std::string& page, const CheckPageFindings::Group& group, const st
             "<th class=\"value\">Valore</th><th>Problema e rimedio</th></tr></thead><tbody>\n";
     for (const Finding& finding : group.shown) {
         page += "<tr><td>" + (finding.lot ? std::to_string(finding.lot) : std::string())
+            + (finding.alsoInLots.empty()
+                    ? std::string()
+                    : "<br>e altri " + italianNumber(finding.alsoInLots.size()))
             + "</td><td>" + (finding.cig ? EscapeHtml(*finding.cig) : std::string()) + "</td><td>"
             + (finding.line ? std::to_string(finding.line) : std::string()) + "</td><td>"
             + EscapeHtml(finding.element) + "</td><td class=\"value\">" + shownValue(finding.value)
             + "</td><td class=\"message\">"
-            + EscapeHtml(withDirectionControlsShown(finding.message)) + "</td></tr>\n";
+            + EscapeHtml(withDirectionControlsShown(finding.message)) + allLots(finding)
+            + "</td></tr>\n";
     }
     page += "</tbody></table>\n";
     if (group.count > group.shown.size())
@@ -153,7 +169,7 @@ void CheckPageFindings::add(const Finding& finding)
 {
     Group& group = m_groups[finding.kind];
     group.kind = finding.kind;
-    ++group.count;
+    group.count += 1 + finding.alsoInLots.size(); // the places, as the summary counts them
     if (group.shown.size() < m_shownPerKind)
         group.shown.push_back(finding);
 }

@@ -6,6 +6,7 @@
 #include "FindingKinds.h"
 #include "FindingReport.h"
 #include "FormatModel.h"
+#include "Names.h"
 #include "Node.h"
 #include "NodeText.h"
 #include "NotWellFormedError.h"
@@ -80,7 +81,7 @@ public:
 
     void root(const Node& root) override
     {
-        m_isIndex = check::localName(root) == "indici";
+        m_isIndex = format::localName(root) == format::names::IndexRoot;
         if (m_isIndex)
             setModel(Version::Index);
         else if (m_options.schema == SchemaChoice::Version10)
@@ -91,7 +92,7 @@ public:
         m_rootLine = root.line();
         m_scope.pushCopy(root.namespaces(), true);
         const Model& model = m_schema.model();
-        m_rootOk = check::localName(root) == model.rootName()
+        m_rootOk = format::localName(root) == model.rootName()
             && root.namespaceUri() == model.rootNamespace();
         if (m_rootOk)
             m_schema.elementAlone(root, &model.root());
@@ -117,11 +118,12 @@ public:
     void lot(std::size_t index, const Node& lot) override
     {
         m_progress.LotReached(index);
-        const bool isLot = lot.kind() == NodeKind::Element && check::localName(lot) == "lotto";
+        const bool isLot
+            = lot.kind() == NodeKind::Element && format::localName(lot) == format::names::Lot;
         if (isLot) {
             std::optional<std::string> cig;
-            if (const Node* cigNode = check::childNamed(lot, "cig")) {
-                const std::string text(trimBlanks(check::textOf(*cigNode)));
+            if (const Node* cigNode = format::childNamed(lot, format::names::Cig)) {
+                const std::string text(trimBlanks(format::textOf(*cigNode)));
                 if (!text.empty())
                     cig = text;
             }
@@ -149,11 +151,15 @@ public:
     void otherContent(std::size_t, const Node& node) override
     {
         containerChild(node);
-        if (m_isIndex && node.kind() == NodeKind::Element && check::localName(node) == "dataset")
+        if (m_isIndex && node.kind() == NodeKind::Element
+            && format::localName(node) == format::names::Dataset)
             m_quality.indexedDataset(node);
     }
 
     void reading() override { m_progress.stillReading(); }
+
+    // Where the file ends early: what was found so far still goes on.
+    void stop() { m_report.flush(); }
 
     CheckSummary finish(std::size_t size)
     {
@@ -166,6 +172,7 @@ public:
                 "Il file è di " + italianNumber(size) + " byte (" + megabytes(size)
                     + " MB): oltre 5 MB (" + italianNumber(SplitSize)
                     + " byte) va diviso in più file, elencati in un file indice.");
+        m_report.flush();
         m_summary.version = m_isIndex                     ? "indice"
             : m_schema.model().version() == Version::V1_0 ? "1.0"
                                                           : "1.1";
@@ -195,10 +202,10 @@ private:
         if (!m_decided) {
             std::optional<Version> spelt;
             for (std::size_t i = 0; metadata && !spelt && i < metadata->childCount(); ++i) {
-                const std::string_view name = check::localName(*metadata->child(i));
-                if (name == "dataPubbicazioneDataset")
+                const std::string_view name = format::localName(*metadata->child(i));
+                if (name == format::metadata::Published.spellings[1])
                     spelt = Version::V1_0;
-                else if (name == "dataPubblicazioneDataset")
+                else if (name == format::metadata::Published.spellings[0])
                     spelt = Version::V1_1;
             }
             setModel(spelt.value_or(Version::V1_1));
@@ -268,7 +275,7 @@ private:
     {
         const Model& model = m_schema.model();
         std::string message;
-        if (check::localName(root) == model.rootName()) {
+        if (format::localName(root) == model.rootName()) {
             message = "La radice " + check::quoted(root.name()) + " "
                 + (root.namespaceUri().empty()
                         ? std::string("non ha namespace")
@@ -368,6 +375,7 @@ CheckSummary check(ByteSource& bytes, const std::string& uri, FindingSink& sink,
             streamDocument(counted, uri, checker);
         }
     } catch (const NotWellFormedError& error) {
+        checker.stop();
         check::FindingReport report(sink);
         report.add(kinds::NotWellFormed, static_cast<std::uint32_t>(error.line()), "", "",
             explainNotWellFormed(error.line(), error.column(),
@@ -376,6 +384,9 @@ CheckSummary check(ByteSource& bytes, const std::string& uri, FindingSink& sink,
         CheckSummary summary;
         summary.errors = 1;
         return summary;
+    } catch (...) {
+        checker.stop();
+        throw;
     }
     return checker.finish(counted.total);
 }
@@ -405,7 +416,12 @@ CheckSummary checkFileAlongside(const std::string& path, DocumentVisitor& alongs
     check::CountingBytes counted(bytes);
     check::FileChecker checker(sink, progress, options);
     check::BothVisitors both(checker, alongside);
-    streamDocument(counted, fileUri(path), both);
+    try {
+        streamDocument(counted, fileUri(path), both);
+    } catch (...) {
+        checker.stop();
+        throw;
+    }
     return checker.finish(counted.total);
 }
 

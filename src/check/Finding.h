@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace esiti {
 
@@ -16,14 +17,19 @@ enum class Severity { Errore, Avviso, Nota };
 // "errore", "avviso" or "nota".
 std::string_view severityName(Severity severity);
 
-// A kind of finding: its stable code, its weight and the title of its group on
-// the check page, in Italian.
+// What a finding is about: the file as a whole, ANAC's schema (a file with any
+// such fault is not valid: ANAC will not load it), or the data.
+enum class FindingGroup { File, Schema, Data };
+
+// A kind of finding: its stable code, its weight, its group and the title of its
+// group on the check page, in Italian.
 struct FindingKind {
     std::string_view code;
     Severity severity;
+    FindingGroup group;
     std::string_view title;
-    // Whether it is a fault against ANAC's schema: a file with any is not valid.
-    bool schema = false;
+
+    bool againstSchema() const { return group == FindingGroup::Schema; }
 };
 
 // One fault or remark about a file.
@@ -37,6 +43,8 @@ struct Finding {
     std::string message; // plain Italian: the fault and how to mend it
     // The value to write instead, where the mend is certain or the only candidate.
     std::optional<std::string> suggestion;
+    // The later lots where the very same finding was made, in file order.
+    std::vector<std::size_t> alsoInLots;
 
     Severity severity() const { return kind->severity; }
     std::string_view code() const { return kind->code; }

@@ -3,18 +3,19 @@
 #include "Finding.h"
 #include "Joined.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace esiti::check {
 
 // Where the findings of a check go: each is given the lot and CIG it is found
 // in, counted by weight, and marks the file as not valid when it is against
-// ANAC's schema.
+// ANAC's schema. The same finding made in several lots (one wrong CIG or code
+// copied into each) is handed on once, naming every lot it was made in.
 class FindingReport {
 public:
     explicit FindingReport(FindingSink& sink)
@@ -23,73 +24,41 @@ public:
     }
 
     // The lot the following findings are in (counted from 1), with its CIG. A
-    // lot's findings are held until it is left, and handed on in the order of
+    // lot's findings are held until it is left, and then go on in the order of
     // their lines.
-    void enterLot(std::size_t number, std::optional<std::string> cig)
-    {
-        m_lot = number;
-        m_cig = std::move(cig);
-    }
-    void leaveLot()
-    {
-        m_order.resize(m_held.size());
-        for (std::size_t i = 0; i < m_order.size(); ++i)
-            m_order[i] = i;
-        std::stable_sort(m_order.begin(), m_order.end(),
-            [this](std::size_t a, std::size_t b) { return m_held[a].line < m_held[b].line; });
-        for (std::size_t i : m_order)
-            m_sink.add(m_held[i]);
-        m_held.clear();
-        m_lot = 0;
-        m_cig.reset();
-    }
+    void enterLot(std::size_t number, std::optional<std::string> cig);
+    void leaveLot();
 
     // A finding; with a suggestion, its message ends with "Correzione proposta:
     // scrivere «VALUE»." unless it names the value already.
     void add(const FindingKind& kind, std::uint32_t line, std::string_view element,
         std::string_view value, std::string message,
-        std::optional<std::string> suggestion = std::nullopt)
-    {
-        if (suggestion && message.find("«" + *suggestion + "»") == std::string::npos)
-            message += " Correzione proposta: scrivere «" + *suggestion + "».";
-        Finding finding;
-        finding.suggestion = std::move(suggestion);
-        finding.kind = &kind;
-        finding.line = line;
-        finding.lot = m_lot;
-        finding.cig = m_cig;
-        finding.element = element;
-        finding.value = value;
-        finding.message = std::move(message);
-        switch (kind.severity) {
-        case Severity::Errore:
-            ++m_errors;
-            break;
-        case Severity::Avviso:
-            ++m_warnings;
-            break;
-        case Severity::Nota:
-            ++m_notes;
-            break;
-        }
-        m_schemaValid = m_schemaValid && !kind.schema;
-        if (m_lot)
-            m_held.push_back(std::move(finding));
-        else
-            m_sink.add(finding);
-    }
+        std::optional<std::string> suggestion = std::nullopt);
+
+    // Hands on the findings still held: at the end of the file, or where the
+    // check stops half-way.
+    void flush();
 
     bool schemaValid() const { return m_schemaValid; }
+    // Every finding made, those made again in later lots too: the places to mend.
     std::size_t errors() const { return m_errors; }
     std::size_t warnings() const { return m_warnings; }
     std::size_t notes() const { return m_notes; }
 
 private:
+    // A lot's finding, merged into the same one of an earlier lot when there is one.
+    void hold(Finding finding);
+    void handOn(Finding& finding);
+
     FindingSink& m_sink;
     std::size_t m_lot = 0;
     std::optional<std::string> m_cig;
-    std::vector<Finding> m_held; // of the lot
-    std::vector<std::size_t> m_order; // of m_held, by line
+    std::vector<Finding> m_lotFindings;
+    // Findings held so that later lots can add to them, in file order, with an
+    // index by what makes two of them the same. Bounded: when full they go on
+    // as they stand, so a file full of faults takes no more memory than a few.
+    std::vector<Finding> m_held;
+    std::unordered_map<std::string, std::size_t> m_heldIndex;
     bool m_schemaValid = true;
     std::size_t m_errors = 0;
     std::size_t m_warnings = 0;

@@ -5,6 +5,7 @@
 #include "FileSystem.h"
 #include "FindingKinds.h"
 #include "FindingReport.h"
+#include "Names.h"
 #include "NodeText.h"
 #include "StreamingReader.h"
 #include "SystemReason.h"
@@ -23,6 +24,7 @@ namespace esiti {
 namespace {
 
 namespace fs = std::filesystem;
+namespace names = format::names;
 
 std::string utf8Of(const std::u8string& text)
 {
@@ -39,47 +41,43 @@ public:
 
     void metadata(const Node& metadata) override
     {
-        for (std::size_t i = 0; i < metadata.childCount(); ++i) {
-            const Node& child = *metadata.child(i);
-            if (child.kind() != NodeKind::Element)
-                continue;
-            const std::string_view name = check::localName(child);
-            if (name == "annoRiferimento") {
-                m_facts.year = trimBlanks(check::textOf(child));
-                m_facts.yearLine = child.line();
-            } else if (name == "entePubblicatore") {
-                m_facts.publisher = trimBlanks(check::textOf(child));
-                m_facts.publisherLine = child.line();
-            } else if (name == "dataUltimoAggiornamentoDataset"
-                || name == "dataUltimoAggiornamentoIndice") {
-                m_facts.updated = trimBlanks(check::textOf(child));
-            }
+        if (const Node* year = format::metadataField(metadata, format::metadata::ReferenceYear)) {
+            m_facts.year = trimBlanks(format::textOf(*year));
+            m_facts.yearLine = year->line();
         }
+        if (const Node* publisher = format::metadataField(metadata, format::metadata::Publisher)) {
+            m_facts.publisher = trimBlanks(format::textOf(*publisher));
+            m_facts.publisherLine = publisher->line();
+        }
+        if (const Node* updated = format::metadataField(metadata, format::metadata::Updated))
+            m_facts.updated = trimBlanks(format::textOf(*updated));
     }
 
     void beginData(const Node&, std::size_t) override { m_inIndex = false; }
 
     void lot(std::size_t, const Node& lot) override
     {
-        if (lot.kind() != NodeKind::Element || check::localName(lot) != "lotto")
+        if (lot.kind() != NodeKind::Element || format::localName(lot) != names::Lot)
             return;
         ++m_lots;
-        const Node* cig = check::childNamed(lot, "cig");
+        const Node* cig = format::childNamed(lot, names::Cig);
         if (!cig)
             return;
-        std::string text(trimBlanks(check::textOf(*cig, m_buffer)));
+        std::string text(trimBlanks(format::textOf(*cig, m_buffer)));
         if (!text.empty() && text != "0000000000")
             m_facts.cigs.push_back({std::move(text), m_lots, cig->line()});
     }
 
     void otherRootChild(const Node& child) override
     {
-        m_inIndex = child.kind() == NodeKind::Element && check::localName(child) == "indice";
+        m_inIndex
+            = child.kind() == NodeKind::Element && format::localName(child) == names::IndexList;
     }
 
     void otherContent(std::size_t, const Node& node) override
     {
-        if (!m_inIndex || node.kind() != NodeKind::Element || check::localName(node) != "dataset")
+        if (!m_inIndex || node.kind() != NodeKind::Element
+            || format::localName(node) != names::Dataset)
             return;
         ListedDataset listed;
         listed.line = node.line();
@@ -87,12 +85,12 @@ public:
             if (attribute.localName == "id" && attribute.namespaceUri.empty())
                 listed.id = attribute.value;
         }
-        if (const Node* link = check::childNamed(node, "linkDataset")) {
-            listed.link = trimBlanks(check::textOf(*link));
+        if (const Node* link = format::childNamed(node, names::DatasetLink)) {
+            listed.link = trimBlanks(format::textOf(*link));
             listed.line = link->line();
         }
-        if (const Node* updated = check::childNamed(node, "dataUltimoAggiornamento")) {
-            listed.updated = trimBlanks(check::textOf(*updated));
+        if (const Node* updated = format::childNamed(node, names::DatasetUpdated)) {
+            listed.updated = trimBlanks(format::textOf(*updated));
             listed.updatedLine = updated->line();
         }
         m_facts.listed.push_back(std::move(listed));

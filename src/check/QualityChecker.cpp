@@ -1,12 +1,14 @@
 #include "QualityChecker.h"
 
 #include "Amount.h"
+#include "AsciiCase.h"
 #include "FindingKinds.h"
 #include "Identifiers.h"
+#include "Names.h"
 #include "NodeText.h"
+#include "Parties.h"
 #include "XsdValues.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -15,13 +17,11 @@ namespace esiti::check {
 
 namespace {
 
-std::string upper(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result)
-        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    return result;
-}
+using format::childNamed;
+using format::localName;
+using format::textOf;
+namespace names = format::names;
+namespace metadataNames = format::metadata;
 
 std::string quotedName(std::string_view name)
 {
@@ -62,7 +62,7 @@ std::optional<std::string> onlyCigOneCharacterAway(const std::string& cig)
 // Whether the code is a valid Italian one: a person's, or 11 digits.
 bool isItalianCode(std::string_view code)
 {
-    const std::string written = upper(code);
+    const std::string written = asciiUpper(code);
     std::string_view candidate = written;
     if (candidate.size() == 13 && candidate.starts_with("IT"))
         candidate.remove_prefix(2);
@@ -71,14 +71,14 @@ bool isItalianCode(std::string_view code)
     return checkTaxCode(candidate).verdict == TaxCodeCheck::Verdict::Valid;
 }
 
-// What a party is called in messages: its name, else its element.
 // The party's ragioneSociale as written; "" for none.
 std::string nameOf(const Node& party)
 {
-    const Node* name = childNamed(party, "ragioneSociale");
+    const Node* name = childNamed(party, names::PartyName);
     return name ? std::string(textOf(*name)) : std::string();
 }
 
+// What a party is called in messages: its name, else its element.
 std::string partyName(const Node& party)
 {
     const std::string text(trimBlanks(nameOf(party)));
@@ -95,14 +95,8 @@ QualityChecker::QualityChecker(FindingReport& report, CheckSummary& summary)
 
 void QualityChecker::metadata(const Node& metadata)
 {
-    const Node* published = childNamed(metadata, "dataPubblicazioneDataset");
-    if (!published)
-        published = childNamed(metadata, "dataPubbicazioneDataset");
-    if (!published)
-        published = childNamed(metadata, "dataPubblicazioneIndice");
-    const Node* updated = childNamed(metadata, "dataUltimoAggiornamentoDataset");
-    if (!updated)
-        updated = childNamed(metadata, "dataUltimoAggiornamentoIndice");
+    const Node* published = metadataField(metadata, metadataNames::Published);
+    const Node* updated = metadataField(metadata, metadataNames::Updated);
     for (const Node* date : {published, updated}) {
         if (date)
             year(*date);
@@ -129,9 +123,9 @@ void QualityChecker::metadata(const Node& metadata)
                             ? ": di solito è la data in cui i dati sono stati estratti."
                             : ": controllare le date dei metadati."));
     }
-    if (const Node* url = childNamed(metadata, "urlFile"))
+    if (const Node* url = metadataField(metadata, metadataNames::Url))
         address(*url);
-    if (const Node* reference = childNamed(metadata, "annoRiferimento"))
+    if (const Node* reference = metadataField(metadata, metadataNames::ReferenceYear))
         referenceYear(*reference, published);
     escapedTwice(metadata);
 }
@@ -191,7 +185,7 @@ void QualityChecker::escapedTwice(const Node& element)
 void QualityChecker::indexedDataset(const Node& dataset)
 {
     ++m_summary.datasets;
-    if (const Node* link = childNamed(dataset, "linkDataset")) {
+    if (const Node* link = childNamed(dataset, names::DatasetLink)) {
         address(*link);
         const std::string text(trimBlanks(textOf(*link)));
         const auto [place, added] = m_links.emplace(text, link->line());
@@ -200,7 +194,7 @@ void QualityChecker::indexedDataset(const Node& dataset)
                 "Il dataset " + quoted(text) + " è già indicato alla riga "
                     + std::to_string(place->second) + ": toglierne uno.");
     }
-    if (const Node* date = childNamed(dataset, "dataUltimoAggiornamento"))
+    if (const Node* date = childNamed(dataset, names::DatasetUpdated))
         year(*date);
 }
 
@@ -235,13 +229,13 @@ void QualityChecker::lot(const Node& lot)
 {
     const std::size_t number = ++m_summary.lots;
     escapedTwice(lot);
-    if (const Node* cigNode = childNamed(lot, "cig"))
+    if (const Node* cigNode = childNamed(lot, names::Cig))
         cig(*cigNode, number);
-    if (const Node* body = childNamed(lot, "strutturaProponente")) {
-        if (const Node* code = childNamed(*body, "codiceFiscaleProp"))
+    if (const Node* body = childNamed(lot, names::Body)) {
+        if (const Node* code = childNamed(*body, names::BodyCode))
             taxCode(*code, true);
     }
-    if (const Node* procedure = childNamed(lot, "sceltaContraente"))
+    if (const Node* procedure = childNamed(lot, names::Procedure))
         ++m_summary.procedures[textOf(*procedure)];
     subject(lot);
     parties(lot);
@@ -255,7 +249,7 @@ void QualityChecker::cig(const Node& node, std::size_t lotNumber)
     if (characterCount(written) > 10)
         return; // too long for the schema already
     const std::string_view trimmed = trimBlanks(written);
-    const std::string cig = upper(trimmed);
+    const std::string cig = asciiUpper(trimmed);
     if (trimmed != written)
         m_report.add(kinds::CigForm, node.line(), node.name(), written,
             "Il CIG " + quoted(written) + " ha spazi prima o dopo: toglierli.");
@@ -322,7 +316,7 @@ void QualityChecker::taxCode(const Node& node, bool ofBody)
     const std::string_view trimmed = trimBlanks(written);
     if (!matchesTaxCodePattern(trimmed))
         return; // not a tax code at all: the schema says so
-    const std::string code = upper(trimmed);
+    const std::string code = asciiUpper(trimmed);
     const TaxCodeCheck check = checkTaxCode(code);
     const std::string who = ofBody ? "dell'ente" : "";
     switch (check.verdict) {
@@ -364,7 +358,7 @@ void QualityChecker::foreignCode(const Node& node)
     const std::string_view written = textOf(node, m_buffer);
     const std::string_view trimmed = trimBlanks(written);
     if (isItalianCode(trimmed)) {
-        std::string code = upper(trimmed);
+        std::string code = asciiUpper(trimmed);
         if (code.size() == 13)
             code.erase(0, 2); // the country's prefix, which codiceFiscale does not take
         m_report.add(kinds::ItalianCodeAsForeign, node.line(), node.name(), written,
@@ -386,7 +380,7 @@ void QualityChecker::foreignCode(const Node& node)
     }
     // A person's Italian code by its make-up, or IT and 11 digits, whose check fails:
     // a code mistyped, not a foreign one.
-    std::string candidate = upper(trimmed);
+    std::string candidate = asciiUpper(trimmed);
     const bool prefixed = candidate.size() == 13 && candidate.starts_with("IT");
     if (prefixed)
         candidate.erase(0, 2);
@@ -408,14 +402,11 @@ void QualityChecker::foreignCode(const Node& node)
 
 std::string QualityChecker::party(const Node& party)
 {
-    const Node* code = childNamed(party, "codiceFiscale");
-    const Node* foreign = childNamed(party, "identificativoFiscaleEstero");
-    if (code)
+    if (const Node* code = childNamed(party, names::TaxCode))
         taxCode(*code, false);
-    if (foreign)
+    if (const Node* foreign = childNamed(party, names::ForeignCode))
         foreignCode(*foreign);
-    const Node* identifier = code ? code : foreign;
-    const std::string key = identifier ? upper(trimBlanks(textOf(*identifier))) : "";
+    std::string key = format::partyKey(party);
     if (key.empty())
         m_report.add(kinds::PartyWithoutIdentifier, party.line(), party.name(), nameOf(party),
             partyName(party)
@@ -436,10 +427,10 @@ void QualityChecker::grouping(const Node& grouping)
     std::size_t sinceLeader = 0;
     for (std::size_t i = 0; i < grouping.childCount(); ++i) {
         const Node& member = *grouping.child(i);
-        if (member.kind() != NodeKind::Element || localName(member) != "membro")
+        if (member.kind() != NodeKind::Element || localName(member) != names::Member)
             continue;
         ++members;
-        const Node* role = childNamed(member, "ruolo");
+        const Node* role = childNamed(member, names::Role);
         if (role && isLeader(textOf(*role))) {
             firstIsLeader = firstIsLeader || members == 1;
             runsWithMembers += leaders > 0 && sinceLeader > 0;
@@ -480,59 +471,54 @@ void QualityChecker::grouping(const Node& grouping)
 void QualityChecker::parties(const Node& lot)
 {
     m_participants.clear();
-    auto addParticipant = [&](const Node& party) {
-        const std::string key = this->party(party);
-        if (key.empty())
-            return;
-        const auto [place, added] = m_participants.emplace(key, party.line());
-        if (!added)
-            m_report.add(kinds::ParticipantRepeated, party.line(), party.name(), key,
-                partyName(party) + " (" + key
-                    + ") compare più volte tra i partecipanti del lotto: la prima volta alla riga "
-                    + std::to_string(place->second) + ".");
+    // The summary counts a list's entries: a single party, or a grouping as one.
+    auto onGrouping = [&](const Node& grouping) {
+        ++m_summary.groupings;
+        this->grouping(grouping);
     };
-    eachParty(childNamed(lot, "partecipanti"), "partecipante", "raggruppamento",
-        m_summary.participants, addParticipant);
-    eachParty(childNamed(lot, "aggiudicatari"), "aggiudicatario", "aggiudicatarioRaggruppamento",
-        m_summary.winners, [&](const Node& party) {
+    format::forEachParty(
+        lot, format::Participants,
+        [&](const Node& party, std::size_t grouping) {
+            m_summary.participants += grouping == 0;
+            const std::string key = this->party(party);
+            if (key.empty())
+                return;
+            const auto [place, added] = m_participants.emplace(key, party.line());
+            if (!added)
+                m_report.add(kinds::ParticipantRepeated, party.line(), party.name(), key,
+                    partyName(party) + " (" + key
+                        + ") compare più volte tra i partecipanti del lotto: la prima volta alla "
+                          "riga "
+                        + std::to_string(place->second) + ".");
+        },
+        [&](const Node& grouping) {
+            ++m_summary.participants;
+            onGrouping(grouping);
+        });
+    format::forEachParty(
+        lot, format::Winners,
+        [&](const Node& party, std::size_t grouping) {
+            m_summary.winners += grouping == 0;
             const std::string key = this->party(party);
             if (!key.empty() && !m_participants.contains(key))
                 m_report.add(kinds::WinnerNotParticipant, party.line(), party.name(), key,
                     joined({partyName(party), " (", key,
                         ") ha vinto ma non figura tra i partecipanti del lotto: aggiungerlo ai "
                         "partecipanti o correggerne il codice."}));
+        },
+        [&](const Node& grouping) {
+            ++m_summary.winners;
+            onGrouping(grouping);
         });
-}
-
-void QualityChecker::eachParty(const Node* list, std::string_view single, std::string_view grouped,
-    std::size_t& entries, const std::function<void(const Node&)>& each)
-{
-    for (std::size_t i = 0; list && i < list->childCount(); ++i) {
-        const Node& entry = *list->child(i);
-        if (entry.kind() != NodeKind::Element)
-            continue;
-        if (localName(entry) == single) {
-            ++entries;
-            each(entry);
-        } else if (localName(entry) == grouped) {
-            ++entries;
-            ++m_summary.groupings;
-            grouping(entry);
-            for (std::size_t k = 0; k < entry.childCount(); ++k) {
-                if (entry.child(k)->kind() == NodeKind::Element)
-                    each(*entry.child(k));
-            }
-        }
-    }
 }
 
 void QualityChecker::dates(const Node& lot)
 {
-    const Node* times = childNamed(lot, "tempiCompletamento");
+    const Node* times = childNamed(lot, names::Times);
     if (!times)
         return;
-    const Node* start = childNamed(*times, "dataInizio");
-    const Node* end = childNamed(*times, "dataUltimazione");
+    const Node* start = childNamed(*times, names::Start);
+    const Node* end = childNamed(*times, names::End);
     for (const Node* date : {start, end}) {
         if (date)
             year(*date);
@@ -552,8 +538,8 @@ void QualityChecker::dates(const Node& lot)
 
 void QualityChecker::amounts(const Node& lot)
 {
-    const Node* awardedNode = childNamed(lot, "importoAggiudicazione");
-    const Node* paidNode = childNamed(lot, "importoSommeLiquidate");
+    const Node* awardedNode = childNamed(lot, names::Awarded);
+    const Node* paidNode = childNamed(lot, names::Paid);
     const AmountReading awarded = awardedNode ? readAmount(textOf(*awardedNode))
                                               : AmountReading{AmountFault::NotANumber, 0};
     const AmountReading paid
@@ -575,10 +561,9 @@ void QualityChecker::amounts(const Node& lot)
                     + (twice ? "il doppio dell'" : "l'") + "importo aggiudicato ("
                     + euros(awarded.cents) + ")" + (twice ? ": controllare gli importi." : "."));
     }
-    const Node* winners = childNamed(lot, "aggiudicatari");
     bool hasWinners = false;
-    for (std::size_t i = 0; winners && i < winners->childCount(); ++i)
-        hasWinners = hasWinners || winners->child(i)->kind() == NodeKind::Element;
+    format::forEachParty(
+        lot, format::Winners, [&](const Node&, std::size_t) { hasWinners = true; });
     if (awarded.cents == 0 && hasWinners)
         m_report.add(kinds::ZeroAwardedWithWinners, awardedNode->line(), awardedNode->name(),
             textOf(*awardedNode),
@@ -588,7 +573,7 @@ void QualityChecker::amounts(const Node& lot)
 
 void QualityChecker::subject(const Node& lot)
 {
-    const Node* subject = childNamed(lot, "oggetto");
+    const Node* subject = childNamed(lot, names::Subject);
     if (!subject)
         return;
     const std::string_view text = textOf(*subject, m_buffer);

@@ -6,7 +6,6 @@
 #include "Node.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,11 +32,6 @@ private:
     std::string party(const Node& party);
     void grouping(const Node& grouping);
     void parties(const Node& lot);
-    // Hands `each` the single parties of `list` (a lot's participants or
-    // winners) and the members of its groupings, whose leaders it checks;
-    // counts the entries, a grouping as one.
-    void eachParty(const Node* list, std::string_view single, std::string_view grouped,
-        std::size_t& entries, const std::function<void(const Node&)>& each);
     void dates(const Node& lot);
     void amounts(const Node& lot);
     void subject(const Node& lot);

@@ -12,7 +12,9 @@ namespace {
 
 using format::Content;
 using format::ElementDecl;
+using format::localName;
 using format::Particle;
+using format::textOf;
 using format::TypeDef;
 
 std::string names(const Particle& particle)

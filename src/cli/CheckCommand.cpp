@@ -157,7 +157,10 @@ void appendJsonFinding(std::string& json, const Finding& finding, const std::str
         appendJsonString(json, *finding.suggestion);
     else
         json += "null";
-    json += '}';
+    json += ",\"alsoInLots\":[";
+    for (std::size_t i = 0; i < finding.alsoInLots.size(); ++i)
+        json += (i ? "," : "") + std::to_string(finding.alsoInLots[i]);
+    json += "]}";
 }
 
 // The figures of a summary as JSON members, from "lots" to "notes".

@@ -44,4 +44,12 @@ std::size_t findIgnoringAsciiCase(std::string_view text, std::string_view patter
     return std::string_view::npos;
 }
 
+std::string asciiUpper(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return result;
+}
+
 } // namespace esiti

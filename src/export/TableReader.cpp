@@ -1,7 +1,9 @@
 #include "TableReader.h"
 
+#include "Names.h"
 #include "Node.h"
 #include "NodeText.h"
+#include "Parties.h"
 #include "XsdValues.h"
 
 #include <array>
@@ -10,72 +12,31 @@ namespace esiti {
 
 namespace {
 
-using check::childNamed;
-using check::localName;
+using format::childNamed;
+using format::localName;
+namespace names = format::names;
+namespace metadataNames = format::metadata;
 
 struct MetadataField {
     std::string_view label;
-    std::array<std::string_view, 2> names; // the second for the other version's spelling
+    const format::MetadataName& name;
     bool isDate;
 };
 
 constexpr std::array metadataFields{
-    MetadataField{"Titolo", {"titolo"}, false},
-    MetadataField{"Abstract", {"abstract"}, false},
-    MetadataField{"Data di pubblicazione del dataset",
-        {"dataPubblicazioneDataset", "dataPubbicazioneDataset"}, true},
-    MetadataField{"Ente pubblicatore", {"entePubblicatore"}, false},
-    MetadataField{
-        "Data dell'ultimo aggiornamento del dataset", {"dataUltimoAggiornamentoDataset"}, true},
-    MetadataField{"Anno di riferimento", {"annoRiferimento"}, false},
-    MetadataField{"URL del file", {"urlFile"}, false},
-    MetadataField{"Licenza", {"licenza"}, false},
+    MetadataField{"Titolo", metadataNames::Title, false},
+    MetadataField{"Abstract", metadataNames::Abstract, false},
+    MetadataField{"Data di pubblicazione del dataset", metadataNames::Published, true},
+    MetadataField{"Ente pubblicatore", metadataNames::Publisher, false},
+    MetadataField{"Data dell'ultimo aggiornamento del dataset", metadataNames::Updated, true},
+    MetadataField{"Anno di riferimento", metadataNames::ReferenceYear, false},
+    MetadataField{"URL del file", metadataNames::Url, false},
+    MetadataField{"Licenza", metadataNames::Licence, false},
 };
-
-bool isElement(const Node& node, std::string_view name)
-{
-    return node.kind() == NodeKind::Element && localName(node) == name;
-}
 
 std::uint32_t lineOf(const Node* element)
 {
     return element ? element->line() : 0;
-}
-
-// Calls visit(party, grouping) for every party of a list of participants or of
-// winners, in file order: single parties with grouping 0, members of a grouping
-// with its number among the list's groupings, counted from 1.
-template <typename Visit>
-void forEachParty(
-    const Node& list, std::string_view groupingName, std::string_view singleName, Visit visit)
-{
-    std::size_t groupings = 0;
-    for (std::size_t i = 0; i < list.childCount(); ++i) {
-        const Node& entry = *list.child(i);
-        if (isElement(entry, singleName)) {
-            visit(entry, 0);
-        } else if (isElement(entry, groupingName)) {
-            ++groupings;
-            for (std::size_t k = 0; k < entry.childCount(); ++k) {
-                if (isElement(*entry.child(k), "membro"))
-                    visit(*entry.child(k), groupings);
-            }
-        }
-    }
-}
-
-// A party's identifier as the check compares parties: its codice fiscale, else
-// its foreign identifier, without blanks around and in upper case; "" for none.
-std::string partyKey(const Node& party)
-{
-    const Node* code = childNamed(party, "codiceFiscale");
-    const Node* identifier = code ? code : childNamed(party, "identificativoFiscaleEstero");
-    if (!identifier)
-        return {};
-    std::string key(trimBlanks(check::textOf(*identifier)));
-    for (char& c : key)
-        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    return key;
 }
 
 } // namespace
@@ -92,12 +53,9 @@ void TableReader::metadata(const Node& metadata)
     m_metadata.clear();
     for (const MetadataField& field : metadataFields) {
         MetadataItem item{field.label, field.isDate, {}, 0};
-        for (std::string_view name : field.names) {
-            if (const Node* element = name.empty() ? nullptr : childNamed(metadata, name)) {
-                item.text = check::textOf(*element);
-                item.line = element->line();
-                break;
-            }
+        if (const Node* element = format::metadataField(metadata, field.name)) {
+            item.text = format::textOf(*element);
+            item.line = element->line();
         }
         m_metadata.push_back(std::move(item));
     }
@@ -115,7 +73,7 @@ std::string_view TableReader::text(const Node* element)
     if (m_joinedUsed == m_joined.size())
         m_joined.emplace_back();
     std::string& buffer = m_joined[m_joinedUsed];
-    const std::string_view value = check::textOf(*element, buffer);
+    const std::string_view value = format::textOf(*element, buffer);
     if (!value.empty() && value.data() == buffer.data())
         ++m_joinedUsed;
     return value;
@@ -124,62 +82,49 @@ std::string_view TableReader::text(const Node* element)
 void TableReader::lot(std::size_t index, const Node& lot)
 {
     m_progress.LotReached(index);
-    if (!isElement(lot, "lotto"))
+    if (lot.kind() != NodeKind::Element || localName(lot) != names::Lot)
         return;
     m_joinedUsed = 0;
     const Cell number = numberCell(static_cast<double>(++m_totals.lots));
-    const Node* cigElement = childNamed(lot, "cig");
+    const Node* cigElement = childNamed(lot, names::Cig);
     const Cell cig = textCell(text(cigElement), lineOf(cigElement));
 
     // The winners first: each participant's row tells whether it is among them.
     m_winnerKeys.clear();
     m_winnerNames.clear();
-    for (std::size_t i = 0; i < lot.childCount(); ++i) {
-        if (!isElement(*lot.child(i), "aggiudicatari"))
-            continue;
-        forEachParty(*lot.child(i), "aggiudicatarioRaggruppamento", "aggiudicatario",
-            [&](const Node& party, std::size_t) {
-                if (std::string key = partyKey(party); !key.empty())
-                    m_winnerKeys.insert(std::move(key));
-                const std::size_t used = m_joinedUsed;
-                const std::string_view name = text(childNamed(party, "ragioneSociale"));
-                if (!name.empty())
-                    m_winnerNames.append(m_winnerNames.empty() ? "" : "; ").append(name);
-                m_joinedUsed = used;
-            });
-    }
+    format::forEachParty(lot, format::Winners, [&](const Node& party, std::size_t) {
+        if (std::string key = format::partyKey(party); !key.empty())
+            m_winnerKeys.insert(std::move(key));
+        const std::size_t used = m_joinedUsed;
+        const std::string_view name = text(childNamed(party, names::PartyName));
+        if (!name.empty())
+            m_winnerNames.append(m_winnerNames.empty() ? "" : "; ").append(name);
+        m_joinedUsed = used;
+    });
 
     std::size_t participants = 0;
     std::size_t winners = 0;
-    for (std::size_t i = 0; i < lot.childCount(); ++i) {
-        const Node& list = *lot.child(i);
-        if (isElement(list, "partecipanti")) {
-            forEachParty(list, "raggruppamento", "partecipante",
-                [&](const Node& party, std::size_t grouping) {
-                    ++participants;
-                    partyRow(party, false, grouping, number, cig);
-                });
-        } else if (isElement(list, "aggiudicatari")) {
-            forEachParty(list, "aggiudicatarioRaggruppamento", "aggiudicatario",
-                [&](const Node& party, std::size_t grouping) {
-                    ++winners;
-                    partyRow(party, true, grouping, number, cig);
-                });
-        }
-    }
+    format::forEachParty(lot, format::Participants, [&](const Node& party, std::size_t grouping) {
+        ++participants;
+        partyRow(party, false, grouping, number, cig);
+    });
+    format::forEachParty(lot, format::Winners, [&](const Node& party, std::size_t grouping) {
+        ++winners;
+        partyRow(party, true, grouping, number, cig);
+    });
     m_totals.participants += participants;
     m_totals.winners += winners;
 
-    const Node* body = childNamed(lot, "strutturaProponente");
-    const Node* bodyCode = body ? childNamed(*body, "codiceFiscaleProp") : nullptr;
-    const Node* bodyName = body ? childNamed(*body, "denominazione") : nullptr;
-    const Node* subject = childNamed(lot, "oggetto");
-    const Node* procedure = childNamed(lot, "sceltaContraente");
-    const Node* awarded = childNamed(lot, "importoAggiudicazione");
-    const Node* times = childNamed(lot, "tempiCompletamento");
-    const Node* start = times ? childNamed(*times, "dataInizio") : nullptr;
-    const Node* end = times ? childNamed(*times, "dataUltimazione") : nullptr;
-    const Node* paid = childNamed(lot, "importoSommeLiquidate");
+    const Node* body = childNamed(lot, names::Body);
+    const Node* bodyCode = body ? childNamed(*body, names::BodyCode) : nullptr;
+    const Node* bodyName = body ? childNamed(*body, names::BodyName) : nullptr;
+    const Node* subject = childNamed(lot, names::Subject);
+    const Node* procedure = childNamed(lot, names::Procedure);
+    const Node* awarded = childNamed(lot, names::Awarded);
+    const Node* times = childNamed(lot, names::Times);
+    const Node* start = times ? childNamed(*times, names::Start) : nullptr;
+    const Node* end = times ? childNamed(*times, names::End) : nullptr;
+    const Node* paid = childNamed(lot, names::Paid);
 
     const std::string_view procedureText = text(procedure);
     if (procedure)
@@ -218,13 +163,13 @@ void TableReader::partyRow(
         return;
     // The party's texts are needed only until its row is written.
     const std::size_t used = m_joinedUsed;
-    const Node* code = childNamed(party, "codiceFiscale");
-    const Node* foreign = childNamed(party, "identificativoFiscaleEstero");
-    const Node* name = childNamed(party, "ragioneSociale");
-    const Node* role = childNamed(party, "ruolo");
+    const Node* code = childNamed(party, names::TaxCode);
+    const Node* foreign = childNamed(party, names::ForeignCode);
+    const Node* name = childNamed(party, names::PartyName);
+    const Node* role = childNamed(party, names::Role);
     std::string_view won;
     if (!winner) {
-        if (const std::string key = partyKey(party); !key.empty())
+        if (const std::string key = format::partyKey(party); !key.empty())
             won = m_winnerKeys.contains(key) ? "sì" : "no";
     }
     const std::array cells{

@@ -2,6 +2,7 @@
 
 #include "Amount.h"
 #include "AtomicFile.h"
+#include "FindingKinds.h"
 #include "XsdValues.h"
 
 #include <xlsxwriter.h>
@@ -18,9 +19,6 @@ constexpr std::size_t MaxCellUnits = 32'767;
 
 // Two lines of the header's wrapped text, in points.
 constexpr double HeaderHeight = 30;
-
-const FindingKind cellTextCut{
-    "TESTO-TAGLIATO", Severity::Avviso, "Testi troppo lunghi per una cella del foglio"};
 
 bool isHex(char c)
 {
@@ -240,7 +238,7 @@ void XlsxWorkbook::reportCut(std::span<const Cell> cells, const Table& table, st
     const Cell& cell = cells[column];
     const std::string_view header = table.columns[column].header;
     Finding cut;
-    cut.kind = &cellTextCut;
+    cut.kind = &kinds::CellTextCut;
     cut.line = cell.line;
     cut.element = header;
     // The lot and CIG of the row the text stands in, on the sheets that have them.

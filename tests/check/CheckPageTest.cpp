@@ -37,7 +37,10 @@ TEST(CheckPage, GroupsErrorsFirstAndFoldsLongGroups)
     findings.add(finding(kinds::NoCig, 1, "nota uno"));
     for (std::size_t lot = 1; lot <= 1000; ++lot)
         findings.add(finding(kinds::PartyWithoutIdentifier, lot, "senza identificativo"));
-    findings.add(finding(kinds::CigRepeated, 7, "ripetuto"));
+    Finding repeated = finding(kinds::CigRepeated, 7, "ripetuto");
+    for (std::size_t lot = 8; lot <= 18; ++lot)
+        repeated.alsoInLots.push_back(lot);
+    findings.add(repeated);
     CheckSummary summary;
     summary.version = "1.1";
     summary.schemaValid = true;
@@ -59,6 +62,11 @@ TEST(CheckPage, GroupsErrorsFirstAndFoldsLongGroups)
         std::string::npos);
     EXPECT_NE(page.find("<details><summary>"), std::string::npos); // the long group folded
     EXPECT_NE(page.find("1.000</span>"), std::string::npos);
+    // A finding made in 12 lots: counted 12 times, shown once with every lot.
+    EXPECT_NE(page.find("12</span><code>CIG-RIPETUTO"), std::string::npos);
+    EXPECT_NE(page.find("<td>7<br>e altri 11</td>"), std::string::npos);
+    EXPECT_NE(page.find("Tutti i lotti: 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18."),
+        std::string::npos);
     EXPECT_NE(page.find("13.215.132,51 &euro;"), std::string::npos);
     EXPECT_NE(page.find("<td>1.220</td>"), std::string::npos);
     EXPECT_NE(

@@ -32,6 +32,15 @@ struct Checked {
         }
         return found;
     }
+    // The places the findings of that code were made in: a finding made again in
+    // later lots counts each.
+    std::size_t placesOf(std::string_view code) const
+    {
+        std::size_t places = 0;
+        for (const Finding& finding : withCode(code))
+            places += 1 + finding.alsoInLots.size();
+        return places;
+    }
     std::set<std::string> valuesOf(std::string_view code) const
     {
         std::set<std::string> values;
@@ -88,11 +97,11 @@ TEST(CheckRealFiles, Sito2022)
     EXPECT_EQ(sito.withCode("CIG-RIPETUTO").size(), 3u);
     EXPECT_EQ(sito.withCode("DATE-INVERTITE").size(), 6u);
     const auto years = sito.withCode("DATA-ANNO-ANOMALO");
-    EXPECT_EQ(years.size(), 10u);
+    EXPECT_EQ(sito.placesOf("DATA-ANNO-ANOMALO"), 10u);
     for (const Finding& finding : years)
         EXPECT_TRUE(finding.value.starts_with("2106") || finding.value.starts_with("2107"))
             << finding.value;
-    EXPECT_EQ(sito.withCode("PARTE-SENZA-IDENTIFICATIVO").size(), 1054u);
+    EXPECT_EQ(sito.placesOf("PARTE-SENZA-IDENTIFICATIVO"), 1054u);
     std::set<std::string> groupings;
     for (const Finding& finding : sito.withCode("RAGGRUPPAMENTO-PIU-MANDATARIE"))
         groupings.insert(finding.message.substr(0, finding.message.find(" mandatarie")));
@@ -130,13 +139,24 @@ TEST(CheckRealFiles, Terracina2013)
         label[0].message.find(
             "«06-PROCEDURA NEGOZIATA SENZA PREVIA INDIZIONE DI  GARA ART. 221 D.LGS. 163/2006»"),
         std::string::npos);
-    std::size_t repeats = 0;
-    for (const Finding& finding : terracina.withCode("CIG-RIPETUTO")) {
+    for (const Finding& finding : terracina.withCode("CIG-RIPETUTO"))
         EXPECT_NE(finding.value, "0000000000");
-        repeats += finding.value == "76E0B83FA5";
+    EXPECT_EQ(terracina.placesOf("CIG-ASSENTE"), 2u);
+    // One wrong CIG copied into 12 lots: one finding for its check characters, one
+    // for its repeats, each naming every lot.
+    std::vector<Finding> sameCig;
+    for (const Finding& finding : terracina.findings) {
+        if (finding.value == "76E0B83FA5")
+            sameCig.push_back(finding);
     }
-    EXPECT_EQ(repeats, 11u); // 12 lots
-    EXPECT_EQ(terracina.withCode("CIG-ASSENTE").size(), 2u);
+    ASSERT_EQ(sameCig.size(), 2u);
+    EXPECT_EQ(sameCig[0].code(), "CIG-MALFORMATO");
+    EXPECT_EQ(sameCig[0].alsoInLots.size(), 11u);
+    EXPECT_NE(sameCig[0].message.find("Ripetuto in 12 lotti: " + std::to_string(sameCig[0].lot)),
+        std::string::npos);
+    EXPECT_EQ(sameCig[1].code(), "CIG-RIPETUTO");
+    EXPECT_EQ(sameCig[1].alsoInLots.size(), 10u);
+    EXPECT_TRUE(sameCig[1].message.ends_with(", 31, 32 e un altro.")) << sameCig[1].message;
 }
 
 TEST(CheckRealFiles, OpenAvcp2014AndTheOthers)
@@ -145,8 +165,10 @@ TEST(CheckRealFiles, OpenAvcp2014AndTheOthers)
     const Checked openavcp = checkedRealFile("openavcp-2014-01.xml");
     std::set<std::size_t> lotsWithND;
     for (const Finding& finding : openavcp.withCode("SCHEMA-CODICE-FISCALE")) {
-        if (finding.value == "ND" && finding.element == "codiceFiscaleProp")
+        if (finding.value == "ND" && finding.element == "codiceFiscaleProp") {
             lotsWithND.insert(finding.lot);
+            lotsWithND.insert(finding.alsoInLots.begin(), finding.alsoInLots.end());
+        }
     }
     EXPECT_EQ(lotsWithND.size(), 5u);
     bool trailingSpace = false;
@@ -306,15 +328,23 @@ TEST(CheckFile, ADefaultNamespaceOnTheRootIsExplained)
     EXPECT_EQ(result.summary.lots, 1u); // its lots are checked all the same
 }
 
-TEST(CheckFile, CigsAreCheckedAndCountedOnceEach)
+TEST(CheckFile, CigsAreCheckedAndAFindingMadeInSeveralLotsIsGivenOnce)
 {
     const Checked result = checked(dataset(lot("0000000000") + lot("0000000000") + lot("1234567CE8")
-        + lot("1234567CE8") + lot("1234567ce7") + lot("")));
-    EXPECT_EQ(result.withCode("CIG-ASSENTE").size(), 2u);
+        + lot("1234567CE8") + lot("1234567ce7") + lot("") + lot("1234567CE8")));
+    ASSERT_EQ(result.withCode("CIG-ASSENTE").size(), 1u);
+    EXPECT_EQ(result.withCode("CIG-ASSENTE")[0].lot, 1u);
+    EXPECT_EQ(result.withCode("CIG-ASSENTE")[0].alsoInLots, (std::vector<std::size_t>{2}));
     ASSERT_EQ(result.withCode("CIG-RIPETUTO").size(), 1u); // not the no-CIG ones
     EXPECT_EQ(result.withCode("CIG-RIPETUTO")[0].lot, 4u);
+    EXPECT_EQ(result.withCode("CIG-RIPETUTO")[0].alsoInLots, (std::vector<std::size_t>{7}));
     EXPECT_NE(result.withCode("CIG-RIPETUTO")[0].message.find("lotto 3"), std::string::npos);
-    EXPECT_EQ(result.withCode("CIG-CONTROLLO").size(), 2u);
+    const auto wrong = result.withCode("CIG-CONTROLLO");
+    ASSERT_EQ(wrong.size(), 1u);
+    EXPECT_EQ(wrong[0].alsoInLots, (std::vector<std::size_t>{4, 7}));
+    EXPECT_TRUE(wrong[0].message.ends_with(" Ripetuto in 3 lotti: 3, 4, 7.")) << wrong[0].message;
+    // The summary counts every place to mend.
+    EXPECT_EQ(result.summary.errors, 4u); // three wrong check characters, one empty CIG
     EXPECT_EQ(result.withCode("CIG-FORMA").size(), 1u); // lower case, checked as upper
     EXPECT_EQ(result.withCode("CIG-MALFORMATO").size(), 1u); // the empty one
     EXPECT_EQ(result.findings.back().cig, std::nullopt);
@@ -357,6 +387,30 @@ TEST(CheckFile, PartiesGroupingsAndWinners)
     EXPECT_EQ(result.summary.participants, 5u);
     EXPECT_EQ(result.summary.winners, 3u);
     EXPECT_EQ(result.summary.groupings, 2u);
+}
+
+// As ANAC's schema has it, a grouping's parties are its membro elements alone, and a
+// lot has one list of participants; a second list, against the schema, still holds
+// parties. The check sees the parties the export lists: every list, members only.
+TEST(CheckFile, PartiesAreThoseOfEveryListAndOnlyTheMembersOfAGrouping)
+{
+    const std::string winners = "<aggiudicatarioRaggruppamento>"
+                                "<membro><codiceFiscale>03717710010</codiceFiscale><ragioneSociale>"
+                                "Beta</ragioneSociale><ruolo>02-MANDATARIA</ruolo></membro>"
+                                "<membro><codiceFiscale>00435970587</codiceFiscale><ragioneSociale>"
+                                "Alfa</ragioneSociale><ruolo>01-MANDANTE</ruolo></membro>"
+                                "<partecipante><ragioneSociale>Intruso</ragioneSociale>"
+                                "</partecipante></aggiudicatarioRaggruppamento>";
+    const Checked result = checked(dataset(lot("1234567CE7",
+        party("partecipante", "00435970587", "Alfa") + "</partecipanti><partecipanti>"
+            + party("partecipante", "03717710010", "Beta"),
+        winners)));
+    EXPECT_FALSE(result.summary.schemaValid); // the second list and the stray element
+    EXPECT_EQ(result.withCode("SCHEMA-ELEMENTO-INATTESO").size(), 2u);
+    EXPECT_TRUE(result.withCode("AGGIUDICATARIO-NON-PARTECIPANTE").empty()); // Beta took part
+    EXPECT_TRUE(result.withCode("PARTE-SENZA-IDENTIFICATIVO").empty()); // not a party
+    EXPECT_EQ(result.summary.participants, 2u);
+    EXPECT_EQ(result.summary.winners, 1u); // the grouping
 }
 
 TEST(CheckFile, AmountsDatesAndTheSummary)

@@ -297,7 +297,7 @@ TEST(Publication, OnePageTellsTheFilesAndWhatIsFoundAcrossThem)
     EXPECT_TRUE(html.starts_with("<!DOCTYPE html>"));
     EXPECT_NE(html.find("<h1>Verifica della pubblicazione</h1>"), std::string::npos);
     // A row per file, each linking to its own section.
-    for (const std::string& anchor : {"f1", "f2", "f3"}) {
+    for (const std::string anchor : {"f1", "f2", "f3"}) {
         EXPECT_NE(html.find("<a href=\"#" + anchor + "\">"), std::string::npos) << anchor;
         EXPECT_NE(html.find("<section class=\"checked\" id=\"" + anchor + "\">"), std::string::npos)
             << anchor;

@@ -122,6 +122,24 @@ TEST(TableReader, PartiesInFileOrderWithTheirGroupingAndWhetherTheyWon)
     EXPECT_EQ(result.totals.winners, 4u);
 }
 
+// The parties the check sees too: every list of the lot, a grouping's members only.
+TEST(TableReader, PartiesOfEveryListAndOnlyTheMembersOfAGrouping)
+{
+    const Read result = read("<lotto><cig>C1</cig><partecipanti>"
+        + party("partecipante", code("11111111111"), "Alfa") + "</partecipanti><partecipanti>"
+        + party("partecipante", code("22222222222"), "Beta")
+        + "</partecipanti><aggiudicatari><aggiudicatarioRaggruppamento>"
+        + party("membro", code("22222222222"), "Beta", "02-MANDATARIA")
+        + party("partecipante", "", "Intruso") + "</aggiudicatarioRaggruppamento>"
+        + "</aggiudicatari></lotto>");
+    EXPECT_EQ(result.parties,
+        (std::vector<std::string>{
+            "1|C1|partecipante||11111111111||Alfa||no",
+            "1|C1|partecipante||22222222222||Beta||sì",
+            "1|C1|aggiudicatario|1|22222222222||Beta|02-MANDATARIA|",
+        }));
+}
+
 TEST(TableReader, LotsWithTheirFieldsCountsAndTotals)
 {
     const std::string first = "<lotto><cig>Z1</cig><strutturaProponente>"

@@ -1,5 +1,7 @@
 #include "FormatModel.h"
 
+#include "Names.h"
+
 #include <array>
 #include <utility>
 
@@ -241,48 +243,47 @@ Model::Model(Version version)
                 one("annoRiferimento", intType), one("urlFile", anyUri), one("licenza", string)});
         m_metadata = &add(std::move(metadata));
         TypeDef dataset
-            = elements({one("linkDataset", anyUri), one("dataUltimoAggiornamento", date)});
+            = elements({one(names::DatasetLink, anyUri), one(names::DatasetUpdated, date)});
         dataset.hasIdAttribute = true;
         const TypeDef& datasetType = add(std::move(dataset));
-        m_data = &add(elements({one("dataset", datasetType, 1, Particle::Unbounded)}));
+        m_data = &add(elements({one(names::Dataset, datasetType, 1, Particle::Unbounded)}));
         m_lot = &datasetType;
         m_root = &add(elements({one("metadata", *m_metadata), one("indice", *m_data)}));
         return;
     }
 
-    TypeDef single = elements(
-        {Particle{{"codiceFiscale", &taxCodeType}, {"identificativoFiscaleEstero", &string}, 0, 1},
-            one("ragioneSociale", nameType)});
+    TypeDef single
+        = elements({Particle{{names::TaxCode, &taxCodeType}, {names::ForeignCode, &string}, 0, 1},
+            one(names::PartyName, nameType)});
     single.name = "singoloType";
     single.namespaceUri = own;
     const TypeDef& singleType = add(std::move(single));
-    TypeDef member = elements(
-        {Particle{{"codiceFiscale", &taxCodeType}, {"identificativoFiscaleEstero", &string}, 0, 1},
-            one("ragioneSociale", nameType), one("ruolo", roleType)});
+    TypeDef member
+        = elements({Particle{{names::TaxCode, &taxCodeType}, {names::ForeignCode, &string}, 0, 1},
+            one(names::PartyName, nameType), one(names::Role, roleType)});
     member.name = "aggregatoType";
     member.namespaceUri = own;
     const TypeDef& memberType = add(std::move(member));
 
-    const TypeDef& grouping = add(elements({one("membro", memberType, 2, Particle::Unbounded)}));
+    const TypeDef& grouping
+        = add(elements({one(names::Member, memberType, 2, Particle::Unbounded)}));
     const TypeDef& participants
-        = add(elements({one("raggruppamento", grouping, 0, Particle::Unbounded),
-            one("partecipante", singleType, 0, Particle::Unbounded)}));
+        = add(elements({one(names::ParticipantGrouping, grouping, 0, Particle::Unbounded),
+            one(names::Participant, singleType, 0, Particle::Unbounded)}));
     const TypeDef& winners
-        = add(elements({one("aggiudicatarioRaggruppamento", grouping, 0, Particle::Unbounded),
-            one("aggiudicatario", singleType, 0, Particle::Unbounded)}));
+        = add(elements({one(names::WinnerGrouping, grouping, 0, Particle::Unbounded),
+            one(names::Winner, singleType, 0, Particle::Unbounded)}));
     const TypeDef& body
-        = add(elements({one("codiceFiscaleProp", taxCodeType), one("denominazione", nameType)}));
+        = add(elements({one(names::BodyCode, taxCodeType), one(names::BodyName, nameType)}));
     const TypeDef& times
-        = add(elements({one("dataInizio", date, 0, 1), one("dataUltimazione", date, 0, 1)}));
-    m_lot = &add(elements(
-        {one("cig", cigType), one("strutturaProponente", body), one("oggetto", subjectType),
-            one("sceltaContraente", procedureType), one("partecipanti", participants),
-            one("aggiudicatari", winners), one("importoAggiudicazione", amountType),
-            one("tempiCompletamento", times), one("importoSommeLiquidate", amountType)}));
-    m_data = &add(elements({one("lotto", *m_lot, 0, Particle::Unbounded)}));
+        = add(elements({one(names::Start, date, 0, 1), one(names::End, date, 0, 1)}));
+    m_lot = &add(elements({one(names::Cig, cigType), one(names::Body, body),
+        one(names::Subject, subjectType), one(names::Procedure, procedureType),
+        one(names::Participants, participants), one(names::Winners, winners),
+        one(names::Awarded, amountType), one(names::Times, times), one(names::Paid, amountType)}));
+    m_data = &add(elements({one(names::Lot, *m_lot, 0, Particle::Unbounded)}));
     m_metadata = &add(elements({one("titolo", string), one("abstract", string),
-        one(version == Version::V1_0 ? "dataPubbicazioneDataset" : "dataPubblicazioneDataset",
-            date),
+        one(metadata::Published.spellings[version == Version::V1_0 ? 1 : 0], date),
         one("entePubblicatore", string), one("dataUltimoAggiornamentoDataset", date),
         one("annoRiferimento", intType), one("urlFile", anyUri),
         one("licenza", xsd.get("anyType"))}));

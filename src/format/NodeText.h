@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-// Reading elements as the check needs them.
-namespace esiti::check {
+// Reading elements as the check and the export need them.
+namespace esiti::format {
 
 // An element's name without its prefix, as XML Schema matches it: a prefix
 // bound to no namespace is part of the name.
@@ -59,4 +59,4 @@ inline const Node* childNamed(const Node& element, std::string_view name)
     return nullptr;
 }
 
-} // namespace esiti::check
+} // namespace esiti::format
