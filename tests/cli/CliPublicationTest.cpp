@@ -176,18 +176,6 @@ TEST(Publication, AnIndexIsCheckedWithTheDatasetsItLists)
     EXPECT_NE(apart.out.find("non trovati: 1\n"), std::string::npos) << apart.out;
 }
 
-// A file name as JSON writes it (Windows names hold backslashes).
-std::string json(const std::string& name)
-{
-    std::string escaped;
-    for (char c : name) {
-        if (c == '\\' || c == '"')
-            escaped += '\\';
-        escaped += c;
-    }
-    return escaped;
-}
-
 TEST(Publication, JsonGivesOneLinePerFileThenThePublication)
 {
     IndexFixture fixture;
@@ -202,7 +190,7 @@ TEST(Publication, JsonGivesOneLinePerFileThenThePublication)
     const std::string& publication = read[3];
     EXPECT_TRUE(publication.starts_with("{\"publication\":[\"")) << publication;
     EXPECT_NE(
-        publication.find("{\"file\":\"" + json(fixture.b)
+        publication.find("{\"file\":\"" + test::jsonName(fixture.b)
             + "\",\"severity\":\"avviso\",\"code\":\"PUBBLICAZIONE-CIG-RIPETUTO\",\"line\":8,"
               "\"lot\":1,\"cig\":\"1234567CE7\",\"element\":\"cig\",\"value\":\"1234567CE7\""),
         std::string::npos)
