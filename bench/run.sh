@@ -8,8 +8,10 @@
 # medians, ratios and peak memory, then the targets. Ratios are what count: the
 # machines are shared and noisy, so every command is timed in several rounds,
 # each round going through all of them, and the median is taken over all runs:
-# a slow spell of the machine then weighs on every command alike.
+# a slow spell of the machine then weighs on every command alike. A folder of 40
+# files of about 1 MB is checked at once (on every core) and one file at a time.
 #   bench/run.sh                    all inputs (a few minutes)
+#   INPUTS=folder40 bench/run.sh    only those inputs
 #   ROUNDS=2 RUNS=3 bench/run.sh    fewer rounds, fewer runs per command and round
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,13 +25,22 @@ rounds=${ROUNDS:-4}
 runs=${RUNS:-3}
 data=build-bench/data
 mkdir -p "$data"
-generate() { [ -s "$data/$2.xml" ] || python3 bench/generate.py "$1" "$3" "$data/$2.xml"; }
+wanted() { [ -z "${INPUTS:-}" ] || [[ " $INPUTS " == *" $1 "* ]]; }
+generate() { ! wanted "$2" || [ -s "$data/$2.xml" ] || python3 bench/generate.py "$1" "$3" "$data/$2.xml"; }
 generate lots lots10 10
 generate lots lots100 100
 for p in 1000 5000 20000; do generate participants "p$p" "$p"; done
 # Ordinary lots of the same size as the largest single lot.
-p20000_mb=$(python3 -c "import os; print(os.path.getsize('$data/p20000.xml') / 1048576)")
-generate lots same-as-p20000 "$p20000_mb"
+if wanted same-as-p20000; then
+    generate participants p20000 20000
+    p20000_mb=$(python3 -c "import os; print(os.path.getsize('$data/p20000.xml') / 1048576)")
+    generate lots same-as-p20000 "$p20000_mb"
+fi
+mkdir -p "$data/folder40"
+for i in $(seq -w 1 40); do
+    ! wanted folder40 || [ -s "$data/folder40/esiti-$i.xml" ] \
+        || python3 bench/generate.py lots 1 "$data/folder40/esiti-$i.xml"
+done
 
 report="build-bench/esiti-report"
 window="build-bench/esiti-window-run"
@@ -42,8 +53,14 @@ memory="$data/memory.tsv"
 : >"$memory"
 commands() { # calls "$1 NAME INPUT COMMAND" for every command of the benchmark
     local input file
-    for input in lots10 lots100 p1000 p5000 p20000 same-as-p20000; do
+    for input in ${INPUTS:-lots10 lots100 p1000 p5000 p20000 same-as-p20000 folder40}; do
         file="$data/$input.xml"
+        if [ "$input" = folder40 ]; then
+            "$1" check-folder "$input" "$report --check $data/folder40 > /dev/null || true"
+            "$1" check-each "$input" \
+                "for f in $data/folder40/*.xml; do $report --check \$f; done > /dev/null || true"
+            continue
+        fi
         "$1" esiti-report "$input" "$report $file > /dev/null"
         # A check exits with 1 when the file has errors, as these files have.
         "$1" esiti-check "$input" "$report --check $file > /dev/null || true"
@@ -68,7 +85,9 @@ peak_memory() { # name input command: peak RSS in KiB and the input's size
     local rss
     # "|| true": a check exits with 1 for the errors these files have; its memory counts.
     rss=$(/usr/bin/time -f %M bash -c "$3 >/dev/null || true" 2>&1 >/dev/null | tail -n 1)
-    printf '%s\t%s\t%s\t%s\n' "$2" "$1" "$rss" "$(stat -c %s "$data/$2.xml")" >>"$memory"
+    local size
+    if [ -d "$data/$2" ]; then size=$(du -sb "$data/$2" | cut -f1); else size=$(stat -c %s "$data/$2.xml"); fi
+    printf '%s\t%s\t%s\t%s\n' "$2" "$1" "$rss" "$size" >>"$memory"
 }
 for ((round = 1; round <= rounds; round++)); do
     commands time_runs

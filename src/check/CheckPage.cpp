@@ -187,20 +187,24 @@ std::vector<const CheckPageFindings::Group*> CheckPageFindings::groups() const
     return ordered;
 }
 
-std::string checkPage(const std::string& fileName, const CheckSummary& summary,
-    const CheckPageFindings& findings, const std::string& workbook)
+std::string checkPageStart(const std::string& title, std::string_view extraStyle)
 {
-    std::string page = "<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"UTF-8\">\n"
-                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                       "<title>Verifica di "
-        + EscapeHtml(fileName) + "</title>\n<style>" + std::string(style)
-        + "</style>\n</head>\n<body>\n<main>\n<h1>Verifica del file XML</h1>\n<p class=\"file\">"
-        + EscapeHtml(fileName) + "</p>\n";
+    return "<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"UTF-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
+        + EscapeHtml(title) + "</title>\n<style>" + std::string(style) + std::string(extraStyle)
+        + "</style>\n</head>\n<body>\n<main>\n";
+}
+
+std::string checkPageFile(const std::string& fileName, const CheckSummary& summary,
+    const CheckPageFindings& findings, const std::string& workbook, int level)
+{
+    const std::string h = 'h' + std::to_string(level);
+    const std::string h2 = 'h' + std::to_string(level + 1);
     const bool index = summary.version == "indice";
     const auto [schema, faults] = verdictLines(summary);
     const char* tone = !summary.schemaValid ? "non-valido" : summary.errors > 0 ? "dati" : "valido";
-    page += std::string("<p class=\"verdict ") + tone + "\">" + EscapeHtml(schema) + "<br>\n"
-        + EscapeHtml(faults) + "</p>\n<ul class=\"counts\"><li class=\"errore\">"
+    std::string page = std::string("<p class=\"verdict ") + tone + "\">" + EscapeHtml(schema)
+        + "<br>\n" + EscapeHtml(faults) + "</p>\n<ul class=\"counts\"><li class=\"errore\">"
         + counted(summary.errors, "errore", "errori") + "</li><li class=\"avviso\">"
         + counted(summary.warnings, "avviso", "avvisi") + "</li><li class=\"nota\">"
         + counted(summary.notes, "nota", "note") + "</li></ul>\n";
@@ -210,7 +214,7 @@ std::string checkPage(const std::string& fileName, const CheckSummary& summary,
             + EscapeHtml(workbook) + ")</a></p>\n";
 
     if (!summary.version.empty()) {
-        page += "<h2>Riepilogo</h2>\n<table class=\"figures\">\n";
+        page += "<" + h + ">Riepilogo</" + h + ">\n<table class=\"figures\">\n";
         addFigure(page, "Versione del formato", index ? "indice" : summary.version);
         if (index) {
             addFigure(page, "Dataset elencati", italianNumber(summary.datasets));
@@ -226,9 +230,10 @@ std::string checkPage(const std::string& fileName, const CheckSummary& summary,
         }
         page += "</table>\n";
         if (!summary.procedures.empty()) {
-            page += "<h3>Lotti per procedura di scelta del contraente</h3>\n<table "
-                    "class=\"procedures\"><thead><tr><th>Procedura</th><th>Lotti</th></tr></thead>"
-                    "<tbody>\n";
+            page += "<" + h2 + ">Lotti per procedura di scelta del contraente</" + h2
+                + ">\n<table "
+                  "class=\"procedures\"><thead><tr><th>Procedura</th><th>Lotti</th></tr></thead>"
+                  "<tbody>\n";
             for (const auto& [label, lots] : summary.procedures)
                 page += "<tr><td>" + (label.empty() ? std::string("(vuota)") : EscapeHtml(label))
                     + "</td><td>" + italianNumber(lots) + "</td></tr>\n";
@@ -236,15 +241,27 @@ std::string checkPage(const std::string& fileName, const CheckSummary& summary,
         }
     }
 
-    page += "<h2>Segnalazioni</h2>\n";
+    page += "<" + h + ">Segnalazioni</" + h + ">\n";
     const auto groups = findings.groups();
     if (groups.empty())
         page += "<p>Nessuna segnalazione.</p>\n";
     for (const CheckPageFindings::Group* group : groups)
         addGroup(page, *group, fileName);
-    page += "<footer>Errore: il file viola il formato. Avviso: dati sospetti da controllare. "
-            "Nota: un'informazione.</footer>\n</main>\n</body>\n</html>\n";
     return page;
+}
+
+std::string checkPageEnd()
+{
+    return "<footer>Errore: il file viola il formato. Avviso: dati sospetti da controllare. "
+           "Nota: un'informazione.</footer>\n</main>\n</body>\n</html>\n";
+}
+
+std::string checkPage(const std::string& fileName, const CheckSummary& summary,
+    const CheckPageFindings& findings, const std::string& workbook)
+{
+    return checkPageStart("Verifica di " + fileName)
+        + "<h1>Verifica del file XML</h1>\n<p class=\"file\">" + EscapeHtml(fileName) + "</p>\n"
+        + checkPageFile(fileName, summary, findings, workbook, 2) + checkPageEnd();
 }
 
 } // namespace esiti

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -42,5 +43,14 @@ private:
 // page links it under the verdict.
 std::string checkPage(const std::string& fileName, const CheckSummary& summary,
     const CheckPageFindings& findings, const std::string& workbook = {});
+
+// The pieces of a check page, for a page that tells several files: its start up
+// to <main>, with its title and the style its own parts add; a file's verdict,
+// summary and findings, its headings of `level` (2 on its own page); and its
+// footer and end.
+std::string checkPageStart(const std::string& title, std::string_view extraStyle = {});
+std::string checkPageFile(const std::string& fileName, const CheckSummary& summary,
+    const CheckPageFindings& findings, const std::string& workbook, int level);
+std::string checkPageEnd();
 
 } // namespace esiti

@@ -363,12 +363,17 @@ private:
 };
 
 CheckSummary check(ByteSource& bytes, const std::string& uri, FindingSink& sink,
-    ReportProgress& progress, const CheckOptions& options)
+    ReportProgress& progress, const CheckOptions& options, DocumentVisitor* alongside = nullptr)
 {
     CountingBytes counted(bytes);
     FileChecker checker(sink, progress, options);
     try {
-        streamDocument(counted, uri, checker);
+        if (alongside) {
+            BothVisitors both(checker, *alongside);
+            streamDocument(counted, uri, both);
+        } else {
+            streamDocument(counted, uri, checker);
+        }
     } catch (const NotWellFormedError& error) {
         checker.stop();
         check::FindingReport report(sink);
@@ -395,6 +400,13 @@ CheckSummary checkFile(const std::string& path, FindingSink& sink, ReportProgres
 {
     FileBytes bytes(path);
     return check::check(bytes, fileUri(path), sink, progress, options);
+}
+
+CheckSummary checkFileWith(const std::string& path, DocumentVisitor& alongside, FindingSink& sink,
+    ReportProgress& progress, const CheckOptions& options)
+{
+    FileBytes bytes(path);
+    return check::check(bytes, fileUri(path), sink, progress, options, &alongside);
 }
 
 CheckSummary checkFileAlongside(const std::string& path, DocumentVisitor& alongside,

@@ -43,6 +43,12 @@ CheckSummary checkBytes(std::string_view bytes, const std::string& uri, FindingS
 CheckSummary checkFileAlongside(const std::string& path, DocumentVisitor& alongside,
     FindingSink& sink, ReportProgress& progress, const CheckOptions& options = {});
 
+// The same check as checkFile while `alongside` is shown the same document, each
+// call after the check's; a file that is not well-formed gives its finding as
+// checkFile does.
+CheckSummary checkFileWith(const std::string& path, DocumentVisitor& alongside, FindingSink& sink,
+    ReportProgress& progress, const CheckOptions& options = {});
+
 // A sink that keeps every finding.
 class FindingList : public FindingSink {
 public:

@@ -79,6 +79,20 @@
         "Testi troppo lunghi per una cella del foglio")                                            \
     KIND(UrlWithoutScheme, "URL-SENZA-PROTOCOLLO", Avviso, Data,                                   \
         "Indirizzi senza http:// o https://")                                                      \
+    KIND(LinkWithoutFileName, "INDICE-LINK-SENZA-FILE", Avviso, Data,                              \
+        "Indirizzi di dataset che non finiscono con il nome di un file")                           \
+    KIND(ListedDatasetOver5MB, "INDICE-DATASET-OLTRE-5MB", Avviso, File,                           \
+        "Dataset elencati nell'indice oltre 5 MB")                                                 \
+    KIND(DatasetNotListed, "DATASET-NON-ELENCATO", Avviso, File,                                   \
+        "Dataset della cartella che nessun indice elenca")                                         \
+    KIND(PublicationYearDiffers, "PUBBLICAZIONE-ANNO-DIVERSO", Avviso, Data,                       \
+        "Dataset di un indice con anni di riferimento diversi")                                    \
+    KIND(PublicationPublisherDiffers, "PUBBLICAZIONE-ENTE-DIVERSO", Avviso, Data,                  \
+        "Dataset di un indice con enti pubblicatori diversi")                                      \
+    KIND(PublicationCigRepeated, "PUBBLICAZIONE-CIG-RIPETUTO", Avviso, Data,                       \
+        "CIG presenti in più dataset dello stesso indice")                                         \
+    KIND(DatasetUpdatedAfterIndex, "PUBBLICAZIONE-AGGIORNAMENTO-SUCCESSIVO", Avviso, Data,         \
+        "Dataset aggiornati dopo la data che l'indice riporta")                                    \
     KIND(NoCig, "CIG-ASSENTE", Nota, Data, "Lotti senza CIG (0000000000)")                         \
     KIND(PaidOverAwarded, "IMPORTO-LIQUIDATO-MAGGIORE", Nota, Data,                                \
         "Somme liquidate superiori all'importo aggiudicato")                                       \
@@ -87,7 +101,9 @@
     KIND(UpdateShortlyBeforePublication, "DATE-AGGIORNAMENTO-VICINO", Nota, Data,                  \
         "Aggiornamento di pochi giorni anteriore alla pubblicazione")                              \
     KIND(VersionAssumed, "VERSIONE-PRESUNTA", Nota, File,                                          \
-        "Versione del formato non deducibile dai metadati")
+        "Versione del formato non deducibile dai metadati")                                        \
+    KIND(ListedDatasetNotFound, "INDICE-DATASET-NON-TROVATO", Nota, File,                          \
+        "Dataset elencati nell'indice che non sono tra i file")
 
 namespace esiti::kinds {
 

@@ -29,8 +29,9 @@ namespace {
 
 constexpr const char* usage
     = "Usage: esiti-report FILE.xml [-o OUT.html]\n"
-      "       esiti-report --check [--format text|json] [--schema 1.0|1.1] FILE.xml...\n"
-      "       esiti-report --check [--schema 1.0|1.1] FILE.xml --html OUT.html\n"
+      "       esiti-report --check [--format text|json] [--schema 1.0|1.1] [--datasets DIR]\n"
+      "                    FILE.xml|DIR...\n"
+      "       esiti-report --check [--schema 1.0|1.1] FILE.xml|DIR --html OUT.html\n"
       "       esiti-report --export xlsx FILE.xml -o OUT.xlsx\n"
       "       esiti-report --export csv|csv-lotti FILE.xml [-o OUT.csv]\n"
       "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n";
@@ -54,13 +55,22 @@ constexpr const char* help
       "                           the data: CIGs, tax codes, dates, amounts, parties):\n"
       "                           one line per finding, FILE:LINE: SEVERITY CODE:\n"
       "                           lotto N (CIG X): message, then the file's summary;\n"
-      "                           the exit status is 1 when a file has an error\n"
+      "                           the exit status is 1 when a file has an error. A\n"
+      "                           folder is checked whole, every .xml file in it and\n"
+      "                           below it; an index is checked with the datasets it\n"
+      "                           lists that are found by the last part of their\n"
+      "                           address, and a publication (an index or a folder)\n"
+      "                           ends with the checks across its files and its summary\n"
+      "  --datasets DIR           with --check: look for the datasets an index lists in\n"
+      "                           DIR instead of the index's folder\n"
       "  --format text|json       with --check: lines (the default), or one JSON object\n"
-      "                           per file on one line\n"
+      "                           per file on one line, then one for a publication\n"
       "  --schema 1.0|1.1         with --check: hold datasets to that version's schema\n"
       "                           instead of the one their metadata's spelling names\n"
-      "  --html OUT.html          with --check and one file: write the check page, a\n"
-      "                           self-contained HTML page, and print the summary\n"
+      "  --html OUT.html          with --check and one file or folder: write the check\n"
+      "                           page, a self-contained HTML page (of the whole\n"
+      "                           publication for an index or a folder), and print\n"
+      "                           the summary\n"
       "  --export FORMAT          instead of the report, write the file's tables for a\n"
       "                           spreadsheet, replaced whole like the report: 'xlsx'\n"
       "                           a workbook with the sheets Lotti (one row per lot),\n"
@@ -83,6 +93,7 @@ struct Options {
     bool check = false;
     std::optional<std::string> format;
     std::optional<std::string> html;
+    std::optional<std::string> datasets;
     std::optional<SchemaChoice> schema;
     std::optional<ExportFormat> exportFormat;
     std::optional<std::string> output;
@@ -184,6 +195,8 @@ Options parse(const std::vector<std::string>& args)
                 options.format = *format;
             } else if (auto html = arguments.value(arg, "", "--html")) {
                 options.html = *html;
+            } else if (auto datasets = arguments.value(arg, "", "--datasets")) {
+                options.datasets = *datasets;
             } else if (auto version = arguments.value(arg, "", "--schema")) {
                 options.schema = schemaChoice(*version);
             } else if (auto exported = arguments.value(arg, "", "--export")) {
@@ -209,8 +222,8 @@ Options parse(const std::vector<std::string>& args)
             throw UsageError{"--format does not go with --html"};
         return options;
     }
-    if (options.format || options.html || options.schema)
-        throw UsageError{"--format, --html and --schema go with --check"};
+    if (options.format || options.html || options.schema || options.datasets)
+        throw UsageError{"--format, --html, --schema and --datasets go with --check"};
     if (options.inputs.size() > 1)
         throw UsageError{"only one input file can be given"};
     if (options.stylesheetView && !options.directory)
@@ -236,17 +249,6 @@ decltype(auto) withProgress(std::ostream& err, bool showProgress, Work work)
     }
     NoProgress progress;
     return work(progress);
-}
-
-// The folder part of `path`, up to and including its last separator.
-std::string folderOf(const std::string& path)
-{
-#ifdef _WIN32
-    const std::size_t end = path.find_last_of("/\\:");
-#else
-    const std::size_t end = path.rfind('/');
-#endif
-    return end == std::string::npos ? "" : path.substr(0, end + 1);
 }
 
 void writeToStandardOutput(std::ostream& out, std::string_view bytes)
@@ -404,6 +406,7 @@ int runCli(
         command.files = options.inputs;
         command.json = options.format == "json";
         command.html = options.html;
+        command.datasets = options.datasets;
         command.options.schema = options.schema.value_or(SchemaChoice::FromMetadata);
         return runCheck(command, out, err, showProgress);
     }

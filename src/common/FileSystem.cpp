@@ -108,4 +108,19 @@ void makeFolders(const std::string& path, bool userOnly)
 
 #endif
 
+std::filesystem::path fileSystemPath(const std::string& path)
+{
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+std::string folderOf(const std::string& path)
+{
+#ifdef _WIN32
+    const std::size_t end = path.find_last_of("/\\:");
+#else
+    const std::size_t end = path.rfind('/');
+#endif
+    return end == std::string::npos ? "" : path.substr(0, end + 1);
+}
+
 } // namespace esiti

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace esiti {
@@ -8,6 +9,13 @@ namespace esiti {
 // links, other spellings and hard links: the same device and inode, on Windows
 // the same volume and file index.
 bool isSameFile(const std::string& a, const std::string& b);
+
+// A UTF-8 path as the file system takes it on every platform (on Windows a plain
+// char path would be read in the ANSI code page).
+std::filesystem::path fileSystemPath(const std::string& path);
+
+// The folder part of `path`, up to and including its last separator ("" for none).
+std::string folderOf(const std::string& path);
 
 // Makes the folder `path` with the folders above it that are missing. Those it
 // makes are readable by the user alone when `userOnly` is set. Throws Error

@@ -137,6 +137,12 @@ void AmountTotal::add(std::uint64_t cents)
     }
 }
 
+void AmountTotal::add(const AmountTotal& other)
+{
+    add(other.m_low);
+    m_high += other.m_high;
+}
+
 std::string AmountTotal::digits() const
 {
     std::string low = std::to_string(m_low);

@@ -42,6 +42,7 @@ std::string italianNumber(std::size_t number);
 class AmountTotal {
 public:
     void add(std::uint64_t cents);
+    void add(const AmountTotal& other);
     // "13215132.51"
     std::string decimalText() const;
     // "13.215.132,51"

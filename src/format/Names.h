@@ -38,6 +38,7 @@ inline constexpr std::string_view Role = "ruolo";
 
 // An index's datasets
 inline constexpr std::string_view IndexRoot = "indici";
+inline constexpr std::string_view IndexList = "indice";
 inline constexpr std::string_view Dataset = "dataset";
 inline constexpr std::string_view DatasetLink = "linkDataset";
 inline constexpr std::string_view DatasetUpdated = "dataUltimoAggiornamento";

@@ -4,8 +4,12 @@
 #include "Banner.h"
 #include "BrowserLauncher.h"
 #include "CheckPage.h"
+#include "Error.h"
 #include "FileCheck.h"
+#include "FileSystem.h"
 #include "NotWellFormedError.h"
+#include "Publication.h"
+#include "PublicationPage.h"
 #include "SpreadsheetExport.h"
 #include "TemporaryFolder.h"
 #include "Verdict.h"
@@ -43,13 +47,6 @@ std::string checkCompleted(const CheckSummary& summary)
 {
     const auto [schema, faults] = verdictLines(summary);
     return "Verifica completata.\n\n" + schema + "\n" + faults;
-}
-
-// A UTF-8 path as the file system takes it on every platform (on Windows a plain
-// char path would be read in the ANSI code page).
-std::filesystem::path fileSystemPath(const std::string& path)
-{
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
 }
 
 } // namespace
@@ -182,12 +179,54 @@ void WindowRuns::checkXml(const std::string& path)
         findings = CheckPageFindings();
         summary = checkFile(path, findings, progress);
     }
+    if (summary.version == "indice") {
+        checkPublicationOf(path, progress);
+        return;
+    }
     m_window.hideProgress();
 
     m_window.inform(checkCompleted(summary));
 
     const std::string pagePath = temporaryFolder() + "esitiX-verifica.html";
     writeFileAtomically(pagePath, checkPage(path, summary, findings, workbook));
+    showInBrowser(pagePath);
+}
+
+// An index is checked with the datasets beside it that it lists, one file after
+// the other on the bar, and its page is the publication's.
+void WindowRuns::checkPublicationOf(const std::string& path, ReportProgress& progress)
+{
+    std::vector<std::optional<CheckPageFindings>> pages;
+    const PublicationResult result
+        = checkPublication({path}, {}, [&](const std::vector<std::string>& files) {
+              std::vector<FileFacts> facts;
+              for (const std::string& file : files) {
+                  CheckPageFindings page;
+                  try {
+                      facts.push_back(checkFileFacts(file, page, progress));
+                  } catch (const Error& error) {
+                      // A dataset that cannot be read is a finding of the publication.
+                      if (error.reason().empty())
+                          throw;
+                      FileFacts unreadable;
+                      unreadable.path = file;
+                      unreadable.readable = false;
+                      unreadable.summary.readable = false;
+                      unreadable.summary.errors = 1;
+                      facts.push_back(std::move(unreadable));
+                      page.add(unreadableFinding(error.reason()));
+                  }
+                  pages.push_back(std::move(page));
+              }
+              return facts;
+          });
+    m_window.hideProgress();
+
+    const auto [schema, faults] = publicationVerdict(result);
+    m_window.inform("Verifica completata.\n\n" + schema + "\n" + faults);
+
+    const std::string pagePath = temporaryFolder() + "esitiX-verifica.html";
+    writeFileAtomically(pagePath, publicationPage(result, pages));
     showInBrowser(pagePath);
 }
 

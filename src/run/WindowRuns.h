@@ -39,8 +39,9 @@ public:
     // The check command (Check XML): checks the file, with the same progress,
     // announces "Verifica completata." with the verdict, writes the check page
     // "esitiX-verifica.html" with the file's workbook "esitiX.xlsx" beside it and
-    // linked from it, and shows the page. Throws on failure. Does nothing while a
-    // run is under way.
+    // linked from it, and shows the page. An index is checked with the datasets
+    // it lists that lie beside it, and the page is that of the whole publication.
+    // Throws on failure. Does nothing while a run is under way.
     void checkXml(const std::string& path);
 
     // The older view: deletes its esiti files, writes the mode's stylesheet and a
@@ -65,6 +66,7 @@ public:
 private:
     friend class RunProgress;
     void answerUser();
+    void checkPublicationOf(const std::string& path, ReportProgress& progress);
     void showInBrowser(const std::string& path);
 
     RunWindow& m_window;

@@ -145,6 +145,10 @@ private:
 
 ParserCtxtPtr newParser(ParseLink& link)
 {
+    // libxml2 makes its global state on first use; files checked on several threads
+    // at once would make it together, so it is made once, before any parser.
+    static const bool initialised = (xmlInitParser(), true);
+    (void)initialised;
     registerCodePages();
     ParserCtxtPtr ctxt(xmlNewParserCtxt());
     if (!ctxt)

@@ -144,5 +144,40 @@ TEST(CheckPageInBrowser, AnUnescapedAmpersandIsExplained)
     screenshot(dir, "verifica.html", "check-ampersand.png", "1366,700");
 }
 
+// The page of a publication: an index of our own making with two copies of the
+// sample beside it, so that their lots overlap, and a third dataset missing. It
+// fits the screen like a file's page, and the screenshot shows how it looks.
+TEST(CheckPageInBrowser, ThePageOfAPublicationFitsTheScreen)
+{
+    if (const std::string reason = chromiumMissing(); !reason.empty())
+        GTEST_SKIP() << reason;
+    test::TempDir dir;
+    std::string entries;
+    for (const char* name : {"esiti-2024-1.xml", "esiti-2024-2.xml", "esiti-2024-3.xml"})
+        entries += std::string("<dataset id=\"d") + name[11] + "\">\n<linkDataset>"
+            + "https://www.comune.esempio.it/trasparenza/" + name
+            + "</linkDataset>\n<dataUltimoAggiornamento>2025-01-31</dataUltimoAggiornamento>\n"
+              "</dataset>\n";
+    const std::string index = dir.write("indice-2024.xml",
+        "<?xml version=\"1.0\"?>\n<indici>\n<metadata><titolo>Esiti 2024</titolo>"
+        "<abstract>Esiti</abstract><dataPubblicazioneIndice>2025-01-31</dataPubblicazioneIndice>"
+        "<entePubblicatore>Comune di Esempio</entePubblicatore>"
+        "<dataUltimoAggiornamentoIndice>2025-01-31</dataUltimoAggiornamentoIndice>"
+        "<annoRiferimento>2024</annoRiferimento>"
+        "<urlFile>https://www.comune.esempio.it/trasparenza/indice-2024.xml</urlFile>"
+        "<licenza>IODL</licenza></metadata>\n<indice>\n"
+            + entries + "</indice>\n</indici>\n");
+    const std::string sample = test::readFile(fs::path(ESITI_SAMPLES) / "esiti-sample.xml");
+    dir.write("esiti-2024-1.xml", sample);
+    dir.write("esiti-2024-2.xml", sample);
+    std::ostringstream out;
+    std::ostringstream err;
+    runCli({"--check", index, "--html", dir.file("verifica.html")}, out, err);
+    ASSERT_EQ(err.str(), "");
+    const std::string dom = checkedInBrowser(dir, "check-page.html");
+    EXPECT_NE(dom.find("<pre id=\"result\">OK groups="), std::string::npos) << dom.substr(0, 2000);
+    screenshot(dir, "verifica.html", "check-publication.png", "1366,1400");
+}
+
 } // namespace
 } // namespace esiti

@@ -115,17 +115,22 @@ enum class Route {
     Check, // the check of the file
     CommandLine, // the command line, on a file that is not there
     Workbook, // a cell of the workbook
+    Publication, // the command line, on a folder: the file as an index, the others beside it
 };
 
 struct Case {
     std::string_view code;
     std::string file; // its bytes; for the workbook, the text of a cell
     Route route = Route::Check;
+    std::vector<std::pair<std::string, std::string>> beside = {}; // names and bytes
 };
 
 std::vector<Case> cases()
 {
     const std::string single = party("codiceFiscale", "00435970587");
+    // An index of two datasets, the second with a lot of its own.
+    const std::string both = index(indexed("a", "https://e.it/a.xml") + indexed("b", "b.xml"));
+    const std::string otherLot = lotWith("1234567CE7", "1234568DBA");
     return {
         {"XML-NON-BEN-FORMATO", "<a>&</a>"},
         {"SCHEMA-RADICE", "<radice/>"},
@@ -203,6 +208,26 @@ std::vector<Case> cases()
         {"VERSIONE-PRESUNTA",
             replaced(replaced(dataset(), "dataPubblicazioneDataset", "data"),
                 "dataPubblicazioneDataset", "data")},
+        {"INDICE-LINK-SENZA-FILE", index(indexed("a", "https://e.it/dati/")), Route::Publication},
+        {"INDICE-DATASET-NON-TROVATO", index(indexed("a", "https://e.it/a.xml")),
+            Route::Publication},
+        {"INDICE-DATASET-OLTRE-5MB", index(indexed("a", "https://e.it/a.xml")), Route::Publication,
+            {{"a.xml", dataset() + "<!--" + std::string(5 * 1024 * 1024, ' ') + "-->"}}},
+        {"DATASET-NON-ELENCATO", index(indexed("a", "https://e.it/a.xml")), Route::Publication,
+            {{"a.xml", dataset()}, {"b.xml", lotWith("1234567CE7", "1234568DBA")}}},
+        {"PUBBLICAZIONE-ANNO-DIVERSO", both, Route::Publication,
+            {{"a.xml", dataset()},
+                {"b.xml", replaced(otherLot, "<annoRiferimento>2023", "<annoRiferimento>2022")}}},
+        {"PUBBLICAZIONE-ENTE-DIVERSO", both, Route::Publication,
+            {{"a.xml", dataset()},
+                {"b.xml", replaced(otherLot, "<entePubblicatore>E", "<entePubblicatore>F")}}},
+        {"PUBBLICAZIONE-CIG-RIPETUTO", both, Route::Publication,
+            {{"a.xml", dataset()}, {"b.xml", dataset()}}},
+        {"PUBBLICAZIONE-AGGIORNAMENTO-SUCCESSIVO", index(indexed("a", "https://e.it/a.xml")),
+            Route::Publication,
+            {{"a.xml",
+                metadataWith("<dataUltimoAggiornamentoDataset>2024-01-31",
+                    "<dataUltimoAggiornamentoDataset>2024-02-15")}}},
     };
 }
 
@@ -217,9 +242,16 @@ std::vector<std::string> codesOf(const Case& c)
         (void)checkBytes(c.file, "file:///t.xml", findings, progress);
         break;
     }
-    case Route::CommandLine: {
+    case Route::CommandLine:
+    case Route::Publication: {
         CheckCommand command;
         command.files = {(dir.path() / "mancante.xml").string()};
+        if (c.route == Route::Publication) {
+            dir.write("indice.xml", c.file);
+            for (const auto& [name, bytes] : c.beside)
+                dir.write(name, bytes);
+            command.files = {test::textOf(dir.path())};
+        }
         command.json = true;
         std::ostringstream out;
         std::ostringstream err;
@@ -254,7 +286,7 @@ TEST(FindingKinds, EveryKindIsMadeByAFileOfItsOwn)
     const std::vector<Case> all = cases();
     for (const FindingKind* kind : findingKinds()) {
         const auto c = std::find_if(
-            all.begin(), all.end(), [&](const Case& c) { return c.code == kind->code; });
+            all.begin(), all.end(), [&](const Case& made) { return made.code == kind->code; });
         ASSERT_NE(c, all.end()) << "no file makes " << kind->code;
         const std::vector<std::string> codes = codesOf(*c);
         EXPECT_NE(std::find(codes.begin(), codes.end(), kind->code), codes.end())

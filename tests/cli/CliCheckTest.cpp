@@ -61,18 +61,6 @@ TEST(CliCheck, AFindingStaysOneLineWhateverItsValuesHold)
     EXPECT_EQ(result.out.find("\n67CE8"), std::string::npos) << result.out;
 }
 
-// A file name as JSON writes it (Windows names hold backslashes).
-std::string json(const std::string& name)
-{
-    std::string escaped;
-    for (char c : name) {
-        if (c == '\\' || c == '"')
-            escaped += '\\';
-        escaped += c;
-    }
-    return escaped;
-}
-
 TEST(CliCheck, AFileThatCannotBeOpenedIsAFindingWithItsReason)
 {
     TempDir dir;
@@ -80,7 +68,7 @@ TEST(CliCheck, AFileThatCannotBeOpenedIsAFindingWithItsReason)
     const Result asJson = run({"--check", "--format", "json", missing});
     EXPECT_EQ(asJson.status, 1);
     EXPECT_EQ(asJson.out,
-        "{\"file\":\"" + json(missing)
+        "{\"file\":\"" + test::jsonName(missing)
             + "\",\"findings\":[{\"severity\":\"errore\",\"code\":\"FILE-NON-LEGGIBILE\","
               "\"line\":null,\"lot\":null,\"cig\":null,\"element\":\"\",\"value\":\"\","
               "\"message\":\"Il file non si può leggere (no such file or folder): controllare il "
@@ -158,7 +146,7 @@ TEST(CliCheck, OneJsonObjectPerFileOnOneLine)
     std::getline(lines, second);
     // The findings come as they are found, the summary once the file is read.
     EXPECT_EQ(first,
-        "{\"file\":\"" + json(file)
+        "{\"file\":\"" + test::jsonName(file)
             + "\",\"findings\":["
               "{\"severity\":\"avviso\",\"code\":\"CIG-FORMA\",\"line\":13,\"lot\":2,\"cig\":"
               "\"1234567ce7\",\"element\":\"cig\",\"value\":\"1234567ce7\",\"message\":\"Il CIG "
@@ -177,7 +165,7 @@ TEST(CliCheck, OneJsonObjectPerFileOnOneLine)
               "\"awarded\":\"13215132.51\",\"paid\":\"2.00\",\"procedures\":{"
               "\"01-PROCEDURA APERTA\":2},\"errors\":1,\"warnings\":2,\"notes\":0}}");
     EXPECT_EQ(second,
-        "{\"file\":\"" + json(broken)
+        "{\"file\":\"" + test::jsonName(broken)
             + "\",\"findings\":[{\"severity\":\"errore\",\"code\":\"XML-NON-BEN-FORMATO\","
               "\"line\":2,\"lot\":null,\"cig\":null,\"element\":\"\",\"value\":\"\","
               "\"message\":\"Il file finisce alla riga 2 prima che l'elemento <b> aperto alla "

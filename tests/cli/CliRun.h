@@ -15,6 +15,18 @@ struct CliRun {
     std::string err;
 };
 
+// A file name as JSON writes it (Windows names hold backslashes).
+inline std::string jsonName(const std::string& name)
+{
+    std::string escaped;
+    for (char c : name) {
+        if (c == '\\' || c == '"')
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
 inline CliRun runInProcess(const std::vector<std::string>& args)
 {
     std::ostringstream out;

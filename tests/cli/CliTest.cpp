@@ -122,8 +122,9 @@ TEST(Cli, UsageErrorsHelpAndVersion)
 {
     const std::string usage
         = "Usage: esiti-report FILE.xml [-o OUT.html]\n"
-          "       esiti-report --check [--format text|json] [--schema 1.0|1.1] FILE.xml...\n"
-          "       esiti-report --check [--schema 1.0|1.1] FILE.xml --html OUT.html\n"
+          "       esiti-report --check [--format text|json] [--schema 1.0|1.1] [--datasets DIR]\n"
+          "                    FILE.xml|DIR...\n"
+          "       esiti-report --check [--schema 1.0|1.1] FILE.xml|DIR --html OUT.html\n"
           "       esiti-report --export xlsx FILE.xml -o OUT.xlsx\n"
           "       esiti-report --export csv|csv-lotti FILE.xml [-o OUT.csv]\n"
           "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n";
@@ -165,7 +166,9 @@ TEST(Cli, UsageErrorsHelpAndVersion)
         {{"--check", "--schema=1.2", "a.xml"},
             "esiti-report: unknown schema version '1.2' (1.0 or 1.1)\n" + usage},
         {{"--schema", "1.0", "a.xml"},
-            "esiti-report: --format, --html and --schema go with --check\n" + usage},
+            "esiti-report: --format, --html, --schema and --datasets go with --check\n" + usage},
+        {{"--datasets", "dati", "a.xml"},
+            "esiti-report: --format, --html, --schema and --datasets go with --check\n" + usage},
         {{"--check", "--html"}, "esiti-report: option '--html' needs a value\n" + usage},
     };
     for (const auto& c : usageErrors) {

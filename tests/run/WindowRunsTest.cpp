@@ -352,6 +352,33 @@ TEST_F(WindowRunsTest, ACheckRunShowsProgressThenWritesAndOpensTheCheckPage)
     EXPECT_EQ(runs.memOut(), ""); // the report's buffer is the report's alone
 }
 
+// An index is checked with the datasets beside it: the page is the one
+// esiti-report --check --html writes for the index.
+TEST_F(WindowRunsTest, ACheckOfAnIndexIsOfItsWholePublication)
+{
+    const std::string index = inputs.write("indice.xml",
+        "<?xml version=\"1.0\"?>\n<indici>\n<metadata><titolo>T</titolo><abstract>A</abstract>"
+        "<dataPubblicazioneIndice>2024-01-31</dataPubblicazioneIndice>"
+        "<entePubblicatore>E</entePubblicatore>"
+        "<dataUltimoAggiornamentoIndice>2024-02-01</dataUltimoAggiornamentoIndice>"
+        "<annoRiferimento>2023</annoRiferimento><urlFile>https://e.it/i.xml</urlFile>"
+        "<licenza>IODL</licenza></metadata>\n<indice>\n<dataset id=\"d1\"><linkDataset>"
+        "https://e.it/esiti.xml</linkDataset><dataUltimoAggiornamento>2024-02-01"
+        "</dataUltimoAggiornamento></dataset>\n<dataset id=\"d2\"><linkDataset>"
+        "https://e.it/altro.xml</linkDataset><dataUltimoAggiornamento>2024-02-01"
+        "</dataUltimoAggiornamento></dataset>\n</indice>\n</indici>\n");
+    inputs.write("esiti.xml", lotsForTheCheck);
+    check(index);
+    ASSERT_FALSE(window.calls.empty());
+    EXPECT_EQ(window.calls.back(),
+        "inform Verifica completata.\n\nLo schema ANAC accetta tutti i 2 file: ANAC può "
+        "caricarli.\nPrima di pubblicarli va corretto 1 errore, poi controllati 3 avvisi.");
+    EXPECT_EQ(bytesOf("esitiX-verifica.html"), checkPageOf(index));
+    EXPECT_NE(
+        bytesOf("esitiX-verifica.html").find("INDICE-DATASET-NON-TROVATO"), std::string::npos);
+    EXPECT_EQ(browserPaths, (std::vector<std::string>{temp("esitiX-verifica.html")}));
+}
+
 TEST_F(WindowRunsTest, ACheckOfAFileThatIsNotWellFormedIsAPageToo)
 {
     check(inputs.write("cut.xml", "<r>\n<data>"));

@@ -1,0 +1,526 @@
+#include "Publication.h"
+
+#include "Amount.h"
+#include "Error.h"
+#include "FileSystem.h"
+#include "FindingKinds.h"
+#include "FindingReport.h"
+#include "Names.h"
+#include "NodeText.h"
+#include "StreamingReader.h"
+#include "SystemReason.h"
+#include "Verdict.h"
+#include "XsdValues.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <system_error>
+#include <unordered_map>
+
+namespace esiti {
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace names = format::names;
+
+std::string utf8Of(const std::u8string& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+// Gathers a file's facts while the check reads it.
+class FactsGatherer : public DocumentVisitor {
+public:
+    explicit FactsGatherer(FileFacts& facts)
+        : m_facts(facts)
+    {
+    }
+
+    void metadata(const Node& metadata) override
+    {
+        if (const Node* year = format::metadataField(metadata, format::metadata::ReferenceYear)) {
+            m_facts.year = trimBlanks(format::textOf(*year));
+            m_facts.yearLine = year->line();
+        }
+        if (const Node* publisher = format::metadataField(metadata, format::metadata::Publisher)) {
+            m_facts.publisher = trimBlanks(format::textOf(*publisher));
+            m_facts.publisherLine = publisher->line();
+        }
+        if (const Node* updated = format::metadataField(metadata, format::metadata::Updated))
+            m_facts.updated = trimBlanks(format::textOf(*updated));
+    }
+
+    void beginData(const Node&, std::size_t) override { m_inIndex = false; }
+
+    void lot(std::size_t, const Node& lot) override
+    {
+        if (lot.kind() != NodeKind::Element || format::localName(lot) != names::Lot)
+            return;
+        ++m_lots;
+        const Node* cig = format::childNamed(lot, names::Cig);
+        if (!cig)
+            return;
+        std::string text(trimBlanks(format::textOf(*cig, m_buffer)));
+        if (!text.empty() && text != "0000000000")
+            m_facts.cigs.push_back({std::move(text), m_lots, cig->line()});
+    }
+
+    void otherRootChild(const Node& child) override
+    {
+        m_inIndex
+            = child.kind() == NodeKind::Element && format::localName(child) == names::IndexList;
+    }
+
+    void otherContent(std::size_t, const Node& node) override
+    {
+        if (!m_inIndex || node.kind() != NodeKind::Element
+            || format::localName(node) != names::Dataset)
+            return;
+        ListedDataset listed;
+        listed.line = node.line();
+        for (const Attribute& attribute : node.attributes()) {
+            if (attribute.localName == "id" && attribute.namespaceUri.empty())
+                listed.id = attribute.value;
+        }
+        if (const Node* link = format::childNamed(node, names::DatasetLink)) {
+            listed.link = trimBlanks(format::textOf(*link));
+            listed.line = link->line();
+        }
+        if (const Node* updated = format::childNamed(node, names::DatasetUpdated)) {
+            listed.updated = trimBlanks(format::textOf(*updated));
+            listed.updatedLine = updated->line();
+        }
+        m_facts.listed.push_back(std::move(listed));
+    }
+
+private:
+    FileFacts& m_facts;
+    bool m_inIndex = false;
+    std::size_t m_lots = 0;
+    std::string m_buffer;
+};
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool isWindowsDeviceName(std::string_view name)
+{
+    const std::string stem(name.substr(0, name.find('.')));
+    std::string upper;
+    for (char c : stem)
+        upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    while (!upper.empty() && upper.back() == ' ')
+        upper.pop_back();
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+        if (upper == device)
+            return true;
+    }
+    return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT"))
+        && upper[3] >= '0' && upper[3] <= '9';
+}
+
+std::string withSeparator(const std::string& folder)
+{
+    if (folder.empty() || folder.back() == '/'
+#ifdef _WIN32
+        || folder.back() == '\\'
+#endif
+    )
+        return folder;
+    return folder + "/";
+}
+
+std::string nameOf(const std::string& path)
+{
+    return path.substr(folderOf(path).size());
+}
+
+// The same file under any spelling, for telling whether a listed dataset is
+// among the files checked already.
+std::string identityOf(const std::string& path)
+{
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(fileSystemPath(path), error);
+    return utf8Of((error ? fileSystemPath(path).lexically_normal() : canonical).generic_u8string());
+}
+
+bool isRegularFile(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(fileSystemPath(path), error);
+}
+
+class CrossChecks {
+public:
+    explicit CrossChecks(PublicationResult& result)
+        : m_result(result)
+    {
+    }
+
+    void add(const FindingKind& kind, const std::string& file, std::uint32_t line,
+        std::string_view element, std::string_view value, std::string message,
+        const LotCig* lot = nullptr)
+    {
+        PublicationFinding told;
+        told.file = file;
+        told.finding.kind = &kind;
+        told.finding.line = line;
+        told.finding.element = element;
+        told.finding.value = value;
+        told.finding.message = std::move(message);
+        if (lot) {
+            told.finding.lot = lot->lot;
+            told.finding.cig = lot->cig;
+        }
+        m_result.findings.push_back(std::move(told));
+    }
+
+    // The datasets of one index, found and checked, in the index's order.
+    void index(const FileFacts& index,
+        const std::vector<std::pair<const ListedDataset*, const FileFacts*>>& found)
+    {
+        const FileFacts* first = nullptr;
+        std::unordered_map<std::string_view, std::pair<const FileFacts*, const LotCig*>> cigs;
+        for (const auto& [listed, dataset] : found) {
+            if (!dataset->readable || !dataset->isDataset())
+                continue;
+            const std::string name = nameOf(dataset->path);
+            if (dataset->size > SplitSize)
+                add(kinds::ListedDatasetOver5MB, index.path, listed->line, "linkDataset",
+                    listed->link,
+                    "Il dataset " + check::quoted(name) + " è di " + italianNumber(dataset->size)
+                        + " byte, oltre 5 MB: ANAC non lo accetta; dividerlo in più file ed "
+                          "elencarli tutti nell'indice.");
+            const auto listedDate = parseDate(listed->updated);
+            const auto ownDate = parseDate(dataset->updated);
+            if (listedDate && ownDate && dayNumber(*ownDate) > dayNumber(*listedDate))
+                add(kinds::DatasetUpdatedAfterIndex, index.path, listed->updatedLine,
+                    "dataUltimoAggiornamento", listed->updated,
+                    "Il dataset " + check::quoted(name) + " è aggiornato al " + dataset->updated
+                        + ", dopo la data che l'indice riporta per lui (" + listed->updated
+                        + "): aggiornare dataUltimoAggiornamento nell'indice.");
+            // A value of the metadata that differs from the first dataset's.
+            const auto differs = [&](const FindingKind& kind, const std::string& value,
+                                     const std::string& firstValue, std::uint32_t line,
+                                     std::string_view element, const char* what, const char* mend) {
+                if (value != firstValue)
+                    add(kind, dataset->path, line, element, value,
+                        std::string(what) + " " + check::quoted(value) + " è diverso da quello di "
+                            + check::quoted(nameOf(first->path)) + " (" + check::quoted(firstValue)
+                            + "), elencato nello stesso indice: " + mend);
+            };
+            if (!first) {
+                first = dataset;
+            } else {
+                differs(kinds::PublicationYearDiffers, dataset->year, first->year,
+                    dataset->yearLine, "annoRiferimento", "L'anno di riferimento",
+                    "i dataset di un indice sono di un solo anno.");
+                differs(kinds::PublicationPublisherDiffers, dataset->publisher, first->publisher,
+                    dataset->publisherLine, "entePubblicatore", "L'ente pubblicatore",
+                    "scriverlo allo stesso modo in tutti i dataset.");
+            }
+            for (const LotCig& lot : dataset->cigs) {
+                const auto [place, added] = cigs.emplace(lot.cig, std::pair(dataset, &lot));
+                if (added || place->second.first == dataset)
+                    continue;
+                add(kinds::PublicationCigRepeated, dataset->path, lot.line, "cig", lot.cig,
+                    "Il CIG " + check::quoted(lot.cig) + " è anche nel lotto "
+                        + std::to_string(place->second.second->lot) + " di "
+                        + check::quoted(nameOf(place->second.first->path))
+                        + ", elencato nello stesso indice: i file divisi non si sovrappongono; "
+                          "tenere il lotto in uno solo.",
+                    &lot);
+            }
+        }
+    }
+
+    static constexpr std::uint64_t SplitSize = 5 * 1024 * 1024;
+
+private:
+    PublicationResult& m_result;
+};
+
+void total(PublicationResult& result)
+{
+    CheckSummary& totals = result.totals;
+    totals.schemaValid = true;
+    for (const FileFacts& file : result.files) {
+        const CheckSummary& summary = file.summary;
+        totals.errors += summary.errors;
+        totals.warnings += summary.warnings;
+        totals.notes += summary.notes;
+        if (!file.readable || summary.version.empty())
+            ++result.unreadable;
+        if (!summary.schemaValid)
+            ++result.rejected;
+        totals.schemaValid = totals.schemaValid && summary.schemaValid;
+        if (file.isIndex()) {
+            ++result.indexes;
+            totals.datasets += summary.datasets;
+        }
+        if (!file.isDataset())
+            continue;
+        ++result.datasets;
+        totals.lots += summary.lots;
+        totals.participants += summary.participants;
+        totals.winners += summary.winners;
+        totals.groupings += summary.groupings;
+        totals.awarded.add(summary.awarded);
+        totals.paid.add(summary.paid);
+        for (const auto& [label, lots] : summary.procedures)
+            totals.procedures[label] += lots;
+    }
+    for (const PublicationFinding& told : result.findings) {
+        switch (told.finding.severity()) {
+        case Severity::Errore:
+            ++totals.errors;
+            break;
+        case Severity::Avviso:
+            ++totals.warnings;
+            break;
+        case Severity::Nota:
+            ++totals.notes;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+FileFacts checkFileFacts(const std::string& path, FindingSink& sink, ReportProgress& progress,
+    const CheckOptions& options)
+{
+    FileFacts facts;
+    facts.path = path;
+    FactsGatherer gatherer(facts);
+    facts.summary = checkFileWith(path, gatherer, sink, progress, options);
+    std::error_code error;
+    facts.size = fs::file_size(fileSystemPath(path), error);
+    if (error)
+        facts.size = 0;
+    return facts;
+}
+
+Finding unreadableFinding(const std::string& reason)
+{
+    Finding unreadable;
+    unreadable.kind = &kinds::Unreadable;
+    unreadable.message = "Il file non si può leggere (" + reason
+        + "): controllare il nome, la cartella e i permessi.";
+    return unreadable;
+}
+
+std::optional<std::string> datasetFileName(std::string_view link)
+{
+    link = link.substr(0, link.find_first_of("?#"));
+    const std::size_t slash = link.find_last_of('/');
+    const std::string_view segment
+        = slash == std::string_view::npos ? link : link.substr(slash + 1);
+    std::string name;
+    for (std::size_t at = 0; at < segment.size(); ++at) {
+        const bool escape = segment[at] == '%' && at + 2 < segment.size();
+        const int high = escape ? hexDigit(segment[at + 1]) : -1;
+        const int low = escape ? hexDigit(segment[at + 2]) : -1;
+        if (high >= 0 && low >= 0) {
+            name += static_cast<char>(high * 16 + low);
+            at += 2;
+        } else {
+            name += segment[at];
+        }
+    }
+    const bool control = std::any_of(name.begin(), name.end(),
+        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    if (name.empty() || name == "." || name == ".." || control
+        || name.find_first_of("/\\:") != std::string::npos || isWindowsDeviceName(name))
+        return std::nullopt;
+    return name;
+}
+
+bool isFolder(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_directory(fileSystemPath(path), error);
+}
+
+std::vector<std::string> xmlFilesIn(const std::string& folder)
+{
+    std::error_code error;
+    fs::recursive_directory_iterator walk(
+        fileSystemPath(folder), fs::directory_options::skip_permission_denied, error);
+    const auto refuse = [&] {
+        throw Error("Unable to open folder \"" + folder + "\"",
+            error.category() == std::generic_category() ? reasonOfErrno(error.value())
+                                                        : error.message());
+    };
+    if (error)
+        refuse();
+    std::vector<std::string> files;
+    const std::string prefix = withSeparator(folder);
+    for (; walk != fs::recursive_directory_iterator(); walk.increment(error)) {
+        if (error)
+            refuse();
+        std::u8string extension = walk->path().extension().u8string();
+        for (char8_t& c : extension)
+            c = c >= u8'A' && c <= u8'Z' ? static_cast<char8_t>(c - u8'A' + u8'a') : c;
+        std::error_code statError;
+        if (extension == u8".xml" && walk->is_regular_file(statError))
+            files.push_back(prefix
+                + utf8Of(
+                    walk->path().lexically_relative(fileSystemPath(folder)).generic_u8string()));
+    }
+    if (error)
+        refuse();
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+PublicationResult checkPublication(const std::vector<std::string>& inputs,
+    const std::string& datasetsFolder, const CheckRound& round)
+{
+    PublicationResult result;
+    std::vector<std::string> files;
+    for (const std::string& input : inputs) {
+        if (isFolder(input)) {
+            result.whole = true;
+            for (std::string& file : xmlFilesIn(input))
+                files.push_back(std::move(file));
+        } else {
+            files.push_back(input);
+        }
+    }
+    result.files = round(files);
+
+    // Each index's datasets, by where they are found; those not checked yet make
+    // a second round.
+    CrossChecks cross(result);
+    std::map<std::string, std::size_t> checked; // by identity, to its place in files
+    for (std::size_t i = 0; i < result.files.size(); ++i)
+        checked.emplace(identityOf(result.files[i].path), i);
+    struct Entry {
+        std::size_t index;
+        const ListedDataset* listed;
+        std::string identity;
+    };
+    std::vector<Entry> entries;
+    std::vector<std::string> more;
+    const std::size_t firstRound = result.files.size();
+    for (std::size_t i = 0; i < firstRound; ++i) {
+        const FileFacts& index = result.files[i];
+        if (!index.readable || !index.isIndex())
+            continue;
+        result.whole = true;
+        const std::string folder
+            = datasetsFolder.empty() ? folderOf(index.path) : withSeparator(datasetsFolder);
+        for (const ListedDataset& listed : index.listed) {
+            const std::optional<std::string> name = datasetFileName(listed.link);
+            if (!name) {
+                cross.add(kinds::LinkWithoutFileName, index.path, listed.line, "linkDataset",
+                    listed.link,
+                    "L'indirizzo " + check::quoted(listed.link)
+                        + " non finisce con il nome di un file (come …/esiti-2024.xml): ANAC non "
+                          "vi trova un dataset. Scrivere l'indirizzo del file.");
+                continue;
+            }
+            const std::string path = folder + *name;
+            if (!isRegularFile(path)) {
+                ++result.missing;
+                cross.add(kinds::ListedDatasetNotFound, index.path, listed.line, "linkDataset",
+                    listed.link,
+                    "Il dataset " + check::quoted(*name) + " non è tra i file"
+                        + (folder.empty() ? std::string() : " di " + check::quoted(folder))
+                        + ": non è stato verificato con l'indice.");
+                continue;
+            }
+            std::string identity = identityOf(path);
+            if (checked.emplace(identity, firstRound + more.size()).second)
+                more.push_back(path);
+            entries.push_back({i, &listed, std::move(identity)});
+        }
+    }
+    if (!more.empty()) {
+        std::vector<FileFacts> second = round(more);
+        for (FileFacts& facts : second)
+            result.files.push_back(std::move(facts));
+    }
+
+    // The checks across the datasets of each index, and the datasets no index lists.
+    std::set<std::size_t> listed;
+    for (std::size_t e = 0; e < entries.size();) {
+        const std::size_t index = entries[e].index;
+        std::vector<std::pair<const ListedDataset*, const FileFacts*>> found;
+        std::set<std::size_t> seen;
+        for (; e < entries.size() && entries[e].index == index; ++e) {
+            const std::size_t place = checked.at(entries[e].identity);
+            listed.insert(place);
+            if (seen.insert(place).second)
+                found.emplace_back(entries[e].listed, &result.files[place]);
+        }
+        cross.index(result.files[index], found);
+    }
+    if (result.whole
+        && std::any_of(result.files.begin(), result.files.end(),
+            [](const FileFacts& file) { return file.isIndex(); })) {
+        for (std::size_t i = 0; i < firstRound; ++i) {
+            const FileFacts& file = result.files[i];
+            if (file.isDataset() && !listed.count(i))
+                cross.add(kinds::DatasetNotListed, file.path, 0, "", "",
+                    "Nessun indice tra i file elenca questo dataset: ANAC scarica solo i "
+                    "dataset elencati in un indice; aggiungerlo all'indice del suo anno.");
+        }
+    }
+    // Told file by file in the order checked, each file's by line.
+    std::map<std::string_view, std::size_t> order;
+    for (std::size_t i = 0; i < result.files.size(); ++i)
+        order.emplace(result.files[i].path, i);
+    std::stable_sort(result.findings.begin(), result.findings.end(),
+        [&](const PublicationFinding& a, const PublicationFinding& b) {
+            return std::pair(order[a.file], a.finding.line)
+                < std::pair(order[b.file], b.finding.line);
+        });
+    total(result);
+    return result;
+}
+
+std::array<std::string, 2> publicationVerdict(const PublicationResult& result)
+{
+    const std::size_t files = result.files.size();
+    const std::string of = " file su " + italianNumber(files);
+    std::string schema;
+    if (files == 0)
+        schema = "Non c'è nessun file .xml da verificare.";
+    else if (result.unreadable > 0)
+        schema = italianNumber(result.unreadable) + of
+            + (result.unreadable == 1
+                    ? " non si apre o non è XML ben formato: ANAC non lo caricherà."
+                    : " non si aprono o non sono XML ben formato: ANAC non li caricherà.");
+    else if (result.rejected > 0)
+        schema = "Lo schema ANAC rifiuta " + italianNumber(result.rejected) + of
+            + (result.rejected == 1 ? ": ANAC non lo caricherà." : ": ANAC non li caricherà.");
+    else
+        schema = files == 1 ? "Lo schema ANAC accetta il file: ANAC può caricarlo."
+                            : "Lo schema ANAC accetta tutti i " + italianNumber(files)
+                + " file: ANAC può caricarli.";
+    // The faults as for one file, told of the files.
+    std::string faults = verdictLines(result.totals)[1];
+    for (const auto& [one, many] :
+        {std::pair<std::string_view, std::string_view>{"pubblicarlo", "pubblicarli"},
+            {"il file si può pubblicare", "i file si possono pubblicare"}}) {
+        const std::size_t at = faults.find(one);
+        if (at != std::string::npos && files != 1)
+            faults.replace(at, one.size(), many);
+    }
+    return {schema, faults};
+}
+
+} // namespace esiti

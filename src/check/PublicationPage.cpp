@@ -1,0 +1,135 @@
+#include "PublicationPage.h"
+
+#include "Amount.h"
+#include "HtmlEscape.h"
+
+namespace esiti {
+
+namespace {
+
+constexpr std::string_view publicationStyle = R"(
+.files td.n { text-align: right; white-space: nowrap; }
+.files tfoot td, .files tfoot th { font-weight: bold; background: #eef1f5; }
+.files a, .back a { color: #1d4b8f; }
+section.checked { margin-top: 36px; border-top: 3px solid #1d4b8f; }
+section.checked h2 { font-family: "DejaVu Sans Mono", monospace; border: none; overflow-wrap: anywhere; }
+.across { width: 100%; table-layout: fixed; }
+.across th, .across td { overflow-wrap: anywhere; }
+.across .sev { width: 6em; } .across .where { width: 16em; } .across .line { width: 4.5em; }
+.back { margin: 12px 0 0; }
+)";
+
+std::string kindOf(const FileFacts& file)
+{
+    if (!file.readable)
+        return "non leggibile";
+    if (file.summary.version.empty())
+        return "non XML";
+    return file.isIndex() ? "indice" : "dataset";
+}
+
+std::string schemaVerdict(const FileFacts& file)
+{
+    if (!file.readable || file.summary.version.empty())
+        return "non letto";
+    return file.summary.schemaValid ? "accetta" : "rifiuta";
+}
+
+std::string numberCell(const std::string& text)
+{
+    return "<td class=\"n\">" + text + "</td>";
+}
+
+} // namespace
+
+std::string publicationPage(
+    const PublicationResult& result, const std::vector<std::optional<CheckPageFindings>>& pages)
+{
+    std::string page = checkPageStart("Verifica della pubblicazione", publicationStyle)
+        + "<h1>Verifica della pubblicazione</h1>\n<p class=\"file\">"
+        + italianNumber(result.files.size()) + " file: " + italianNumber(result.indexes)
+        + (result.indexes == 1 ? " indice, " : " indici, ") + italianNumber(result.datasets)
+        + " dataset";
+    if (result.indexes > 0)
+        page += "; dataset elencati negli indici " + italianNumber(result.totals.datasets)
+            + ", non trovati " + italianNumber(result.missing);
+    page += "</p>\n";
+    const CheckSummary& totals = result.totals;
+    const auto [schema, faults] = publicationVerdict(result);
+    const char* tone = !totals.schemaValid ? "non-valido" : totals.errors > 0 ? "dati" : "valido";
+    page += std::string("<p class=\"verdict ") + tone + "\">" + EscapeHtml(schema) + "<br>\n"
+        + EscapeHtml(faults) + "</p>\n<ul class=\"counts\"><li class=\"errore\">"
+        + italianNumber(totals.errors) + (totals.errors == 1 ? " errore" : " errori")
+        + "</li><li class=\"avviso\">" + italianNumber(totals.warnings)
+        + (totals.warnings == 1 ? " avviso" : " avvisi") + "</li><li class=\"nota\">"
+        + italianNumber(totals.notes) + (totals.notes == 1 ? " nota" : " note") + "</li></ul>\n";
+
+    page += "<h2 id=\"file\">File</h2>\n<table class=\"files\"><thead><tr><th>File</th>"
+            "<th>Tipo</th><th>Versione</th><th>Anno</th><th>Schema ANAC</th><th>Errori</th>"
+            "<th>Avvisi</th><th>Lotti</th><th>Importo aggiudicato</th><th>Somme liquidate</th>"
+            "</tr></thead><tbody>\n";
+    for (std::size_t i = 0; i < result.files.size(); ++i) {
+        const FileFacts& file = result.files[i];
+        const CheckSummary& summary = file.summary;
+        const bool section = i < pages.size() && pages[i];
+        page += "<tr><td>"
+            + (section ? "<a href=\"#f" + std::to_string(i + 1) + "\">" + EscapeHtml(file.path)
+                        + "</a>"
+                       : EscapeHtml(file.path))
+            + "</td><td>" + kindOf(file) + "</td><td>" + EscapeHtml(summary.version) + "</td><td>"
+            + EscapeHtml(file.year) + "</td><td>" + schemaVerdict(file) + "</td>"
+            + numberCell(italianNumber(summary.errors))
+            + numberCell(italianNumber(summary.warnings));
+        if (file.isDataset())
+            page += numberCell(italianNumber(summary.lots))
+                + numberCell(summary.awarded.italianText() + " &euro;")
+                + numberCell(summary.paid.italianText() + " &euro;");
+        else
+            page += "<td></td><td></td><td></td>";
+        page += "</tr>\n";
+    }
+    page += "</tbody><tfoot><tr><th colspan=\"5\">Totale dei dataset</th>"
+        + numberCell(italianNumber(totals.errors)) + numberCell(italianNumber(totals.warnings))
+        + numberCell(italianNumber(totals.lots))
+        + numberCell(totals.awarded.italianText() + " &euro;")
+        + numberCell(totals.paid.italianText() + " &euro;")
+        + "</tr></tfoot></table>\n<p>Errori e avvisi del totale comprendono i controlli tra i "
+          "file.</p>\n";
+
+    page += "<h2>Controlli tra i file</h2>\n";
+    if (result.findings.empty()) {
+        page += "<p>Nessuna segnalazione tra i file.</p>\n";
+    } else {
+        page += "<table class=\"across\"><thead><tr><th class=\"sev\">Gravità</th>"
+                "<th class=\"where\">File</th><th class=\"line\">Riga</th><th>Problema e rimedio"
+                "</th></tr></thead><tbody>\n";
+        for (const PublicationFinding& told : result.findings) {
+            const Finding& finding = told.finding;
+            const std::string severity(severityName(finding.severity()));
+            std::string where = EscapeHtml(told.file);
+            if (finding.lot)
+                where += "<br>lotto " + std::to_string(finding.lot)
+                    + (finding.cig ? " (CIG " + EscapeHtml(*finding.cig) + ")" : std::string());
+            page += "<tr><td><span class=\"badge " + severity + "\">" + severity
+                + "</span></td><td>" + where + "</td><td>"
+                + (finding.line ? std::to_string(finding.line) : std::string()) + "</td><td>"
+                + EscapeHtml(finding.kind->title) + ": " + EscapeHtml(finding.message) + " <code>"
+                + std::string(finding.code()) + "</code></td></tr>\n";
+        }
+        page += "</tbody></table>\n";
+    }
+
+    for (std::size_t i = 0; i < result.files.size() && i < pages.size(); ++i) {
+        if (!pages[i])
+            continue;
+        const FileFacts& file = result.files[i];
+        page += "<section class=\"checked\" id=\"f" + std::to_string(i + 1) + "\">\n<h2>"
+            + EscapeHtml(file.path) + "</h2>\n"
+            + checkPageFile(file.path, file.summary, *pages[i], {}, 3)
+            + "<p class=\"back\"><a href=\"#file\">Torna all'elenco dei file</a></p>\n"
+              "</section>\n";
+    }
+    return page + checkPageEnd();
+}
+
+} // namespace esiti

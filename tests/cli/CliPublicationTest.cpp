@@ -1,0 +1,304 @@
+// esiti-report --check on an index with its datasets and on a folder: the
+// datasets found by their address, the checks across files, the order of the
+// files, the JSON line of the publication and its page.
+#include "Cli.h"
+
+#include "CliRun.h"
+#include "Publication.h"
+#include "SchemaOracle.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace esiti {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+test::CliRun run(const std::vector<std::string>& args)
+{
+    return test::runInProcess(args);
+}
+
+std::string dataset(const std::string& year, const std::vector<std::string>& cigs,
+    const std::string& updated = "2024-01-31")
+{
+    std::string lots;
+    for (const std::string& cig : cigs)
+        lots += "<lotto>\n<cig>" + cig
+            + "</cig>\n<strutturaProponente><codiceFiscaleProp>00246180590</codiceFiscaleProp>"
+              "<denominazione>Comune</denominazione></strutturaProponente>\n<oggetto>Lavori"
+              "</oggetto><sceltaContraente>01-PROCEDURA APERTA</sceltaContraente>\n"
+              "<partecipanti/><aggiudicatari/>\n<importoAggiudicazione>10.50"
+              "</importoAggiudicazione><tempiCompletamento/><importoSommeLiquidate>1"
+              "</importoSommeLiquidate>\n</lotto>\n";
+    return "<?xml version=\"1.0\"?>\n<legge190:pubblicazione xmlns:legge190=\"legge190_1_0\">\n"
+           "<metadata><titolo>T</titolo><abstract>A</abstract>"
+           "<dataPubblicazioneDataset>2024-01-31</dataPubblicazioneDataset>\n"
+           "<entePubblicatore>Comune di Esempio</entePubblicatore>"
+           "<dataUltimoAggiornamentoDataset>"
+        + updated + "</dataUltimoAggiornamentoDataset>\n<annoRiferimento>" + year
+        + "</annoRiferimento><urlFile>https://e.it/d.xml</urlFile>"
+          "<licenza>IODL</licenza></metadata>\n<data>\n"
+        + lots + "</data>\n</legge190:pubblicazione>\n";
+}
+
+std::string index(const std::vector<std::string>& links)
+{
+    std::string entries;
+    int id = 0;
+    for (const std::string& link : links)
+        entries += "<dataset id=\"d" + std::to_string(++id) + "\">\n<linkDataset>" + link
+            + "</linkDataset>\n<dataUltimoAggiornamento>2024-02-01</dataUltimoAggiornamento>\n"
+              "</dataset>\n";
+    return "<?xml version=\"1.0\"?>\n<indici>\n<metadata><titolo>T</titolo><abstract>A</abstract>"
+           "<dataPubblicazioneIndice>2024-01-31</dataPubblicazioneIndice>"
+           "<entePubblicatore>Comune di Esempio</entePubblicatore>"
+           "<dataUltimoAggiornamentoIndice>2024-02-01</dataUltimoAggiornamentoIndice>"
+           "<annoRiferimento>2023</annoRiferimento><urlFile>https://e.it/indice.xml</urlFile>"
+           "<licenza>IODL</licenza></metadata>\n<indice>\n"
+        + entries + "</indice>\n</indici>\n";
+}
+
+// What esiti-report --check tells of the file alone: an index's own lines and
+// summary, without its datasets.
+std::string toldAlone(const std::string& file)
+{
+    const std::string out = run({"--check", file}).out;
+    return out.substr(0, out.find('\n', out.find("  esito: ")) + 1);
+}
+
+TEST(Publication, TheFileNameIsTheAddressLastSegmentAndNeverEscapesTheFolder)
+{
+    const struct {
+        std::string link;
+        std::optional<std::string> name;
+    } cases[] = {
+        {"https://e.it/dati/2023/esiti-1.xml", "esiti-1.xml"},
+        {"esiti.xml", "esiti.xml"},
+        {"https://e.it/dati/../esiti.xml", "esiti.xml"},
+        {"https://e.it/dati/esiti%201.xml?v=2#top", "esiti 1.xml"},
+        {"https://e.it/dati/", std::nullopt},
+        {"", std::nullopt},
+        {"https://e.it/dati/..", std::nullopt},
+        {"https://e.it/dati/.", std::nullopt},
+        {"https://e.it/dati/%2e%2E", std::nullopt},
+        {"https://e.it/dati/..%2F..%2Fsegreto.xml", std::nullopt},
+        {"https://e.it/dati/a%5Cb.xml", std::nullopt},
+        {"https://e.it/dati\\..\\b.xml", std::nullopt},
+        {"C:segreto.xml", std::nullopt},
+        {"https://e.it/dati/a%00.xml", std::nullopt},
+        {"https://e.it/dati/NUL.xml", std::nullopt},
+        {"https://e.it/dati/com1", std::nullopt},
+        {"https://e.it/dati/100%.xml", "100%.xml"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(datasetFileName(c.link), c.name) << c.link;
+}
+
+// An index of our own making with datasets beside it: two found, one missing, one
+// link ending in "..", one ending in "/", a CIG in both found datasets and a
+// year that differs.
+struct IndexFixture {
+    TempDir dir;
+    std::string indexPath;
+    std::string a;
+    std::string b;
+    IndexFixture()
+    {
+        indexPath = dir.write("indice.xml",
+            index({"https://e.it/dati/a.xml", "https://e.it/dati/b.xml",
+                "https://e.it/dati/mancante.xml", "https://e.it/dati/..", "https://e.it/dati/"}));
+        a = dir.write("a.xml", dataset("2023", {"1234567CE7", "1234568DBA"}));
+        b = dir.write("b.xml", dataset("2022", {"1234567CE7"}, "2024-03-01"));
+    }
+};
+
+TEST(Publication, AnIndexIsCheckedWithTheDatasetsItLists)
+{
+    IndexFixture fixture;
+    const std::string& index = fixture.indexPath;
+    const test::CliRun result = run({"--check", index});
+    EXPECT_EQ(result.err, "");
+    // Each file as when checked alone, the index first, then its datasets in its order.
+    std::string alone;
+    for (const std::string& file : {index, fixture.a, fixture.b})
+        alone += toldAlone(file);
+    ASSERT_TRUE(result.out.starts_with(alone)) << result.out;
+    const std::string dir = fixture.dir.file("");
+    EXPECT_EQ(result.out.substr(alone.size()),
+        index
+            + ":11: avviso PUBBLICAZIONE-AGGIORNAMENTO-SUCCESSIVO: Il dataset «b.xml» è "
+              "aggiornato al 2024-03-01, dopo la data che l'indice riporta per lui (2024-02-01): "
+              "aggiornare dataUltimoAggiornamento nell'indice.\n"
+            + index
+            + ":14: nota INDICE-DATASET-NON-TROVATO: Il dataset «mancante.xml» non è tra i file di "
+              "«"
+            + dir + "»: non è stato verificato con l'indice.\n" + index
+            + ":18: avviso INDICE-LINK-SENZA-FILE: L'indirizzo «https://e.it/dati/..» non finisce "
+              "con il nome di un file (come …/esiti-2024.xml): ANAC non vi trova un dataset. "
+              "Scrivere l'indirizzo del file.\n"
+            + index
+            + ":22: avviso INDICE-LINK-SENZA-FILE: L'indirizzo «https://e.it/dati/» non finisce "
+              "con il nome di un file (come …/esiti-2024.xml): ANAC non vi trova un dataset. "
+              "Scrivere l'indirizzo del file.\n"
+            + fixture.b
+            + ":5: avviso PUBBLICAZIONE-ANNO-DIVERSO: L'anno di riferimento «2022» è diverso da "
+              "quello di «a.xml» («2023»), elencato nello stesso indice: i dataset di un indice "
+              "sono di un solo anno.\n"
+            + fixture.b
+            + ":8: avviso PUBBLICAZIONE-CIG-RIPETUTO: lotto 1 (CIG 1234567CE7): Il CIG "
+              "«1234567CE7» è anche nel lotto 1 di «a.xml», elencato nello stesso indice: i file "
+              "divisi non si sovrappongono; tenere il lotto in uno solo.\n"
+              "pubblicazione: riepilogo\n"
+              "  Lo schema ANAC accetta tutti i 3 file: ANAC può caricarli.\n"
+              "  Nessun errore da correggere; prima di pubblicarli vanno controllati 5 avvisi.\n"
+              "  file verificati: 3 (indici: 1, dataset: 2, non leggibili: 0)\n"
+              "  dataset elencati negli indici: 5, non trovati: 1\n"
+              "  lotti: 3\n  partecipanti: 0\n  aggiudicatari: 0\n  raggruppamenti: 0\n"
+              "  importo aggiudicato: 31,50 €\n  somme liquidate: 3,00 €\n"
+              "  lotti per procedura:\n    01-PROCEDURA APERTA: 3\n"
+              "  controlli tra i file: 0 errori, 5 avvisi, 1 nota\n"
+              "  esito: 0 errori, 5 avvisi, 1 nota\n");
+    EXPECT_EQ(result.status, 0);
+
+    // The datasets may lie in another folder.
+    TempDir elsewhere;
+    const std::string moved = elsewhere.write("indice.xml", test::readFile(test::pathOf(index)));
+    const test::CliRun apart = run({"--check", moved, "--datasets", fixture.dir.file("")});
+    EXPECT_NE(apart.out.find(fixture.dir.file("a.xml") + ": riepilogo"), std::string::npos);
+    EXPECT_NE(apart.out.find("non trovati: 1\n"), std::string::npos) << apart.out;
+}
+
+TEST(Publication, JsonGivesOneLinePerFileThenThePublication)
+{
+    IndexFixture fixture;
+    const test::CliRun result = run({"--check", "--format", "json", fixture.indexPath});
+    std::istringstream lines(result.out);
+    std::vector<std::string> read;
+    for (std::string line; std::getline(lines, line);)
+        read.push_back(line);
+    ASSERT_EQ(read.size(), 4u) << result.out;
+    EXPECT_EQ(
+        read[1], run({"--check", "--format", "json", fixture.a}).out.substr(0, read[1].size()));
+    const std::string& publication = read[3];
+    EXPECT_TRUE(publication.starts_with("{\"publication\":[\"")) << publication;
+    EXPECT_NE(
+        publication.find("{\"file\":\"" + test::jsonName(fixture.b)
+            + "\",\"severity\":\"avviso\",\"code\":\"PUBBLICAZIONE-CIG-RIPETUTO\",\"line\":8,"
+              "\"lot\":1,\"cig\":\"1234567CE7\",\"element\":\"cig\",\"value\":\"1234567CE7\""),
+        std::string::npos)
+        << publication;
+    EXPECT_TRUE(publication.ends_with(
+        "\"schemaValid\":true,\"summary\":{\"files\":3,\"indexes\":1,\"datasetFiles\":2,"
+        "\"missing\":1,\"unreadable\":0,\"lots\":3,\"participants\":0,\"winners\":0,"
+        "\"groupings\":0,\"datasets\":5,\"awarded\":\"31.50\",\"paid\":\"3.00\","
+        "\"procedures\":{\"01-PROCEDURA APERTA\":3},\"errors\":0,\"warnings\":5,\"notes\":1}}"))
+        << publication;
+}
+
+// A folder: every .xml file below it in the order of their paths, each dataset
+// once though an index lists it, a link to a folder not followed, and the
+// datasets no index lists told.
+TEST(Publication, AFolderIsCheckedWholeInAStableOrder)
+{
+    TempDir dir;
+    fs::create_directory(dir.path() / "2023");
+    dir.write("2023/indice.xml", index({"https://e.it/a.xml", "https://e.it/b.xml"}));
+    dir.write("2023/a.xml", dataset("2023", {"1234567CE7"}));
+    dir.write("2023/b.xml", dataset("2023", {"1234568DBA"}));
+    dir.write("2023/note.txt", "non XML");
+    dir.write("sciolto.XML", dataset("2023", {}));
+    dir.write("0-rotto.xml", "<a>");
+    std::error_code linked;
+    fs::create_directory_symlink(dir.path(), dir.path() / "2023" / "giro", linked);
+
+    const std::string root = dir.file("");
+    const test::CliRun result = run({"--check", root});
+    EXPECT_EQ(result.status, 1); // the file that is not well-formed
+    std::string alone;
+    for (const char* name :
+        {"0-rotto.xml", "2023/a.xml", "2023/b.xml", "2023/indice.xml", "sciolto.XML"}) {
+        alone += toldAlone(root + name);
+    }
+    ASSERT_TRUE(result.out.starts_with(alone)) << result.out;
+    EXPECT_EQ(result.out.substr(alone.size()),
+        root
+            + "sciolto.XML: avviso DATASET-NON-ELENCATO: Nessun indice tra i file elenca questo "
+              "dataset: ANAC scarica solo i dataset elencati in un indice; aggiungerlo "
+              "all'indice del suo anno.\n"
+              "pubblicazione: riepilogo\n"
+              "  1 file su 5 non si apre o non è XML ben formato: ANAC non lo caricherà.\n"
+              "  Prima di pubblicarli va corretto 1 errore, poi controllato 1 avviso.\n"
+              "  file verificati: 5 (indici: 1, dataset: 3, non leggibili: 1)\n"
+              "  dataset elencati negli indici: 2, non trovati: 0\n"
+              "  lotti: 2\n  partecipanti: 0\n  aggiudicatari: 0\n  raggruppamenti: 0\n"
+              "  importo aggiudicato: 21,00 €\n  somme liquidate: 2,00 €\n"
+              "  lotti per procedura:\n    01-PROCEDURA APERTA: 2\n"
+              "  controlli tra i file: 0 errori, 1 avviso, 0 note\n"
+              "  esito: 1 errore, 1 avviso, 0 note\n");
+
+    TempDir empty;
+    const test::CliRun none = run({"--check", empty.file("")});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_TRUE(none.out.starts_with(
+        "pubblicazione: riepilogo\n  Non c'è nessun file .xml da verificare.\n"))
+        << none.out;
+}
+
+// The shared real index of 41 datasets, with stand-ins for its first three.
+TEST(Publication, TheRealIndexOf41DatasetsWithThreeOfThem)
+{
+    const fs::path real = test::sharedFolder() / "realdata" / "unibo-index-2015.xml";
+    if (!fs::exists(real))
+        GTEST_SKIP() << "the real files are not in " << real.parent_path().string();
+    TempDir dir;
+    const std::string index = dir.write("unibo-index-2015.xml", test::readFile(real));
+    for (const char* name : {"AAGG_1.xml", "AAGG_2.xml", "AAGG_3.xml"})
+        dir.write(name, dataset("2014", {}, "2017-02-10"));
+    const test::CliRun result = run({"--check", index});
+    EXPECT_EQ(result.status, 0) << result.out;
+    for (const char* name : {"AAGG_1.xml", "AAGG_2.xml", "AAGG_3.xml"})
+        EXPECT_NE(result.out.find(dir.file(name) + ": riepilogo\n"), std::string::npos) << name;
+    EXPECT_NE(
+        result.out.find(index + ":32: nota INDICE-DATASET-NON-TROVATO: Il dataset «AFORM.xml»"),
+        std::string::npos);
+    EXPECT_NE(result.out.find("  file verificati: 4 (indici: 1, dataset: 3, non leggibili: 0)\n"
+                              "  dataset elencati negli indici: 41, non trovati: 38\n"),
+        std::string::npos)
+        << result.out;
+}
+
+TEST(Publication, OnePageTellsTheFilesAndWhatIsFoundAcrossThem)
+{
+    IndexFixture fixture;
+    const std::string page = fixture.dir.file("verifica.html");
+    const test::CliRun result = run({"--check", fixture.indexPath, "--html", page});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string html = test::readFile(test::pathOf(page));
+    EXPECT_TRUE(html.starts_with("<!DOCTYPE html>"));
+    EXPECT_NE(html.find("<h1>Verifica della pubblicazione</h1>"), std::string::npos);
+    // A row per file, each linking to its own section.
+    for (const std::string anchor : {"f1", "f2", "f3"}) {
+        EXPECT_NE(html.find("<a href=\"#" + anchor + "\">"), std::string::npos) << anchor;
+        EXPECT_NE(html.find("<section class=\"checked\" id=\"" + anchor + "\">"), std::string::npos)
+            << anchor;
+    }
+    EXPECT_NE(html.find("<td>indice</td>"), std::string::npos);
+    EXPECT_NE(
+        html.find("<td>dataset</td><td>1.1</td><td>2022</td><td>accetta</td>"), std::string::npos);
+    EXPECT_NE(html.find("PUBBLICAZIONE-CIG-RIPETUTO"), std::string::npos);
+    EXPECT_NE(html.find("31,50 &euro;"), std::string::npos);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    // Only the summaries go to the output, as for one file's page.
+    EXPECT_EQ(result.out.find("avviso PUBBLICAZIONE"), std::string::npos) << result.out;
+}
+
+} // namespace
+} // namespace esiti
