@@ -77,7 +77,8 @@ Rows csvRows(std::string_view csv, std::string_view input)
 }
 
 // A field's text as the file wrote it: without the text formula ="..." or the
-// "'" that keeps a text from being taken for a formula.
+// "'" that keeps a text from being taken for a formula (the first of the "'"s
+// that lead to "=", "+", "-", "@", a tab or a carriage return).
 std::string csvText(const std::string& field)
 {
     if (field.size() >= 3 && field.starts_with("=\"") && field.ends_with("\"")) {
@@ -89,8 +90,9 @@ std::string csvText(const std::string& field)
         }
         return text;
     }
-    if (field.size() >= 2 && field[0] == '\''
-        && std::string_view("=+-@\t\r").find(field[1]) != std::string_view::npos)
+    const std::size_t start = field.find_first_not_of('\'');
+    if (start > 0 && start != std::string::npos
+        && std::string_view("=+-@\t\r").find(field[start]) != std::string_view::npos)
         return field.substr(1);
     return field;
 }
