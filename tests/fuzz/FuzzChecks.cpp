@@ -33,6 +33,8 @@ void ignore(void*, const char*, ...) {}
 
 libxml::DocPtr parsed(std::string_view bytes, std::string* error)
 {
+    // The encoding errors libxml2 prints outside its error reporting, once per input.
+    xmlSetGenericErrorFunc(nullptr, ignore);
     libxml::DocPtr doc(
         xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "fuzz.xml", nullptr, Options));
     if (!doc && error) {
