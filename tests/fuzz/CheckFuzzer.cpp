@@ -25,14 +25,17 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace esiti::fuzz {
 
 std::string targetMissing()
 {
     for (const char* version : {"1.0", "1.1", "indice"})
-        if (!std::filesystem::exists(test::anacSchema(version)))
-            return "ANAC's schemas are not in " + (test::sharedFolder() / "anac-schemas").string();
+        if (!std::filesystem::exists(test::anacSchema(version))
+            || !schemaLoads(test::anacSchema(version)))
+            return "libxml2 cannot load ANAC's schemas from "
+                + (test::sharedFolder() / "anac-schemas").string();
     return "";
 }
 

@@ -14,8 +14,9 @@ namespace esiti::fuzz {
 
 void finding(const std::string& what, std::string_view input)
 {
-    std::fprintf(stderr, "%s\nInput (%zu bytes), its start:\n%.*s\n", what.c_str(), input.size(),
-        static_cast<int>(std::min<std::size_t>(input.size(), 2000)), input.data());
+    const std::string told = what + "\nInput (" + std::to_string(input.size())
+        + " bytes), its start:\n" + std::string(input.substr(0, 2000)) + "\n";
+    std::fputs(told.c_str(), stderr);
     std::abort();
 }
 
@@ -55,7 +56,10 @@ bool wellFormed(std::string_view bytes, std::string* error)
     return parsed(bytes, error) != nullptr;
 }
 
-std::optional<bool> schemaVerdict(const std::filesystem::path& schema, std::string_view bytes)
+namespace {
+
+// Each schema file is loaded once, and kept for the run.
+xmlSchema* loadedSchema(const std::filesystem::path& schema)
 {
     static std::map<std::filesystem::path, std::unique_ptr<xmlSchema, SchemaDeleter>> loaded;
     auto& held = loaded[schema];
@@ -66,13 +70,26 @@ std::optional<bool> schemaVerdict(const std::filesystem::path& schema, std::stri
             held.reset(xmlSchemaParse(context));
             xmlSchemaFreeParserCtxt(context);
         }
-        if (!held)
-            finding("libxml2 could not load the schema " + schema.string());
     }
+    return held.get();
+}
+
+} // namespace
+
+bool schemaLoads(const std::filesystem::path& schema)
+{
+    return loadedSchema(schema) != nullptr;
+}
+
+std::optional<bool> schemaVerdict(const std::filesystem::path& schema, std::string_view bytes)
+{
+    xmlSchema* loaded = loadedSchema(schema);
+    if (!loaded)
+        finding("libxml2 could not load the schema " + schema.string());
     const libxml::DocPtr doc = parsed(bytes, nullptr);
     if (!doc)
         return std::nullopt;
-    xmlSchemaValidCtxtPtr validation = xmlSchemaNewValidCtxt(held.get());
+    xmlSchemaValidCtxtPtr validation = xmlSchemaNewValidCtxt(loaded);
     xmlSchemaSetValidErrors(validation, ignore, ignore, nullptr);
     const int result = xmlSchemaValidateDoc(validation, doc.get());
     xmlSchemaFreeValidCtxt(validation);

@@ -25,6 +25,10 @@ std::string asFile(const std::string& name, std::string_view bytes);
 // reader's own options (nothing read from outside the file); `error` tells why not.
 bool wellFormed(std::string_view bytes, std::string* error = nullptr);
 
+// Whether libxml2 loads the schema file (under Wine, a path of the Linux side
+// may not reach it).
+bool schemaLoads(const std::filesystem::path& schema);
+
 // libxml2's XML Schema verdict on the bytes, with the schema file (loaded once
 // per path), as xmllint gives it: an internal error of the validator fails;
 // nullopt when the bytes are not well-formed. The schema not loading is a finding.
