@@ -16,6 +16,7 @@
 #include "LibXml.h"
 #include "SpreadsheetExport.h"
 #include "TestFiles.h"
+#include "Utf16.h"
 #include "ZipArchive.h"
 
 #include <charconv>
@@ -97,20 +98,6 @@ std::string csvText(const std::string& field)
     return field;
 }
 
-void appendUtf8(std::string& text, unsigned code)
-{
-    if (code < 0x80) {
-        text += static_cast<char>(code);
-    } else if (code < 0x800) {
-        text += static_cast<char>(0xC0 | (code >> 6));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (code >> 12));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // A cell's stored text as a spreadsheet shows it: each _xHHHH_ is the
 // character it stands for.
 std::string unescaped(std::string_view stored)
@@ -121,7 +108,7 @@ std::string unescaped(std::string_view stored)
         if (stored.size() - at >= 7 && stored.substr(at, 2) == "_x" && stored[at + 6] == '_'
             && std::from_chars(stored.data() + at + 2, stored.data() + at + 6, code, 16).ptr
                 == stored.data() + at + 6) {
-            appendUtf8(text, code);
+            text += utf16ToUtf8(std::u16string{static_cast<char16_t>(code)});
             at += 6;
         } else {
             text += stored[at];

@@ -2,9 +2,11 @@
 
 #include "LibXml.h"
 #include "TestFiles.h"
+#include "Utf16.h"
 
 #include <libxml/xmlschemas.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -100,34 +102,17 @@ std::optional<bool> schemaVerdict(const std::filesystem::path& schema, std::stri
 
 std::size_t forbiddenCharacter(std::string_view text)
 {
-    for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        if (lead < 0x80) {
-            if (lead < 0x20 && lead != '\t' && lead != '\n' && lead != '\r')
-                return at;
-            ++at;
-            continue;
-        }
-        const std::size_t length = lead < 0xC2 ? 0
-            : lead < 0xE0                      ? 2
-            : lead < 0xF0                      ? 3
-            : lead < 0xF5                      ? 4
-                                               : 0;
-        if (length == 0 || at + length > text.size())
-            return at;
-        std::uint32_t code = lead & (0x7F >> length);
-        for (std::size_t i = 1; i < length; ++i) {
-            const auto next = static_cast<unsigned char>(text[at + i]);
-            if ((next & 0xC0) != 0x80)
-                return at;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF))
-            || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF)
-            return at;
-        at += length;
-    }
-    return std::string_view::npos;
+    // Bytes that are no UTF-8 come back from the round trip as U+FFFD.
+    const std::string again = utf16ToUtf8(utf8ToUtf16(text));
+    std::size_t first = static_cast<std::size_t>(
+        std::mismatch(text.begin(), text.end(), again.begin(), again.end()).first - text.begin());
+    first = first == text.size() ? std::string_view::npos : first;
+    static constexpr char controls[] = "\x01\x02\x03\x04\x05\x06\x07\x08\x0B\x0C\x0E\x0F\x10\x11"
+                                       "\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F";
+    first = std::min(first, text.find_first_of(std::string_view(controls, sizeof controls - 1)));
+    first = std::min(first, text.find('\0'));
+    first = std::min(first, text.find("\xEF\xBF\xBE")); // U+FFFE
+    return std::min(first, text.find("\xEF\xBF\xBF")); // U+FFFF
 }
 
 } // namespace esiti::fuzz

@@ -1,5 +1,7 @@
 #include "StrictJson.h"
 
+#include "Utf16.h"
+
 #include <cstdint>
 
 namespace esiti::test {
@@ -21,6 +23,9 @@ public:
 
     std::optional<JsonValue> document()
     {
+        // Bytes that are no UTF-8 come back from the round trip as U+FFFD.
+        if (utf16ToUtf8(utf8ToUtf16(m_json)) != m_json)
+            return fail("not UTF-8");
         JsonValue value;
         blanks();
         if (!parseValue(value, 0))
@@ -191,51 +196,6 @@ private:
         return true;
     }
 
-    static void appendUtf8(std::string& text, std::uint32_t code)
-    {
-        if (code < 0x80) {
-            text += static_cast<char>(code);
-        } else if (code < 0x800) {
-            text += static_cast<char>(0xC0 | (code >> 6));
-            text += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            text += static_cast<char>(0xE0 | (code >> 12));
-            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            text += static_cast<char>(0xF0 | (code >> 18));
-            text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-
-    // One UTF-8 character, well formed and shortest, copied to `text`.
-    bool utf8(std::string& text)
-    {
-        const auto lead = static_cast<unsigned char>(m_json[m_at]);
-        const int length = lead < 0xC2 ? 0
-            : lead < 0xE0              ? 2
-            : lead < 0xF0              ? 3
-            : lead < 0xF5              ? 4
-                                       : 0;
-        if (length == 0 || m_at + length > m_json.size())
-            return failed("not UTF-8");
-        std::uint32_t code = lead & (0x7F >> length);
-        for (int i = 1; i < length; ++i) {
-            const auto next = static_cast<unsigned char>(m_json[m_at + i]);
-            if ((next & 0xC0) != 0x80)
-                return failed("not UTF-8");
-            code = (code << 6) | (next & 0x3F);
-        }
-        if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)))
-            || (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
-            return failed("not UTF-8");
-        text.append(m_json.substr(m_at, length));
-        m_at += length;
-        return true;
-    }
-
     bool string(std::string& text)
     {
         ++m_at;
@@ -247,11 +207,6 @@ private:
                 return ++m_at, true;
             if (c < 0x20)
                 return failed("raw control character in a string");
-            if (c >= 0x80) {
-                if (!utf8(text))
-                    return false;
-                continue;
-            }
             ++m_at;
             if (c != '\\') {
                 text += static_cast<char>(c);
@@ -285,6 +240,7 @@ private:
                 std::uint32_t unit = 0;
                 if (!hex4(unit))
                     return false;
+                std::u16string units{static_cast<char16_t>(unit)};
                 if (unit >= 0xDC00 && unit <= 0xDFFF)
                     return failed("lone low surrogate");
                 if (unit >= 0xD800 && unit <= 0xDBFF) {
@@ -292,9 +248,9 @@ private:
                     if (m_json.substr(m_at, 2) != "\\u" || (m_at += 2, !hex4(low)) || low < 0xDC00
                         || low > 0xDFFF)
                         return failed("lone high surrogate");
-                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                    units += static_cast<char16_t>(low);
                 }
-                appendUtf8(text, unit);
+                text += utf16ToUtf8(units);
                 break;
             }
             default:
