@@ -5,7 +5,9 @@
 //   file whose metadata name no version is held to 1.1, as the check says),
 //   takes the document libxml2 reads from the bytes exactly when the check calls
 //   the file valid. libxml2 reads it as the reader does: no entity replaced,
-//   nothing loaded from outside the file.
+//   nothing loaded from outside the file; where its validator meets what it
+//   cannot handle (an entity reference left in the tree) it fails the file, as
+//   xmllint reports it, and so does the check.
 // - Where the check cannot read the file (no version: not well-formed XML, or an
 //   encoding it cannot convert), libxml2 cannot either, and where the check reads
 //   it libxml2 can: the verdict is then never compared with nothing.
