@@ -93,8 +93,11 @@ void CsvWriter::field(const Cell& cell, ColumnKind kind)
 
 void CsvWriter::text(std::string_view text)
 {
-    const bool formulaLike = !text.empty()
-        && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+    // "'=1" gets its own mark too: else it would read back as the "=1" that is
+    // written so.
+    const std::size_t start = text.find_first_not_of('\'');
+    const bool formulaLike = start != std::string_view::npos
+        && std::string_view("=+-@\t\r").find(text[start]) != std::string_view::npos;
     const bool quoted = text.find_first_of(";\"\r\n") != std::string_view::npos;
     if (quoted)
         m_buffer += '"';

@@ -19,7 +19,8 @@ namespace esiti {
 // script reading the CSV takes off the =" and " around it (and halves the quotes
 // inside). Any other text that begins with "=", "+", "-", "@", a tab or a
 // carriage return gets a "'" before it, so that no spreadsheet takes it for a
-// formula.
+// formula; so does one whose "'"s at its start come before one of those, so that
+// a script takes the first "'" off wherever "'"s lead to one of them.
 class CsvWriter : public TableSink {
 public:
     // `output` takes the bytes in pieces, in order; nothing before the first

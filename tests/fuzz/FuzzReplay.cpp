@@ -1,6 +1,9 @@
 // Runs the fuzz target once on every file of the folders or files given, as
 // libFuzzer would replay them: built with any compiler, so every test run puts
-// the corpus through the readers' comparison. A finding aborts.
+// the corpus through the target's checks. A finding aborts; a target that cannot
+// run here (its oracle missing) is skipped, with exit status 77.
+#include "FuzzChecks.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +30,10 @@ int main(int argc, char** argv)
     if (inputs.empty()) {
         std::cerr << "Usage: esiti_fuzz_replay FOLDER|FILE...\n";
         return 2;
+    }
+    if (const std::string missing = esiti::fuzz::targetMissing(); !missing.empty()) {
+        std::cout << "skipped: " << missing << '\n';
+        return 77;
     }
     for (const fs::path& input : inputs) {
         std::ifstream in(input, std::ios::binary);

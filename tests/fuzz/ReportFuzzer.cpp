@@ -3,6 +3,7 @@
 // anything else (a crash, a sanitizer report, a hang) is a finding, and so is any
 // difference between the streaming reader and the reference reader, node by node.
 #include "FileCheck.h"
+#include "FuzzChecks.h"
 #include "ReaderComparison.h"
 #include "StylesheetView.h"
 
@@ -11,6 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+
+std::string esiti::fuzz::targetMissing()
+{
+    return "";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
