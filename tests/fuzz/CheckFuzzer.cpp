@@ -56,11 +56,25 @@ std::string output(const std::string& file, bool json)
     return out.str();
 }
 
-void checkJson(const std::string& json, const std::vector<Finding>& findings,
+// The file's line; for an index, then the line of its publication (the index
+// with the datasets it lists, none of which is beside it here).
+void checkJson(const std::string& output, const std::vector<Finding>& findings,
     const CheckSummary& summary, std::string_view input)
 {
-    if (json.empty() || json.find('\n') != json.size() - 1)
-        finding("The JSON output is not one line:\n" + json, input);
+    const std::size_t end = output.find('\n');
+    if (end == std::string::npos)
+        finding("The JSON output is not one line:\n" + output, input);
+    const std::string json = output.substr(0, end + 1);
+    const std::string rest = output.substr(end + 1);
+    if (summary.version == "indice") {
+        const auto publication = test::parseJson(rest);
+        if (rest.find('\n') != rest.size() - 1 || !publication
+            || !publication->member("publication"))
+            finding(
+                "The index's publication is not one line of JSON after its own:\n" + output, input);
+    } else if (!rest.empty()) {
+        finding("The JSON output is not one line:\n" + output, input);
+    }
     std::string error;
     const auto object = test::parseJson(json, &error);
     if (!object)
