@@ -25,35 +25,39 @@ for (inp, tool), (median, rss, size) in data.items():
 def r(inp, tool="esiti-report"):
     return data[(inp, tool)]
 
-# A run over some inputs only (INPUTS=...) tells the targets it measured.
+# A run over some inputs only (INPUTS=...) tells the targets it measured: a
+# target whose inputs were not run is left out.
+targets = [
+    ("100 MB: time <= 2.5 x xmllint --stream", lambda: r("lots100")[0] / r("lots100", "xmllint")[0], 2.5),
+    ("100 MB: time <= 0.25 x xsltproc", lambda: r("lots100")[0] / r("lots100", "xsltproc")[0], 0.25),
+    ("100 MB: peak RSS <= 3 x input", lambda: r("lots100")[1] / r("lots100")[2], 3.0),
+    ("time per MB, 100 MB / 10 MB <= 1.25",
+     lambda: (r("lots100")[0] / r("lots100")[2]) / (r("lots10")[0] / r("lots10")[2]), 1.25),
+    ("P = 20,000 lot <= 3 x ordinary lots of its size", lambda: r("p20000")[0] / r("same-as-p20000")[0], 3.0),
+    ("P = 20,000 <= 25 x P = 1,000", lambda: r("p20000")[0] / r("p1000")[0], 25.0),
+    ("100 MB: window run <= 1.3 x esiti-report -o",
+     lambda: r("lots100", "esiti-window")[0] / r("lots100", "report-file")[0], 1.3),
+    ("100 MB: window's peak RSS <= 1.5 x esiti-report -o",
+     lambda: r("lots100", "esiti-window")[1] / r("lots100", "report-file")[1], 1.5),
+    ("100 MB: check <= 1.5 x report", lambda: r("lots100", "esiti-check")[0] / r("lots100")[0], 1.5),
+    ("100 MB: check's peak RSS <= report's", lambda: r("lots100", "esiti-check")[1] / r("lots100")[1], 1.0),
+    ("100 MB: JSON check's peak RSS <= report's", lambda: r("lots100", "check-json")[1] / r("lots100")[1], 1.0),
+    ("check, P = 20,000 lot <= 3 x ordinary lots of its size",
+     lambda: r("p20000", "esiti-check")[0] / r("same-as-p20000", "esiti-check")[0], 3.0),
+    ("check, P = 20,000 <= 25 x P = 1,000",
+     lambda: r("p20000", "esiti-check")[0] / r("p1000", "esiti-check")[0], 25.0),
+    ("100 MB: workbook export <= 2 x report", lambda: r("lots100", "export-xlsx")[0] / r("lots100")[0], 2.0),
+    ("100 MB: workbook export's peak RSS <= report's",
+     lambda: r("lots100", "export-xlsx")[1] / r("lots100")[1], 1.0),
+    ("40 files of 1 MB: folder at once <= 0.65 x one by one",
+     lambda: r("folder40", "check-folder")[0] / r("folder40", "check-each")[0], 0.65),
+]
 checks = []
-if ("lots100", "esiti-report") in data:
-    big, small = r("lots100"), r("lots10")
-    checks += [
-        ("100 MB: time <= 2.5 x xmllint --stream", big[0] / r("lots100", "xmllint")[0], 2.5),
-        ("100 MB: time <= 0.25 x xsltproc", big[0] / r("lots100", "xsltproc")[0], 0.25),
-        ("100 MB: peak RSS <= 3 x input", big[1] / big[2], 3.0),
-        ("time per MB, 100 MB / 10 MB <= 1.25", (big[0] / big[2]) / (small[0] / small[2]), 1.25),
-        ("P = 20,000 lot <= 3 x ordinary lots of its size", r("p20000")[0] / r("same-as-p20000")[0], 3.0),
-        ("P = 20,000 <= 25 x P = 1,000", r("p20000")[0] / r("p1000")[0], 25.0),
-        ("100 MB: window run <= 1.3 x esiti-report -o",
-         r("lots100", "esiti-window")[0] / r("lots100", "report-file")[0], 1.3),
-        ("100 MB: window's peak RSS <= 1.5 x esiti-report -o",
-         r("lots100", "esiti-window")[1] / r("lots100", "report-file")[1], 1.5),
-        ("100 MB: check <= 1.5 x report", r("lots100", "esiti-check")[0] / big[0], 1.5),
-        ("100 MB: check's peak RSS <= report's", r("lots100", "esiti-check")[1] / big[1], 1.0),
-        ("100 MB: JSON check's peak RSS <= report's", r("lots100", "check-json")[1] / big[1], 1.0),
-        ("check, P = 20,000 lot <= 3 x ordinary lots of its size",
-         r("p20000", "esiti-check")[0] / r("same-as-p20000", "esiti-check")[0], 3.0),
-        ("check, P = 20,000 <= 25 x P = 1,000",
-         r("p20000", "esiti-check")[0] / r("p1000", "esiti-check")[0], 25.0),
-        ("100 MB: workbook export <= 2 x report", r("lots100", "export-xlsx")[0] / big[0], 2.0),
-        ("100 MB: workbook export's peak RSS <= report's",
-         r("lots100", "export-xlsx")[1] / big[1], 1.0),
-    ]
-if ("folder40", "check-folder") in data:
-    checks.append(("40 files of 1 MB: folder at once <= 0.65 x one by one",
-                   r("folder40", "check-folder")[0] / r("folder40", "check-each")[0], 0.65))
+for name, value, limit in targets:
+    try:
+        checks.append((name, value(), limit))
+    except KeyError:
+        pass
 print()
 failed = 0
 for name, value, limit in checks:
