@@ -1,5 +1,7 @@
 #include "Identifiers.h"
 
+#include "AsciiCase.h"
+
 #include <array>
 #include <cstdint>
 
@@ -117,9 +119,7 @@ CigCheck checkCig(std::string_view cig)
 
 TaxCodeCheck checkPersonCode(std::string_view written)
 {
-    std::string code(written);
-    for (char& c : code)
-        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    const std::string code = asciiUpper(written);
     TaxCodeCheck result;
     if (code.size() != 16) {
         result.fault = "ha " + std::to_string(code.size()) + " caratteri invece di 16";

@@ -1,6 +1,7 @@
 #include "Publication.h"
 
 #include "Amount.h"
+#include "AsciiCase.h"
 #include "Error.h"
 #include "FileSystem.h"
 #include "FindingKinds.h"
@@ -117,9 +118,7 @@ int hexDigit(char c)
 bool isWindowsDeviceName(std::string_view name)
 {
     const std::string stem(name.substr(0, name.find('.')));
-    std::string upper;
-    for (char c : stem)
-        upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    std::string upper = asciiUpper(stem);
     while (!upper.empty() && upper.back() == ' ')
         upper.pop_back();
     for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {

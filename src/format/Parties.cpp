@@ -5,17 +5,6 @@
 
 namespace esiti::format {
 
-const Node* metadataField(const Node& metadata, const MetadataName& name)
-{
-    for (std::string_view spelling : name.spellings) {
-        if (spelling.empty())
-            break;
-        if (const Node* field = childNamed(metadata, spelling))
-            return field;
-    }
-    return nullptr;
-}
-
 std::string partyKey(const Node& party)
 {
     const Node* identifier = childNamed(party, names::TaxCode);
