@@ -25,6 +25,20 @@ std::string repeatsText(const Finding& finding)
     return text + ".";
 }
 
+// Whether `message` quotes `value` as «VALUE».
+bool namesQuoted(std::string_view message, std::string_view value)
+{
+    constexpr std::string_view Open = "«";
+    constexpr std::string_view Close = "»";
+    for (std::size_t at = message.find(value); at != std::string_view::npos;
+         at = message.find(value, at + 1)) {
+        if (message.substr(0, at).ends_with(Open)
+            && message.substr(at + value.size()).starts_with(Close))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void FindingReport::enterLot(std::size_t number, std::optional<std::string> cig)
@@ -35,8 +49,10 @@ void FindingReport::enterLot(std::size_t number, std::optional<std::string> cig)
 
 void FindingReport::leaveLot()
 {
-    std::stable_sort(m_lotFindings.begin(), m_lotFindings.end(),
-        [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    // Most lots' findings come in the order of their lines already.
+    const auto byLine = [](const Finding& a, const Finding& b) { return a.line < b.line; };
+    if (!std::is_sorted(m_lotFindings.begin(), m_lotFindings.end(), byLine))
+        std::stable_sort(m_lotFindings.begin(), m_lotFindings.end(), byLine);
     for (Finding& finding : m_lotFindings)
         hold(std::move(finding));
     m_lotFindings.clear();
@@ -47,8 +63,12 @@ void FindingReport::leaveLot()
 void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string_view element,
     std::string_view value, std::string message, std::optional<std::string> suggestion)
 {
-    if (suggestion && message.find("«" + *suggestion + "»") == std::string::npos)
-        message += " Correzione proposta: scrivere «" + *suggestion + "».";
+    if (suggestion && !namesQuoted(message, *suggestion)) {
+        constexpr std::string_view Before = " Correzione proposta: scrivere «";
+        constexpr std::string_view After = "».";
+        message.reserve(message.size() + Before.size() + suggestion->size() + After.size());
+        message.append(Before).append(*suggestion).append(After);
+    }
     Finding finding;
     finding.suggestion = std::move(suggestion);
     finding.kind = &kind;
@@ -87,7 +107,7 @@ void FindingReport::hold(Finding finding)
     // cost more than the table saved.
     constexpr std::size_t MessageStart = 32;
     const std::hash<std::string_view> hash;
-    std::size_t key = std::hash<const void*>()(finding.kind) ^ finding.message.size();
+    std::uint64_t key = std::hash<const void*>()(finding.kind) ^ finding.message.size();
     for (std::string_view part :
         {std::string_view(finding.element), std::string_view(finding.value),
             std::string_view(finding.message).substr(0, MessageStart)})
@@ -96,10 +116,11 @@ void FindingReport::hold(Finding finding)
         m_slots.assign(Slots, Slot{0, Slot::Empty});
         m_held.reserve(HeldAtMost);
     }
+    const auto tag = static_cast<std::uint32_t>(key >> 32);
     std::size_t at = key % Slots;
     for (; m_slots[at].index != Slot::Empty; at = (at + 1) % Slots) {
         Finding& first = m_held[m_slots[at].index];
-        if (m_slots[at].hash == key && first.kind == finding.kind
+        if (m_slots[at].hash == tag && first.kind == finding.kind
             && first.element == finding.element && first.value == finding.value
             && first.message == finding.message) {
             first.alsoInLots.push_back(finding.lot);
@@ -110,7 +131,7 @@ void FindingReport::hold(Finding finding)
         flush();
         at = key % Slots;
     }
-    m_slots[at] = Slot{key, static_cast<std::uint32_t>(m_held.size())};
+    m_slots[at] = Slot{tag, static_cast<std::uint32_t>(m_held.size())};
     m_held.push_back(std::move(finding));
 }
 

@@ -61,10 +61,11 @@ private:
     static constexpr std::size_t HeldAtMost = 10'000;
     struct Slot {
         static constexpr std::uint32_t Empty = UINT32_MAX;
-        std::size_t hash;
+        std::uint32_t hash; // the high half of the finding's hash, whose low bits place it
         std::uint32_t index; // in m_held
     };
-    static constexpr std::size_t Slots = 4 * HeldAtMost; // open addressing, never full
+    // Open addressing, never full; small enough to stay in the processor's cache.
+    static constexpr std::size_t Slots = 1 << 15;
     std::vector<Finding> m_held;
     std::vector<Slot> m_slots; // Slots of them, once the first finding is held
     bool m_schemaValid = true;

@@ -167,6 +167,8 @@ void QualityChecker::escapedTwice(const Node& element)
         if (child.kind() != NodeKind::Text)
             continue;
         const std::string_view text = child.value();
+        if (text.find('&') == std::string_view::npos)
+            continue; // as most texts: one search instead of six
         for (std::string_view escape : {"&amp;", "&apos;", "&quot;", "&lt;", "&gt;", "&#"}) {
             const std::size_t at = text.find(escape);
             if (at == std::string_view::npos)

@@ -12,6 +12,9 @@
 #include "Verdict.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -26,6 +29,17 @@ namespace esiti {
 
 namespace {
 
+// Whether any of the eight bytes of `word` is a control character (below 0x20,
+// or 0x7F): bytes with their high bit set are never one.
+constexpr bool anyControl(std::uint64_t word)
+{
+    constexpr std::uint64_t Ones = 0x0101'0101'0101'0101;
+    constexpr std::uint64_t Highs = 0x8080'8080'8080'8080;
+    const std::uint64_t below = (word - Ones * 0x20) & ~word & Highs;
+    const std::uint64_t del = word ^ (Ones * 0x7F);
+    return ((below | ((del - Ones) & ~del)) & Highs) != 0;
+}
+
 // "FILE:LINE: SEVERITY CODE: lotto N (CIG X): message", one line each, as found.
 // A finding stays one line: line breaks and other control characters inside its
 // values are written escaped (\n, \r, \t, \xHH).
@@ -37,8 +51,13 @@ void appendOnOneLine(std::string& line, std::string_view text)
         return byte >= 0x20 && byte != 0x7F;
     };
     for (std::size_t at = 0; at < text.size();) {
-        // The plain bytes in one go: most texts are nothing else.
+        // The plain bytes in one go, eight at a time: most texts are nothing else.
         const std::size_t start = at;
+        for (std::uint64_t word; at + sizeof word <= text.size(); at += sizeof word) {
+            std::memcpy(&word, text.data() + at, sizeof word);
+            if (anyControl(word))
+                break;
+        }
         while (at < text.size() && plain(text[at]))
             ++at;
         line.append(text, start, at - start);
@@ -60,6 +79,14 @@ void appendOnOneLine(std::string& line, std::string_view text)
     }
 }
 
+// A count in decimal digits, without a string of its own.
+void appendNumber(std::string& text, std::size_t number)
+{
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    text.append(digits, end);
+}
+
 class FindingLines : public FindingSink {
 public:
     FindingLines(std::ostream& out, const std::string& file)
@@ -73,7 +100,7 @@ public:
         m_line = m_file;
         m_line += ':';
         if (finding.line) {
-            m_line += std::to_string(finding.line);
+            appendNumber(m_line, finding.line);
             m_line += ':';
         }
         m_line += ' ';
@@ -82,7 +109,8 @@ public:
         m_line += finding.code();
         m_line += ": ";
         if (finding.lot) {
-            m_line += "lotto " + std::to_string(finding.lot);
+            m_line += "lotto ";
+            appendNumber(m_line, finding.lot);
             if (finding.cig) {
                 m_line += " (CIG ";
                 appendOnOneLine(m_line, *finding.cig);

@@ -52,11 +52,12 @@ std::string dataset(const std::string& lots)
 TEST(CliCheck, AFindingStaysOneLineWhateverItsValuesHold)
 {
     TempDir dir;
-    const std::string file = dir.write("a.xml", dataset(lot("12345&#10;&#9;&#13;67CE8", "10")));
+    const std::string file
+        = dir.write("a.xml", dataset(lot("12345&#10;&#9;&#13;67&#127;CE8", "10")));
     const Result result = run({"--check", file});
     const std::string line = file
-        + ":6: errore SCHEMA-LUNGHEZZA: lotto 1 (CIG 12345\\n\\t\\r67CE8): Il CIG "
-          "«12345\\n\\t\\r67CE8» ha 13 caratteri: un CIG ne ha 10.\n";
+        + ":6: errore SCHEMA-LUNGHEZZA: lotto 1 (CIG 12345\\n\\t\\r67\\x7FCE8): Il CIG "
+          "«12345\\n\\t\\r67\\x7FCE8» ha 14 caratteri: un CIG ne ha 10.\n";
     EXPECT_NE(result.out.find(line), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("\n67CE8"), std::string::npos) << result.out;
 }
