@@ -3,6 +3,7 @@
 #include "Amount.h"
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -29,7 +30,7 @@ struct CheckSummary {
     AmountTotal awarded;
     AmountTotal paid;
     // The lots of each procedure, by its label as written.
-    std::map<std::string, std::size_t> procedures;
+    std::map<std::string, std::size_t, std::less<>> procedures;
     std::size_t errors = 0;
     std::size_t warnings = 0;
     std::size_t notes = 0;

@@ -238,7 +238,7 @@ private:
         m_scopePushed = true;
         m_schema.elementAlone(element, declaration->type);
         if (declaration->type->content == format::Content::Elements)
-            m_containerWalker.emplace(*declaration->type, element.name());
+            m_containerWalker.emplace(*declaration->type, m_containerName);
     }
 
     void containerChild(const Node& node)

@@ -25,6 +25,10 @@ std::string repeatsText(const Finding& finding)
     return text + ".";
 }
 
+// The note that ends the message of a finding with a suggestion.
+constexpr std::string_view SuggestionBefore = " Correzione proposta: scrivere «";
+constexpr std::string_view SuggestionAfter = "».";
+
 // Whether `message` quotes `value` as «VALUE».
 bool namesQuoted(std::string_view message, std::string_view value)
 {
@@ -63,12 +67,8 @@ void FindingReport::leaveLot()
 void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string_view element,
     std::string_view value, std::string message, std::optional<std::string> suggestion)
 {
-    if (suggestion && !namesQuoted(message, *suggestion)) {
-        constexpr std::string_view Before = " Correzione proposta: scrivere «";
-        constexpr std::string_view After = "».";
-        message.reserve(message.size() + Before.size() + suggestion->size() + After.size());
-        message.append(Before).append(*suggestion).append(After);
-    }
+    if (suggestion && !namesQuoted(message, *suggestion))
+        message = joined({message, SuggestionBefore, *suggestion, SuggestionAfter});
     Finding finding;
     finding.suggestion = std::move(suggestion);
     finding.kind = &kind;
@@ -96,6 +96,18 @@ void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string
         handOn(finding);
     else
         m_held.push_back(std::move(finding)); // after those held, in file order
+}
+
+void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string_view element,
+    std::string_view value, std::initializer_list<std::string_view> message,
+    std::optional<std::string> suggestion)
+{
+    m_text.clear();
+    for (std::string_view piece : message)
+        m_text += piece;
+    if (suggestion && !namesQuoted(m_text, *suggestion))
+        m_text.append(SuggestionBefore).append(*suggestion).append(SuggestionAfter);
+    add(kind, line, element, value, std::string(m_text), std::move(suggestion));
 }
 
 void FindingReport::hold(Finding finding)
@@ -153,12 +165,12 @@ void FindingReport::handOn(Finding& finding)
 std::string quoted(std::string_view value)
 {
     constexpr std::size_t Longest = 80;
-    if (characterCount(value) <= Longest)
-        return "«" + std::string(value) + "»";
+    if (value.size() <= Longest || characterCount(value) <= Longest)
+        return joined({"«", value, "»"});
     std::size_t end = Longest;
     while (end < value.size() && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80)
         ++end;
-    return "«" + std::string(value.substr(0, end)) + "…»";
+    return joined({"«", value.substr(0, end), "…»"});
 }
 
 std::string euros(std::uint64_t cents)

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,12 @@ public:
         std::string_view value, std::string message,
         std::optional<std::string> suggestion = std::nullopt);
 
+    // The same, with the message given as the pieces it is joined of: made in
+    // one go with the suggestion's note, for findings made by the hundred thousand.
+    void add(const FindingKind& kind, std::uint32_t line, std::string_view element,
+        std::string_view value, std::initializer_list<std::string_view> message,
+        std::optional<std::string> suggestion = std::nullopt);
+
     // Hands on the findings still held: at the end of the file, or where the
     // check stops half-way.
     void flush();
@@ -54,6 +61,7 @@ private:
     std::size_t m_lot = 0;
     std::optional<std::string> m_cig;
     std::vector<Finding> m_lotFindings;
+    std::string m_text; // a message being joined
     // Findings held so that later lots can add to them, in file order, with a
     // table of them by a hash of what makes two of them the same. Bounded: when
     // full they go on as they stand, so a file full of faults takes no more

@@ -81,7 +81,9 @@ std::string nameOf(const Node& party)
 // What a party is called in messages: its name, else its element.
 std::string partyName(const Node& party)
 {
-    const std::string text(trimBlanks(nameOf(party)));
+    std::string buffer;
+    const Node* name = childNamed(party, names::PartyName);
+    const std::string_view text = name ? trimBlanks(textOf(*name, buffer)) : std::string_view();
     return text.empty() ? quotedName(party.name()) : quoted(text);
 }
 
@@ -237,8 +239,13 @@ void QualityChecker::lot(const Node& lot)
         if (const Node* code = childNamed(*body, names::BodyCode))
             taxCode(*code, true);
     }
-    if (const Node* procedure = childNamed(lot, names::Procedure))
-        ++m_summary.procedures[textOf(*procedure)];
+    if (const Node* procedure = childNamed(lot, names::Procedure)) {
+        const std::string_view label = textOf(*procedure, m_buffer);
+        auto place = m_summary.procedures.find(label); // a copy only for a new label
+        if (place == m_summary.procedures.end())
+            place = m_summary.procedures.emplace(label, 0).first;
+        ++place->second;
+    }
     subject(lot);
     parties(lot);
     dates(lot);
@@ -293,9 +300,9 @@ void QualityChecker::cig(const Node& node, std::size_t lotNumber)
         std::string mended = cig;
         mended.replace(check.checkAt - 1, check.expected.size(), check.expected);
         m_report.add(kinds::CigWrongCheck, node.line(), node.name(), written,
-            joined({"Il CIG ", quoted(trimmed), " non torna: i caratteri di controllo (", places,
+            {"Il CIG ", quoted(trimmed), " non torna: i caratteri di controllo (", places,
                 ") sono ", actual, " ma dovrebbero essere ", check.expected,
-                ". Il CIG è stato trascritto male: controllarlo sul portale ANAC."}),
+                ". Il CIG è stato trascritto male: controllarlo sul portale ANAC."},
             mended);
         break;
     }
@@ -328,17 +335,17 @@ void QualityChecker::taxCode(const Node& node, bool ofBody)
         const std::string mended = code.substr(0, code.size() - 1) + check.expected;
         if (code.size() == 16)
             m_report.add(kinds::PersonCodeWrongCheck, node.line(), node.name(), written,
-                joined({"Il codice fiscale ", quoted(trimmed), " finisce con ",
+                {"Il codice fiscale ", quoted(trimmed), " finisce con ",
                     std::string_view(code).substr(15),
                     " ma il carattere di controllo dovrebbe essere ", {&check.expected, 1},
-                    ": il codice è stato trascritto male."}),
+                    ": il codice è stato trascritto male."},
                 mended);
         else
             m_report.add(kinds::NumericCodeWrongCheck, node.line(), node.name(), written,
-                joined({"Il codice ", quoted(trimmed),
+                {"Il codice ", quoted(trimmed),
                     " (partita IVA o codice fiscale numerico) finisce con ",
                     std::string_view(code).substr(10), " ma la cifra di controllo dovrebbe essere ",
-                    {&check.expected, 1}, ": il codice è stato trascritto male."}),
+                    {&check.expected, 1}, ": il codice è stato trascritto male."},
                 mended);
         return;
     }

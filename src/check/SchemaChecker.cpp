@@ -116,7 +116,7 @@ const ElementDecl* SequenceWalker::next(
     if (at < m_particles.size() && unqualified && missingFrom == m_particles.size()) {
         m_index = at;
         m_count = count + 1;
-        m_lastName = local;
+        m_lastName = m_particles[at].match(local)->name;
         return m_particles[at].match(local);
     }
     if (at < m_particles.size() && !unqualified) {
@@ -142,7 +142,7 @@ const ElementDecl* SequenceWalker::next(
         report.add(kinds::WrongNamespace, child.line(), child.name(), "", std::move(message));
         m_index = at;
         m_count = count + 1;
-        m_lastName = local;
+        m_lastName = m_particles[at].match(local)->name;
         return nullptr;
     }
     if (at < m_particles.size()) {
@@ -153,7 +153,7 @@ const ElementDecl* SequenceWalker::next(
                 + quotedName(local) + ".");
         m_index = at;
         m_count = count + 1;
-        m_lastName = local;
+        m_lastName = m_particles[at].match(local)->name;
         return m_particles[at].match(local);
     }
     std::string message;

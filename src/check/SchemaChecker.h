@@ -45,6 +45,7 @@ private:
 // Walks the children of an element along its type's sequence, one at a time.
 class SequenceWalker {
 public:
+    // `parentName` outlives the walker.
     SequenceWalker(const format::TypeDef& type, std::string_view parentName);
 
     // The declaration `child` takes its place by; nullptr when it has none here,
@@ -56,10 +57,10 @@ public:
 
 private:
     std::span<const format::Particle> m_particles;
-    std::string m_parentName;
+    std::string_view m_parentName;
     std::size_t m_index = 0;
     unsigned m_count = 0;
-    std::string m_lastName; // of the last child taken
+    std::string_view m_lastName; // the declared name of the last child taken
 };
 
 // Holds elements to the format's schema and tells the report each fault, in

@@ -97,13 +97,13 @@ bool hasBlanksAround(std::string_view value)
     return !value.empty() && value != trimBlanks(value);
 }
 
-std::string procedureMessage(std::string_view value, Version version)
+// The message for `value`, whose right label is `right` ("" for none).
+std::string procedureMessage(std::string_view value, std::string_view right, Version version)
 {
     const Version other = version == Version::V1_0 ? Version::V1_1 : Version::V1_0;
     const auto otherLabels = format::procedureLabels(other);
     const bool ofOtherVersion = version != Version::Index
         && std::find(otherLabels.begin(), otherLabels.end(), value) != otherLabels.end();
-    const std::string_view right = rightProcedureLabel(value, version);
     std::string message = "La procedura " + quoted(value);
     if (value.empty())
         return "La procedura di scelta del contraente è vuota: indicare una delle diciture "
@@ -311,7 +311,7 @@ std::optional<ValueProblem> stringProblem(
         if (type.name == "ruoloType")
             return ValueProblem{&kinds::BadRole, roleMessage(value)};
         const std::string_view right = rightProcedureLabel(value, version);
-        return ValueProblem{&kinds::BadProcedure, procedureMessage(value, version),
+        return ValueProblem{&kinds::BadProcedure, procedureMessage(value, right, version),
             right.empty() ? std::nullopt : std::optional<std::string>(right)};
     }
     if (type.taxCode && !matchesTaxCodePattern(value))
