@@ -352,16 +352,28 @@ bool isFolder(const std::string& path)
     return fs::is_directory(fileSystemPath(path), error);
 }
 
+namespace {
+
+[[noreturn]] void refuseFolder(const std::string& folder, const std::error_code& error)
+{
+    std::string reason = error.message();
+    if (error.category() == std::generic_category())
+        reason = reasonOfErrno(error.value());
+#ifdef _WIN32
+    else if (error.category() == std::system_category())
+        reason = reasonOfWindowsError(static_cast<unsigned long>(error.value()));
+#endif
+    throw Error("Unable to open folder \"" + folder + "\"", reason);
+}
+
+} // namespace
+
 std::vector<std::string> xmlFilesIn(const std::string& folder)
 {
     std::error_code error;
     fs::recursive_directory_iterator walk(
         fileSystemPath(folder), fs::directory_options::skip_permission_denied, error);
-    const auto refuse = [&] {
-        throw Error("Unable to open folder \"" + folder + "\"",
-            error.category() == std::generic_category() ? reasonOfErrno(error.value())
-                                                        : error.message());
-    };
+    const auto refuse = [&] { refuseFolder(folder, error); };
     if (error)
         refuse();
     std::vector<std::string> files;
@@ -387,6 +399,14 @@ std::vector<std::string> xmlFilesIn(const std::string& folder)
 PublicationResult checkPublication(const std::vector<std::string>& inputs,
     const std::string& datasetsFolder, const CheckRound& round)
 {
+    // A folder for the datasets that cannot be read would leave every one of them
+    // "not found": said at once instead.
+    if (!datasetsFolder.empty()) {
+        std::error_code error;
+        const fs::directory_iterator opened(fileSystemPath(datasetsFolder), error);
+        if (error)
+            refuseFolder(datasetsFolder, error);
+    }
     PublicationResult result;
     std::vector<std::string> files;
     for (const std::string& input : inputs) {

@@ -174,6 +174,14 @@ TEST(Publication, AnIndexIsCheckedWithTheDatasetsItLists)
     const test::CliRun apart = run({"--check", moved, "--datasets", fixture.dir.file("")});
     EXPECT_NE(apart.out.find(fixture.dir.file("a.xml") + ": riepilogo"), std::string::npos);
     EXPECT_NE(apart.out.find("non trovati: 1\n"), std::string::npos) << apart.out;
+
+    // A folder for the datasets that is not there is said at once, not taken as empty.
+    const std::string nowhere = elsewhere.file("altrove");
+    const test::CliRun missing = run({"--check", moved, "--datasets", nowhere});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err,
+        "esiti-report: Unable to open folder \"" + nowhere + "\": no such file or folder\n");
 }
 
 TEST(Publication, JsonGivesOneLinePerFileThenThePublication)
