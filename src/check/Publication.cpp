@@ -311,6 +311,16 @@ FileFacts checkFileFacts(const std::string& path, FindingSink& sink, ReportProgr
     return facts;
 }
 
+FileFacts unreadableFacts(const std::string& path)
+{
+    FileFacts facts;
+    facts.path = path;
+    facts.readable = false;
+    facts.summary.readable = false;
+    facts.summary.errors = 1;
+    return facts;
+}
+
 Finding unreadableFinding(const std::string& reason)
 {
     Finding unreadable;

@@ -61,6 +61,9 @@ FileFacts checkFileFacts(const std::string& path, FindingSink& sink, ReportProgr
 // The finding of a file the system would not open, with its reason.
 Finding unreadableFinding(const std::string& reason);
 
+// The facts of a file that could not be checked: not readable, one error.
+FileFacts unreadableFacts(const std::string& path);
+
 // The local file name that a dataset's address names: its last segment, after
 // the query and fragment are left out, with its %XX escapes decoded (names with
 // spaces are published as %20). None when that is empty, "." or "..", or holds

@@ -387,10 +387,7 @@ CheckedFile checkOne(const std::string& file, const CheckCommand& command, std::
         if (summary.errors > 0)
             checked.status = 1;
     } catch (const Error& error) {
-        checked.facts.readable = false;
-        checked.facts.summary = CheckSummary();
-        checked.facts.summary.readable = false;
-        checked.facts.summary.errors = 1;
+        checked.facts = unreadableFacts(file);
         // A file the system would not open is a finding too, with the reason.
         if (!error.reason().empty() && !json.begun() && (command.json || command.html)) {
             const Finding unreadable = unreadableFinding(error.reason());
@@ -414,9 +411,7 @@ CheckedFile checkOne(const std::string& file, const CheckCommand& command, std::
         err << "esiti-report: " << withReason(error) << '\n';
         checked.status = 1;
     } catch (const std::bad_alloc&) {
-        checked.facts.readable = false;
-        checked.facts.summary = CheckSummary();
-        checked.facts.summary.readable = false;
+        checked.facts = unreadableFacts(file);
         json.abandon();
         out.flush();
         err << "esiti-report: Not enough memory to check " << file << '\n';

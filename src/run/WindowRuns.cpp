@@ -208,12 +208,7 @@ void WindowRuns::checkPublicationOf(const std::string& path, ReportProgress& pro
                       // A dataset that cannot be read is a finding of the publication.
                       if (error.reason().empty())
                           throw;
-                      FileFacts unreadable;
-                      unreadable.path = file;
-                      unreadable.readable = false;
-                      unreadable.summary.readable = false;
-                      unreadable.summary.errors = 1;
-                      facts.push_back(std::move(unreadable));
+                      facts.push_back(unreadableFacts(file));
                       page.add(unreadableFinding(error.reason()));
                   }
                   pages.push_back(std::move(page));
