@@ -73,7 +73,7 @@ public:
     FileChecker(FindingSink& sink, ReportProgress& progress, const CheckOptions& options)
         : m_progress(progress)
         , m_options(options)
-        , m_report(sink)
+        , m_report(sink, options.sinkAside)
         , m_schema(Model::of(Version::V1_1), m_report, m_scope)
         , m_quality(m_report, m_summary)
     {

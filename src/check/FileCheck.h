@@ -21,6 +21,10 @@ enum class SchemaChoice {
 
 struct CheckOptions {
     SchemaChoice schema = SchemaChoice::FromMetadata;
+    // A file with many findings has them handed to the sink by a thread of their
+    // own while the reading goes on: only for a sink that nothing else touches
+    // until the check returns.
+    bool sinkAside = false;
 };
 
 // Checks the esiti file (or index file) at `path` against the format's rules:

@@ -3,27 +3,17 @@
 #include "Amount.h"
 #include "XsdValues.h"
 
-#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace esiti::check {
 
 namespace {
-
-// " Ripetuto in 12 lotti: 2, 5, 7, … e altri 2." for a finding made in several lots.
-std::string repeatsText(const Finding& finding)
-{
-    constexpr std::size_t Named = 10;
-    const std::size_t lots = 1 + finding.alsoInLots.size();
-    std::string text
-        = " Ripetuto in " + italianNumber(lots) + " lotti: " + std::to_string(finding.lot);
-    for (std::size_t i = 0; i < finding.alsoInLots.size() && i + 1 < Named; ++i)
-        text += ", " + std::to_string(finding.alsoInLots[i]);
-    if (lots == Named + 1)
-        text += " e un altro";
-    else if (lots > Named)
-        text += " e altri " + italianNumber(lots - Named);
-    return text + ".";
-}
 
 // The note that ends the message of a finding with a suggestion.
 constexpr std::string_view SuggestionBefore = " Correzione proposta: scrivere «";
@@ -45,6 +35,115 @@ bool namesQuoted(std::string_view message, std::string_view value)
 
 } // namespace
 
+// A thread that gives the holder batches of findings in the order they were
+// sent, and gives back what it is done with for the sending thread to free.
+class FindingReport::Aside {
+public:
+    explicit Aside(FindingHolder& holder)
+        : m_holder(holder)
+    {
+        m_thread = std::thread([this] { run(); });
+        m_holder.keepSpent(); // seen by the thread once it takes the first batch
+    }
+
+    // Stops after the batch being told; those still waiting are dropped.
+    ~Aside()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_quit = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    Aside(const Aside&) = delete;
+    Aside& operator=(const Aside&) = delete;
+
+    // Waits while a few batches wait already, so that a sink slower than the
+    // reading holds the reading back rather than fill memory, and frees what
+    // the thread is done with. Throws what the holder threw, once.
+    void send(std::vector<Finding> batch)
+    {
+        std::vector<std::vector<Finding>> spent;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_waiting.size() < WaitingAtMost; });
+            throwFailure();
+            m_waiting.push_back(std::move(batch));
+            spent.swap(m_spent);
+        }
+        m_changed.notify_all();
+    }
+
+    // Waits until every batch sent has been told, and frees them. Throws what
+    // the holder threw, once.
+    void drain()
+    {
+        std::vector<std::vector<Finding>> spent;
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_waiting.empty() && !m_busy; });
+        spent.swap(m_spent);
+        throwFailure();
+    }
+
+private:
+    static constexpr std::size_t WaitingAtMost = 4;
+
+    void throwFailure()
+    {
+        if (m_failure)
+            std::rethrow_exception(std::exchange(m_failure, nullptr));
+    }
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [&] { return m_quit || !m_waiting.empty(); });
+            if (m_quit)
+                return;
+            std::vector<Finding> batch = std::move(m_waiting.front());
+            m_waiting.pop_front();
+            m_busy = true;
+            lock.unlock();
+            std::exception_ptr failure;
+            try {
+                m_holder.takeAll(batch);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            std::vector<std::vector<Finding>> spent = m_holder.takeSpent();
+            lock.lock();
+            m_spent.push_back(std::move(batch));
+            for (std::vector<Finding>& findings : spent)
+                m_spent.push_back(std::move(findings));
+            m_busy = false;
+            if (failure && !m_failure)
+                m_failure = failure;
+            m_changed.notify_all();
+        }
+    }
+
+    FindingHolder& m_holder;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::vector<Finding>> m_waiting;
+    std::vector<std::vector<Finding>> m_spent; // told, for the sending thread to free
+    bool m_busy = false;
+    bool m_quit = false;
+    std::exception_ptr m_failure;
+    std::thread m_thread;
+};
+
+FindingReport::FindingReport(FindingSink& sink, bool aside)
+    : m_holder(sink)
+    , m_asideAllowed(aside)
+{
+}
+
+FindingReport::~FindingReport() = default;
+
 void FindingReport::enterLot(std::size_t number, std::optional<std::string> cig)
 {
     m_lot = number;
@@ -53,15 +152,9 @@ void FindingReport::enterLot(std::size_t number, std::optional<std::string> cig)
 
 void FindingReport::leaveLot()
 {
-    // Most lots' findings come in the order of their lines already.
-    const auto byLine = [](const Finding& a, const Finding& b) { return a.line < b.line; };
-    if (!std::is_sorted(m_lotFindings.begin(), m_lotFindings.end(), byLine))
-        std::stable_sort(m_lotFindings.begin(), m_lotFindings.end(), byLine);
-    for (Finding& finding : m_lotFindings)
-        hold(std::move(finding));
-    m_lotFindings.clear();
     m_lot = 0;
     m_cig.reset();
+    handOn();
 }
 
 void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string_view element,
@@ -69,7 +162,7 @@ void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string
 {
     if (suggestion && !namesQuoted(message, *suggestion))
         message = joined({message, SuggestionBefore, *suggestion, SuggestionAfter});
-    Finding finding;
+    Finding& finding = m_batch.emplace_back();
     finding.suggestion = std::move(suggestion);
     finding.kind = &kind;
     finding.line = line;
@@ -90,12 +183,8 @@ void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string
         ++m_notes;
         break;
     }
-    if (m_lot)
-        m_lotFindings.push_back(std::move(finding));
-    else if (m_held.empty())
-        handOn(finding);
-    else
-        m_held.push_back(std::move(finding)); // after those held, in file order
+    if (!m_lot)
+        handOn();
 }
 
 void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string_view element,
@@ -110,56 +199,36 @@ void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string
     add(kind, line, element, value, std::string(m_text), std::move(suggestion));
 }
 
-void FindingReport::hold(Finding finding)
+void FindingReport::handOn()
 {
-    // Findings are told apart by a hash of what makes them the same, in a table
-    // of fixed size, and compared in full only when it matches: most are made
-    // once, and a key built of their texts cost the check a third of its time.
-    // The message's start and length stand for it in the hash: hashing it whole
-    // cost more than the table saved.
-    constexpr std::size_t MessageStart = 32;
-    const std::hash<std::string_view> hash;
-    std::uint64_t key = std::hash<const void*>()(finding.kind) ^ finding.message.size();
-    for (std::string_view part :
-        {std::string_view(finding.element), std::string_view(finding.value),
-            std::string_view(finding.message).substr(0, MessageStart)})
-        key = key * 1'000'003 ^ hash(part);
-    if (m_slots.empty()) {
-        m_slots.assign(Slots, Slot{0, Slot::Empty});
-        m_held.reserve(HeldAtMost);
-    }
-    const auto tag = static_cast<std::uint32_t>(key >> 32);
-    std::size_t at = key % Slots;
-    for (; m_slots[at].index != Slot::Empty; at = (at + 1) % Slots) {
-        Finding& first = m_held[m_slots[at].index];
-        if (m_slots[at].hash == tag && first.kind == finding.kind
-            && first.element == finding.element && first.value == finding.value
-            && first.message == finding.message) {
-            first.alsoInLots.push_back(finding.lot);
-            return;
+    if (m_asideAllowed && m_batch.size() >= BatchSize && !m_aside) {
+        try {
+            m_aside = std::make_unique<Aside>(m_holder);
+        } catch (const std::system_error&) {
+            m_asideAllowed = false; // no thread to be had: they are told here
         }
     }
-    if (m_held.size() == HeldAtMost) {
-        flush();
-        at = key % Slots;
+    if (m_aside) {
+        if (m_batch.size() >= BatchSize) {
+            m_aside->send(std::exchange(m_batch, {}));
+            m_batch.reserve(BatchSize); // grown once, not moved at every doubling
+        }
+    } else if (!m_asideAllowed) {
+        m_holder.takeAll(m_batch);
+        m_batch.clear();
     }
-    m_slots[at] = Slot{tag, static_cast<std::uint32_t>(m_held.size())};
-    m_held.push_back(std::move(finding));
 }
 
 void FindingReport::flush()
 {
-    for (Finding& finding : m_held)
-        handOn(finding);
-    m_held.clear();
-    std::fill(m_slots.begin(), m_slots.end(), Slot{0, Slot::Empty});
-}
-
-void FindingReport::handOn(Finding& finding)
-{
-    if (!finding.alsoInLots.empty())
-        finding.message += repeatsText(finding);
-    m_sink.add(finding);
+    if (m_aside) {
+        if (!m_batch.empty())
+            m_aside->send(std::exchange(m_batch, {}));
+        m_aside->drain();
+    }
+    m_holder.takeAll(m_batch);
+    m_batch.clear();
+    m_holder.flush();
 }
 
 std::string quoted(std::string_view value)

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "Finding.h"
+#include "FindingHolder.h"
 #include "Joined.h"
 
-#include <climits>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,18 +16,19 @@ namespace esiti::check {
 
 // Where the findings of a check go: each is given the lot and CIG it is found
 // in, counted by weight, and marks the file as not valid when it is against
-// ANAC's schema. The same finding made in several lots (one wrong CIG or code
-// copied into each) is handed on once, naming every lot it was made in.
+// ANAC's schema; then a FindingHolder hands them on.
 class FindingReport {
 public:
-    explicit FindingReport(FindingSink& sink)
-        : m_sink(sink)
-    {
-    }
+    // With `aside`, a file with many findings has them held and handed on by a
+    // thread of their own while the check reads on: the sink is then called from
+    // that thread, and must not be touched by anything else until flush().
+    explicit FindingReport(FindingSink& sink, bool aside = false);
+    ~FindingReport();
+    FindingReport(const FindingReport&) = delete;
+    FindingReport& operator=(const FindingReport&) = delete;
 
     // The lot the following findings are in (counted from 1), with its CIG. A
-    // lot's findings are held until it is left, and then go on in the order of
-    // their lines.
+    // lot's findings go on when it is left, in the order of their lines.
     void enterLot(std::size_t number, std::optional<std::string> cig);
     void leaveLot();
 
@@ -43,7 +45,7 @@ public:
         std::optional<std::string> suggestion = std::nullopt);
 
     // Hands on the findings still held: at the end of the file, or where the
-    // check stops half-way.
+    // check stops half-way. Throws what the sink threw.
     void flush();
 
     bool schemaValid() const { return m_schemaValid; }
@@ -53,29 +55,22 @@ public:
     std::size_t notes() const { return m_notes; }
 
 private:
-    // A lot's finding, merged into the same one of an earlier lot when there is one.
-    void hold(Finding finding);
-    void handOn(Finding& finding);
+    class Aside;
+    // Findings handed to the thread at once: few enough to stay small, enough
+    // that the two threads seldom wait for each other.
+    static constexpr std::size_t BatchSize = 512;
 
-    FindingSink& m_sink;
+    // Gives the findings made so far to the holder, or to the thread when there
+    // are enough of them.
+    void handOn();
+
+    FindingHolder m_holder;
+    bool m_asideAllowed;
+    std::unique_ptr<Aside> m_aside; // started when the first batch is full
     std::size_t m_lot = 0;
     std::optional<std::string> m_cig;
-    std::vector<Finding> m_lotFindings;
+    std::vector<Finding> m_batch; // made and not yet given on, in the order made
     std::string m_text; // a message being joined
-    // Findings held so that later lots can add to them, in file order, with a
-    // table of them by a hash of what makes two of them the same. Bounded: when
-    // full they go on as they stand, so a file full of faults takes no more
-    // memory than a few.
-    static constexpr std::size_t HeldAtMost = 10'000;
-    struct Slot {
-        static constexpr std::uint32_t Empty = UINT32_MAX;
-        std::uint32_t hash; // the high half of the finding's hash, whose low bits place it
-        std::uint32_t index; // in m_held
-    };
-    // Open addressing, never full; small enough to stay in the processor's cache.
-    static constexpr std::size_t Slots = 1 << 15;
-    std::vector<Finding> m_held;
-    std::vector<Slot> m_slots; // Slots of them, once the first finding is held
     bool m_schemaValid = true;
     std::size_t m_errors = 0;
     std::size_t m_warnings = 0;

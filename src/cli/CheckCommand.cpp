@@ -361,8 +361,9 @@ struct CheckedFile {
 // Checks one file and tells it to `out` and `err` as the command asks. With
 // `pageLater` the page is not written but kept in the result, for the page of a
 // publication; so is the page of an index, which becomes that of its publication.
+// A file checked `alone` has its findings told by a thread beside its reading.
 CheckedFile checkOne(const std::string& file, const CheckCommand& command, std::ostream& out,
-    std::ostream& err, bool showProgress, bool pageLater)
+    std::ostream& err, bool showProgress, bool pageLater, bool alone)
 {
     CheckedFile checked;
     checked.facts.path = file;
@@ -373,7 +374,10 @@ CheckedFile checkOne(const std::string& file, const CheckCommand& command, std::
         FindingSink& sink = command.html ? static_cast<FindingSink&>(page)
             : command.json               ? static_cast<FindingSink&>(json)
                                          : lines;
-        checked.facts = checkWithProgress(file, sink, err, showProgress, command.options);
+        // The core that files checked together would take.
+        CheckOptions options = command.options;
+        options.sinkAside = alone;
+        checked.facts = checkWithProgress(file, sink, err, showProgress, options);
         const CheckSummary& summary = checked.facts.summary;
         if (command.html && (pageLater || checked.facts.isIndex()))
             checked.page = std::move(page);
@@ -571,9 +575,10 @@ int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err, 
             files.size(), std::thread::hardware_concurrency(),
             [&](std::size_t i) {
                 // One file alone is told as it is checked, with its progress.
-                checked[i] = alone ? checkOne(files[i], command, out, err, showProgress, pageLater)
-                                   : checkOne(files[i], command, outputs[i]->out, outputs[i]->err,
-                                       false, pageLater);
+                checked[i] = alone
+                    ? checkOne(files[i], command, out, err, showProgress, pageLater, true)
+                    : checkOne(files[i], command, outputs[i]->out, outputs[i]->err, false,
+                        pageLater, false);
             },
             [&](std::size_t i) {
                 if (outputs[i])

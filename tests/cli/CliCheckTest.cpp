@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +61,26 @@ TEST(CliCheck, AFindingStaysOneLineWhateverItsValuesHold)
           "«12345\\n\\t\\r67\\x7FCE8» ha 14 caratteri: un CIG ne ha 10.\n";
     EXPECT_NE(result.out.find(line), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("\n67CE8"), std::string::npos) << result.out;
+}
+
+TEST(CliCheck, AFileCheckedAloneIsToldAsAmongOthers)
+{
+    // Enough findings that a file checked alone has them told beside its reading,
+    // while files checked together are each told in line.
+    TempDir dir;
+    std::string lots;
+    for (int i = 0; i < 1'500; ++i)
+        lots += lot(std::to_string(1'000'000 + i) + "ABC", i % 2 ? "10" : "1x");
+    const std::string a = dir.write("a.xml", dataset(lots));
+    const std::string b = dir.write("b.xml", dataset(lot("1234567CE7", "10")));
+    for (const char* format : {"text", "json"}) {
+        const Result alone = run({"--check", "--format", format, a});
+        const Result together = run({"--check", "--format", format, a, b});
+        EXPECT_GT(
+            std::count(alone.out.begin(), alone.out.end(), format[0] == 't' ? '\n' : '{'), 1'000);
+        EXPECT_TRUE(together.out.starts_with(alone.out)) << format;
+        EXPECT_EQ(alone.status, 1);
+    }
 }
 
 TEST(CliCheck, AFileThatCannotBeOpenedIsAFindingWithItsReason)
