@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <type_traits>
 
@@ -89,11 +91,21 @@ private:
     std::optional<std::wstring> m_previous;
 };
 
-bool waitFor(const fs::path& file)
+// The file's text once the stand-in browser has written it, within 10 s. It is
+// written whole, but under load Wine was seen to show it a moment before it
+// could be opened.
+std::optional<std::string> recordedText(const fs::path& file)
 {
-    for (int i = 0; i < 1000 && !fs::exists(file); ++i)
+    for (int i = 0; i < 1000; ++i) {
+        if (fs::exists(file)) {
+            try {
+                return test::readFile(file);
+            } catch (const std::exception&) {
+            }
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return fs::exists(file);
+    }
+    return std::nullopt;
 }
 
 TEST(BrowserLaunch, StartsTheHtmlProgramWithTheFileAsOneArgument)
@@ -116,8 +128,7 @@ TEST(BrowserLaunch, StartsTheHtmlProgramWithTheFileAsOneArgument)
         fs::remove(recorded);
         EXPECT_EQ(test::pathOf(FindBrowser()), recorder);
         EXPECT_TRUE(OpenInBrowser(report));
-        EXPECT_TRUE(waitFor(recorded));
-        EXPECT_EQ(test::readFile(recorded), "1\n" + report + "\n");
+        EXPECT_EQ(recordedText(recorded), "1\n" + report + "\n");
         EXPECT_EQ(fs::file_size(test::pathOf(temp + "\\dummy.html")), 0u);
     }
 }
