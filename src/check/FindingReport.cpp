@@ -61,9 +61,9 @@ public:
     Aside& operator=(const Aside&) = delete;
 
     // Waits while a few batches wait already, so that a sink slower than the
-    // reading holds the reading back rather than fill memory, and frees what
+    // reading holds the reading back rather than fill memory, and returns what
     // the thread is done with. Throws what the holder threw, once.
-    void send(std::vector<Finding> batch)
+    std::vector<std::vector<Finding>> send(std::vector<Finding> batch)
     {
         std::vector<std::vector<Finding>> spent;
         {
@@ -74,6 +74,7 @@ public:
             spent.swap(m_spent);
         }
         m_changed.notify_all();
+        return spent;
     }
 
     // Waits until every batch sent has been told, and frees them. Throws what
@@ -160,9 +161,36 @@ void FindingReport::leaveLot()
 void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string_view element,
     std::string_view value, std::string message, std::optional<std::string> suggestion)
 {
-    if (suggestion && !namesQuoted(message, *suggestion))
-        message = joined({message, SuggestionBefore, *suggestion, SuggestionAfter});
+    if (suggestion && !namesQuoted(message, *suggestion)) {
+        m_text.assign(message).append(SuggestionBefore).append(*suggestion).append(SuggestionAfter);
+        record(kind, line, element, value, m_text, std::move(suggestion));
+    } else {
+        record(kind, line, element, value, message, std::move(suggestion));
+    }
+}
+
+void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string_view element,
+    std::string_view value, std::initializer_list<std::string_view> message,
+    std::optional<std::string> suggestion)
+{
+    m_text.clear();
+    for (std::string_view piece : message)
+        m_text += piece;
+    if (suggestion && !namesQuoted(m_text, *suggestion))
+        m_text.append(SuggestionBefore).append(*suggestion).append(SuggestionAfter);
+    record(kind, line, element, value, m_text, std::move(suggestion));
+}
+
+void FindingReport::record(const FindingKind& kind, std::uint32_t line, std::string_view element,
+    std::string_view value, std::string_view message, std::optional<std::string> suggestion)
+{
     Finding& finding = m_batch.emplace_back();
+    // In the room a finding already told leaves, where there is one.
+    if (!m_spareTexts.empty()) {
+        finding.message = std::move(m_spareTexts.back());
+        m_spareTexts.pop_back();
+    }
+    finding.message.assign(message);
     finding.suggestion = std::move(suggestion);
     finding.kind = &kind;
     finding.line = line;
@@ -170,7 +198,6 @@ void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string
     finding.cig = m_cig;
     finding.element = element;
     finding.value = value;
-    finding.message = std::move(message);
     m_schemaValid = m_schemaValid && !kind.againstSchema();
     switch (kind.severity) {
     case Severity::Errore:
@@ -187,18 +214,6 @@ void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string
         handOn();
 }
 
-void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string_view element,
-    std::string_view value, std::initializer_list<std::string_view> message,
-    std::optional<std::string> suggestion)
-{
-    m_text.clear();
-    for (std::string_view piece : message)
-        m_text += piece;
-    if (suggestion && !namesQuoted(m_text, *suggestion))
-        m_text.append(SuggestionBefore).append(*suggestion).append(SuggestionAfter);
-    add(kind, line, element, value, std::string(m_text), std::move(suggestion));
-}
-
 void FindingReport::handOn()
 {
     if (m_asideAllowed && m_batch.size() >= BatchSize && !m_aside) {
@@ -210,12 +225,26 @@ void FindingReport::handOn()
     }
     if (m_aside) {
         if (m_batch.size() >= BatchSize) {
-            m_aside->send(std::exchange(m_batch, {}));
-            m_batch.reserve(BatchSize); // grown once, not moved at every doubling
+            reuse(m_aside->send(std::exchange(m_batch, {})));
+            m_batch.reserve(2 * BatchSize); // grown once, not moved at every doubling
         }
     } else if (!m_asideAllowed) {
         m_holder.takeAll(m_batch);
         m_batch.clear();
+    }
+}
+
+void FindingReport::reuse(std::vector<std::vector<Finding>> spent)
+{
+    // Freeing them all here cost the reading a tenth of its time: the room of
+    // their messages is written again instead, as many as two batches take.
+    for (std::vector<Finding>& findings : spent) {
+        for (Finding& finding : findings) {
+            if (m_spareTexts.size() == 16 * BatchSize)
+                return;
+            if (finding.message.capacity() > std::string().capacity())
+                m_spareTexts.push_back(std::move(finding.message));
+        }
     }
 }
 
@@ -225,6 +254,7 @@ void FindingReport::flush()
         if (!m_batch.empty())
             m_aside->send(std::exchange(m_batch, {}));
         m_aside->drain();
+        m_spareTexts = {};
     }
     m_holder.takeAll(m_batch);
     m_batch.clear();

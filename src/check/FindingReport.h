@@ -60,9 +60,14 @@ private:
     // that the two threads seldom wait for each other.
     static constexpr std::size_t BatchSize = 512;
 
+    void record(const FindingKind& kind, std::uint32_t line, std::string_view element,
+        std::string_view value, std::string_view message, std::optional<std::string> suggestion);
     // Gives the findings made so far to the holder, or to the thread when there
     // are enough of them.
     void handOn();
+    // Frees the findings the thread is done with, keeping the room of their
+    // messages for those to come.
+    void reuse(std::vector<std::vector<Finding>> spent);
 
     FindingHolder m_holder;
     bool m_asideAllowed;
@@ -71,6 +76,7 @@ private:
     std::optional<std::string> m_cig;
     std::vector<Finding> m_batch; // made and not yet given on, in the order made
     std::string m_text; // a message being joined
+    std::vector<std::string> m_spareTexts; // emptied, with their room
     bool m_schemaValid = true;
     std::size_t m_errors = 0;
     std::size_t m_warnings = 0;
