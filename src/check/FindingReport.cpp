@@ -236,8 +236,9 @@ void FindingReport::handOn()
 
 void FindingReport::reuse(std::vector<std::vector<Finding>> spent)
 {
-    // Freeing them all here cost the reading a tenth of its time: the room of
-    // their messages is written again instead, as many as two batches take.
+    // Freeing them one by one, in memory long out of cache, was the reading's
+    // costliest call: the room of their messages is written again instead, up
+    // to that of sixteen batches.
     for (std::vector<Finding>& findings : spent) {
         for (Finding& finding : findings) {
             if (m_spareTexts.size() == 16 * BatchSize)

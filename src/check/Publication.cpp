@@ -366,14 +366,7 @@ namespace {
 
 [[noreturn]] void refuseFolder(const std::string& folder, const std::error_code& error)
 {
-    std::string reason = error.message();
-    if (error.category() == std::generic_category())
-        reason = reasonOfErrno(error.value());
-#ifdef _WIN32
-    else if (error.category() == std::system_category())
-        reason = reasonOfWindowsError(static_cast<unsigned long>(error.value()));
-#endif
-    throw Error("Unable to open folder \"" + folder + "\"", reason);
+    throw Error("Unable to open folder \"" + folder + "\"", reasonOf(error));
 }
 
 } // namespace

@@ -79,4 +79,15 @@ std::string reasonOfWindowsError(unsigned long error)
 }
 #endif
 
+std::string reasonOf(const std::error_code& error)
+{
+    if (error.category() == std::generic_category())
+        return reasonOfErrno(error.value());
+#ifdef _WIN32
+    if (error.category() == std::system_category())
+        return reasonOfWindowsError(static_cast<unsigned long>(error.value()));
+#endif
+    return error.message();
+}
+
 } // namespace esiti

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 
 namespace esiti {
 
@@ -13,5 +14,9 @@ std::string reasonOfErrno(int error);
 // The same from a Windows error code (GetLastError).
 std::string reasonOfWindowsError(unsigned long error);
 #endif
+
+// The same from a standard library error (std::filesystem's, say): its errno or
+// Windows code in those words, else the library's own message.
+std::string reasonOf(const std::error_code& error);
 
 } // namespace esiti
