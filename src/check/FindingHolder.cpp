@@ -46,11 +46,6 @@ void FindingHolder::takeAll(std::vector<Finding>& batch)
     }
 }
 
-std::vector<std::vector<Finding>> FindingHolder::takeSpent()
-{
-    return std::exchange(m_spent, {});
-}
-
 void FindingHolder::take(Finding&& finding)
 {
     if (finding.lot)
@@ -102,10 +97,6 @@ void FindingHolder::flush()
 {
     for (Finding& finding : m_held)
         handOn(finding);
-    if (m_keepsSpent && !m_held.empty()) {
-        m_spent.push_back(std::exchange(m_held, {}));
-        m_held.reserve(HeldAtMost);
-    }
     m_held.clear();
     std::fill(m_slots.begin(), m_slots.end(), Slot{0, Slot::Empty});
 }

@@ -28,12 +28,6 @@ public:
     // Hands on the findings still held.
     void flush();
 
-    // From now on the findings handed on are kept, until takeSpent(), rather
-    // than freed: for the thread that made them to free them, as glibc's
-    // allocator makes a thread that frees another's memory wait for it.
-    void keepSpent() { m_keepsSpent = true; }
-    std::vector<std::vector<Finding>> takeSpent();
-
 private:
     void take(Finding&& finding);
     void hold(Finding&& finding);
@@ -54,8 +48,6 @@ private:
     static constexpr std::size_t Slots = 1 << 15;
     std::vector<Finding> m_held;
     std::vector<Slot> m_slots; // Slots of them, once the first finding is held
-    bool m_keepsSpent = false;
-    std::vector<std::vector<Finding>> m_spent;
 };
 
 } // namespace esiti::check

@@ -35,15 +35,16 @@ bool namesQuoted(std::string_view message, std::string_view value)
 
 } // namespace
 
-// A thread that gives the holder batches of findings in the order they were
-// sent, and gives back what it is done with for the sending thread to free.
+// A thread that tells batches of findings through the holder in the order they
+// were sent, and gives their emptied room back for the next ones. The findings
+// are made and freed on it: glibc's allocator makes a thread that frees
+// another's memory wait for it.
 class FindingReport::Aside {
 public:
     explicit Aside(FindingHolder& holder)
         : m_holder(holder)
     {
         m_thread = std::thread([this] { run(); });
-        m_holder.keepSpent(); // seen by the thread once it takes the first batch
     }
 
     // Stops after the batch being told; those still waiting are dropped.
@@ -61,30 +62,31 @@ public:
     Aside& operator=(const Aside&) = delete;
 
     // Waits while a few batches wait already, so that a sink slower than the
-    // reading holds the reading back rather than fill memory, and returns what
-    // the thread is done with. Throws what the holder threw, once.
-    std::vector<std::vector<Finding>> send(std::vector<Finding> batch)
+    // reading holds the reading back rather than fill memory, and returns an
+    // emptied batch to fill next. Throws what the holder threw, once.
+    Batch send(Batch batch)
     {
-        std::vector<std::vector<Finding>> spent;
+        Batch next;
         {
             std::unique_lock lock(m_mutex);
             m_changed.wait(lock, [&] { return m_waiting.size() < WaitingAtMost; });
             throwFailure();
             m_waiting.push_back(std::move(batch));
-            spent.swap(m_spent);
+            if (!m_emptied.empty()) {
+                next = std::move(m_emptied.back());
+                m_emptied.pop_back();
+            }
         }
         m_changed.notify_all();
-        return spent;
+        return next;
     }
 
-    // Waits until every batch sent has been told, and frees them. Throws what
-    // the holder threw, once.
+    // Waits until every batch sent has been told. Throws what the holder
+    // threw, once.
     void drain()
     {
-        std::vector<std::vector<Finding>> spent;
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_waiting.empty() && !m_busy; });
-        spent.swap(m_spent);
         throwFailure();
     }
 
@@ -99,26 +101,24 @@ private:
 
     void run()
     {
+        std::vector<Finding> findings;
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_changed.wait(lock, [&] { return m_quit || !m_waiting.empty(); });
             if (m_quit)
                 return;
-            std::vector<Finding> batch = std::move(m_waiting.front());
+            Batch batch = std::move(m_waiting.front());
             m_waiting.pop_front();
             m_busy = true;
             lock.unlock();
             std::exception_ptr failure;
             try {
-                m_holder.takeAll(batch);
+                tell(batch, m_holder, findings);
             } catch (...) {
                 failure = std::current_exception();
             }
-            std::vector<std::vector<Finding>> spent = m_holder.takeSpent();
             lock.lock();
-            m_spent.push_back(std::move(batch));
-            for (std::vector<Finding>& findings : spent)
-                m_spent.push_back(std::move(findings));
+            m_emptied.push_back(std::move(batch));
             m_busy = false;
             if (failure && !m_failure)
                 m_failure = failure;
@@ -129,8 +129,8 @@ private:
     FindingHolder& m_holder;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<std::vector<Finding>> m_waiting;
-    std::vector<std::vector<Finding>> m_spent; // told, for the sending thread to free
+    std::deque<Batch> m_waiting;
+    std::vector<Batch> m_emptied; // told, their room kept
     bool m_busy = false;
     bool m_quit = false;
     std::exception_ptr m_failure;
@@ -159,45 +159,52 @@ void FindingReport::leaveLot()
 }
 
 void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string_view element,
-    std::string_view value, std::string message, std::optional<std::string> suggestion)
+    std::string_view value, std::string_view message, std::optional<std::string> suggestion)
 {
-    if (suggestion && !namesQuoted(message, *suggestion)) {
-        m_text.assign(message).append(SuggestionBefore).append(*suggestion).append(SuggestionAfter);
-        record(kind, line, element, value, m_text, std::move(suggestion));
-    } else {
-        record(kind, line, element, value, message, std::move(suggestion));
-    }
+    begin(element, value);
+    m_batch.texts += message;
+    end(kind, line, suggestion);
 }
 
 void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string_view element,
     std::string_view value, std::initializer_list<std::string_view> message,
     std::optional<std::string> suggestion)
 {
-    m_text.clear();
+    begin(element, value);
     for (std::string_view piece : message)
-        m_text += piece;
-    if (suggestion && !namesQuoted(m_text, *suggestion))
-        m_text.append(SuggestionBefore).append(*suggestion).append(SuggestionAfter);
-    record(kind, line, element, value, m_text, std::move(suggestion));
+        m_batch.texts += piece;
+    end(kind, line, suggestion);
 }
 
-void FindingReport::record(const FindingKind& kind, std::uint32_t line, std::string_view element,
-    std::string_view value, std::string_view message, std::optional<std::string> suggestion)
+void FindingReport::begin(std::string_view element, std::string_view value)
 {
-    Finding& finding = m_batch.emplace_back();
-    // In the room a finding already told leaves, where there is one.
-    if (!m_spareTexts.empty()) {
-        finding.message = std::move(m_spareTexts.back());
-        m_spareTexts.pop_back();
-    }
-    finding.message.assign(message);
-    finding.suggestion = std::move(suggestion);
-    finding.kind = &kind;
-    finding.line = line;
-    finding.lot = m_lot;
-    finding.cig = m_cig;
-    finding.element = element;
-    finding.value = value;
+    std::string& texts = m_batch.texts;
+    Made& made = m_batch.made.emplace_back();
+    made.hasCig = m_cig.has_value();
+    if (m_cig)
+        texts += *m_cig;
+    made.ends[0] = texts.size();
+    texts += element;
+    made.ends[1] = texts.size();
+    texts += value;
+    made.ends[2] = texts.size();
+}
+
+void FindingReport::end(
+    const FindingKind& kind, std::uint32_t line, const std::optional<std::string>& suggestion)
+{
+    std::string& texts = m_batch.texts;
+    Made& made = m_batch.made.back();
+    if (suggestion && !namesQuoted(std::string_view(texts).substr(made.ends[2]), *suggestion))
+        texts.append(SuggestionBefore).append(*suggestion).append(SuggestionAfter);
+    made.ends[3] = texts.size();
+    if (suggestion)
+        texts += *suggestion;
+    made.ends[4] = texts.size();
+    made.hasSuggestion = suggestion.has_value();
+    made.kind = &kind;
+    made.line = line;
+    made.lot = m_lot;
     m_schemaValid = m_schemaValid && !kind.againstSchema();
     switch (kind.severity) {
     case Severity::Errore:
@@ -216,7 +223,7 @@ void FindingReport::record(const FindingKind& kind, std::uint32_t line, std::str
 
 void FindingReport::handOn()
 {
-    if (m_asideAllowed && m_batch.size() >= BatchSize && !m_aside) {
+    if (m_asideAllowed && m_batch.made.size() >= BatchSize && !m_aside) {
         try {
             m_aside = std::make_unique<Aside>(m_holder);
         } catch (const std::system_error&) {
@@ -224,41 +231,49 @@ void FindingReport::handOn()
         }
     }
     if (m_aside) {
-        if (m_batch.size() >= BatchSize) {
-            reuse(m_aside->send(std::exchange(m_batch, {})));
-            m_batch.reserve(2 * BatchSize); // grown once, not moved at every doubling
-        }
+        if (m_batch.made.size() >= BatchSize)
+            m_batch = m_aside->send(std::move(m_batch));
     } else if (!m_asideAllowed) {
-        m_holder.takeAll(m_batch);
-        m_batch.clear();
+        tell(m_batch, m_holder, m_findings);
     }
 }
 
-void FindingReport::reuse(std::vector<std::vector<Finding>> spent)
+void FindingReport::tell(Batch& batch, FindingHolder& holder, std::vector<Finding>& findings)
 {
-    // Freeing them one by one, in memory long out of cache, was the reading's
-    // costliest call: the room of their messages is written again instead, up
-    // to that of sixteen batches.
-    for (std::vector<Finding>& findings : spent) {
-        for (Finding& finding : findings) {
-            if (m_spareTexts.size() == 16 * BatchSize)
-                return;
-            if (finding.message.capacity() > std::string().capacity())
-                m_spareTexts.push_back(std::move(finding.message));
-        }
+    findings.clear();
+    std::size_t begin = 0;
+    for (const Made& made : batch.made) {
+        const auto piece = [&](std::size_t i) {
+            const std::size_t from = i ? made.ends[i - 1] : begin;
+            return std::string_view(batch.texts).substr(from, made.ends[i] - from);
+        };
+        Finding& finding = findings.emplace_back();
+        finding.kind = made.kind;
+        finding.line = made.line;
+        finding.lot = made.lot;
+        if (made.hasCig)
+            finding.cig.emplace(piece(0));
+        finding.element = piece(1);
+        finding.value = piece(2);
+        finding.message = piece(3);
+        if (made.hasSuggestion)
+            finding.suggestion.emplace(piece(4));
+        begin = made.ends[4];
     }
+    batch.made.clear();
+    batch.texts.clear();
+    holder.takeAll(findings);
 }
 
 void FindingReport::flush()
 {
     if (m_aside) {
-        if (!m_batch.empty())
-            m_aside->send(std::exchange(m_batch, {}));
+        if (!m_batch.made.empty())
+            m_aside->send(std::move(m_batch));
+        m_batch = {};
         m_aside->drain();
-        m_spareTexts = {};
     }
-    m_holder.takeAll(m_batch);
-    m_batch.clear();
+    tell(m_batch, m_holder, m_findings);
     m_holder.flush();
 }
 

@@ -4,6 +4,7 @@
 #include "FindingHolder.h"
 #include "Joined.h"
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -35,11 +36,11 @@ public:
     // A finding; with a suggestion, its message ends with "Correzione proposta:
     // scrivere «VALUE»." unless it names the value already.
     void add(const FindingKind& kind, std::uint32_t line, std::string_view element,
-        std::string_view value, std::string message,
+        std::string_view value, std::string_view message,
         std::optional<std::string> suggestion = std::nullopt);
 
-    // The same, with the message given as the pieces it is joined of: made in
-    // one go with the suggestion's note, for findings made by the hundred thousand.
+    // The same, with the message given as the pieces it is joined of, which
+    // then needs no string of its own: for findings made by the hundred thousand.
     void add(const FindingKind& kind, std::uint32_t line, std::string_view element,
         std::string_view value, std::initializer_list<std::string_view> message,
         std::optional<std::string> suggestion = std::nullopt);
@@ -56,27 +57,43 @@ public:
 
 private:
     class Aside;
+    // Findings as made, their texts one after the other in one buffer: made
+    // without allocating, and turned into Findings where they are told.
+    struct Made {
+        const FindingKind* kind;
+        std::uint32_t line;
+        std::size_t lot;
+        // Where the cig, element, value, message and suggestion end in the texts.
+        std::array<std::size_t, 5> ends;
+        bool hasCig;
+        bool hasSuggestion;
+    };
+    struct Batch {
+        std::vector<Made> made;
+        std::string texts;
+    };
     // Findings handed to the thread at once: few enough to stay small, enough
     // that the two threads seldom wait for each other.
     static constexpr std::size_t BatchSize = 512;
 
-    void record(const FindingKind& kind, std::uint32_t line, std::string_view element,
-        std::string_view value, std::string_view message, std::optional<std::string> suggestion);
+    // Begins a finding in the batch: its message is then appended to the texts.
+    void begin(std::string_view element, std::string_view value);
+    // Ends the finding begun, whose message ends the texts.
+    void end(
+        const FindingKind& kind, std::uint32_t line, const std::optional<std::string>& suggestion);
     // Gives the findings made so far to the holder, or to the thread when there
     // are enough of them.
     void handOn();
-    // Frees the findings the thread is done with, keeping the room of their
-    // messages for those to come.
-    void reuse(std::vector<std::vector<Finding>> spent);
+    // Tells the batch's findings through the holder, and empties it.
+    static void tell(Batch& batch, FindingHolder& holder, std::vector<Finding>& findings);
 
     FindingHolder m_holder;
     bool m_asideAllowed;
     std::unique_ptr<Aside> m_aside; // started when the first batch is full
     std::size_t m_lot = 0;
     std::optional<std::string> m_cig;
-    std::vector<Finding> m_batch; // made and not yet given on, in the order made
-    std::string m_text; // a message being joined
-    std::vector<std::string> m_spareTexts; // emptied, with their room
+    Batch m_batch; // made and not yet given on, in the order made
+    std::vector<Finding> m_findings; // those of a batch told in line
     bool m_schemaValid = true;
     std::size_t m_errors = 0;
     std::size_t m_warnings = 0;
