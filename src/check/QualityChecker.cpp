@@ -511,9 +511,9 @@ void QualityChecker::parties(const Node& lot)
             const std::string key = this->party(party);
             if (!key.empty() && !m_participants.contains(key))
                 m_report.add(kinds::WinnerNotParticipant, party.line(), party.name(), key,
-                    joined({partyName(party), " (", key,
+                    {partyName(party), " (", key,
                         ") ha vinto ma non figura tra i partecipanti del lotto: aggiungerlo ai "
-                        "partecipanti o correggerne il codice."}));
+                        "partecipanti o correggerne il codice."});
         },
         [&](const Node& grouping) {
             ++m_summary.winners;

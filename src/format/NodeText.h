@@ -12,11 +12,12 @@ namespace esiti::format {
 // bound to no namespace is part of the name.
 inline std::string_view localName(const Node& element)
 {
+    // Most elements of a file are in no namespace: their names are not searched.
     const std::string_view name = element.name();
+    if (element.namespaceUri().empty())
+        return name;
     const std::size_t colon = name.find(':');
-    return colon == std::string_view::npos || element.namespaceUri().empty()
-        ? name
-        : name.substr(colon + 1);
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
 // The element's text as XML Schema reads its value: every text and CDATA child
