@@ -290,7 +290,7 @@ private:
                 + ": un file di esiti ha come radice legge190:pubblicazione (nel namespace "
                   "legge190_1_0), un indice ha indici.";
         }
-        m_report.add(kinds::WrongRoot, root.line(), root.name(), "", std::move(message));
+        m_report.add(kinds::WrongRoot, root.line(), root.name(), "", message);
     }
 
     ReportProgress& m_progress;

@@ -159,7 +159,7 @@ void FindingReport::leaveLot()
 }
 
 void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string_view element,
-    std::string_view value, std::string_view message, std::optional<std::string> suggestion)
+    std::string_view value, std::string_view message, std::optional<std::string_view> suggestion)
 {
     begin(element, value);
     m_batch.texts += message;
@@ -168,7 +168,7 @@ void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string
 
 void FindingReport::add(const FindingKind& kind, std::uint32_t line, std::string_view element,
     std::string_view value, std::initializer_list<std::string_view> message,
-    std::optional<std::string> suggestion)
+    std::optional<std::string_view> suggestion)
 {
     begin(element, value);
     for (std::string_view piece : message)
@@ -191,7 +191,7 @@ void FindingReport::begin(std::string_view element, std::string_view value)
 }
 
 void FindingReport::end(
-    const FindingKind& kind, std::uint32_t line, const std::optional<std::string>& suggestion)
+    const FindingKind& kind, std::uint32_t line, std::optional<std::string_view> suggestion)
 {
     std::string& texts = m_batch.texts;
     Made& made = m_batch.made.back();

@@ -37,13 +37,13 @@ public:
     // scrivere «VALUE»." unless it names the value already.
     void add(const FindingKind& kind, std::uint32_t line, std::string_view element,
         std::string_view value, std::string_view message,
-        std::optional<std::string> suggestion = std::nullopt);
+        std::optional<std::string_view> suggestion = std::nullopt);
 
     // The same, with the message given as the pieces it is joined of, which
     // then needs no string of its own: for findings made by the hundred thousand.
     void add(const FindingKind& kind, std::uint32_t line, std::string_view element,
         std::string_view value, std::initializer_list<std::string_view> message,
-        std::optional<std::string> suggestion = std::nullopt);
+        std::optional<std::string_view> suggestion = std::nullopt);
 
     // Hands on the findings still held: at the end of the file, or where the
     // check stops half-way. Throws what the sink threw.
@@ -80,7 +80,7 @@ private:
     void begin(std::string_view element, std::string_view value);
     // Ends the finding begun, whose message ends the texts.
     void end(
-        const FindingKind& kind, std::uint32_t line, const std::optional<std::string>& suggestion);
+        const FindingKind& kind, std::uint32_t line, std::optional<std::string_view> suggestion);
     // Gives the findings made so far to the holder, or to the thread when there
     // are enough of them.
     void handOn();

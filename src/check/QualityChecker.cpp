@@ -288,7 +288,7 @@ void QualityChecker::cig(const Node& node, std::size_t lotNumber)
                        "una lettera (X, Y, Z, o da A a U) e 9 caratteri esadecimali. Controllarlo "
                        "sul portale ANAC.";
         }
-        m_report.add(kinds::CigMalformed, node.line(), node.name(), written, std::move(message),
+        m_report.add(kinds::CigMalformed, node.line(), node.name(), written, message,
             onlyCigOneCharacterAway(cig));
         break;
     }
@@ -384,7 +384,7 @@ void QualityChecker::foreignCode(const Node& node)
                 + " è una partita IVA italiana che ha perso lo zero iniziale, come fa un foglio "
                   "di calcolo che la legge come un numero: indicarla in codiceFiscale come «"
                 + *whole + "».",
-            std::move(whole));
+            whole);
         return;
     }
     // A person's Italian code by its make-up, or IT and 11 digits, whose check fails:

@@ -139,7 +139,7 @@ const ElementDecl* SequenceWalker::next(
             message += ", dichiarato come namespace predefinito (xmlns=\"...\") su un elemento "
                        "che lo contiene: togliere quella dichiarazione.";
         }
-        report.add(kinds::WrongNamespace, child.line(), child.name(), "", std::move(message));
+        report.add(kinds::WrongNamespace, child.line(), child.name(), "", message);
         m_index = at;
         m_count = count + 1;
         m_lastName = m_particles[at].match(local)->name;
@@ -183,7 +183,7 @@ const ElementDecl* SequenceWalker::next(
         else
             message += " dopo " + quotedName(m_lastName) + ".";
     }
-    report.add(kinds::UnexpectedElement, child.line(), child.name(), "", std::move(message));
+    report.add(kinds::UnexpectedElement, child.line(), child.name(), "", message);
     return nullptr;
 }
 
@@ -209,7 +209,7 @@ void SequenceWalker::finish(std::uint32_t parentLine, FindingReport& report)
                 ? "."
                 : ", che va dopo " + quotedName(m_lastName) + ".";
         }
-        report.add(kinds::MissingElement, parentLine, particle.first.name, "", std::move(message));
+        report.add(kinds::MissingElement, parentLine, particle.first.name, "", message);
     }
 }
 

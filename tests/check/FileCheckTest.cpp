@@ -531,6 +531,9 @@ TEST(CheckFile, ItalianCodesMistypedAsForeignTextsEscapedTwiceAndTheReferenceYea
     // 10 digits that make a partita IVA with the zero a spreadsheet dropped, in either field.
     EXPECT_EQ(result.valuesOf("ESTERO-ITALIANO"), std::set<std::string>{"2720290598"});
     EXPECT_EQ(result.withCode("ESTERO-ITALIANO")[0].suggestion, "02720290598");
+    EXPECT_EQ(result.withCode("ESTERO-ITALIANO")[0].message,
+        "«2720290598» è una partita IVA italiana che ha perso lo zero iniziale, come fa un foglio "
+        "di calcolo che la legge come un numero: indicarla in codiceFiscale come «02720290598».");
     EXPECT_EQ(result.withCode("ESTERO-ITALIANO-ERRATO")[0].suggestion, "VVRBRN80M48B777H");
     bool toldInTheCodeField = false;
     for (const Finding& finding : result.findings)
