@@ -73,8 +73,9 @@ private:
         std::string texts;
     };
     // Findings handed to the thread at once: few enough to stay small, enough
-    // that the two threads seldom wait for each other.
-    static constexpr std::size_t BatchSize = 512;
+    // that the two threads seldom wait for each other, as waking a thread costs
+    // much on a virtual machine.
+    static constexpr std::size_t BatchSize = 2048;
 
     // Begins a finding in the batch: its message is then appended to the texts.
     void begin(std::string_view element, std::string_view value);

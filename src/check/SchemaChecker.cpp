@@ -422,9 +422,24 @@ void SchemaChecker::content(const Node& element, const TypeDef* type)
 void SchemaChecker::simpleValue(const Node& element, const TypeDef& type)
 {
     const std::string_view value = textOf(element, m_buffer);
-    if (auto problem = valueProblem(type, localName(element), value, m_model->version()))
-        m_report.add(*problem->kind, element.line(), element.name(), value,
-            std::move(problem->message), std::move(problem->suggestion));
+    const std::string_view name = localName(element);
+    const auto tell = [&](const ValueProblem& problem) {
+        m_report.add(*problem.kind, element.line(), element.name(), value, problem.message,
+            problem.suggestion);
+    };
+    for (const KnownProblem& known : m_knownProblems) {
+        if (known.type == &type && known.value == value && known.element == name) {
+            tell(known.problem);
+            return;
+        }
+    }
+    auto problem = valueProblem(type, name, value, m_model->version());
+    if (!problem)
+        return;
+    tell(*problem);
+    if (!type.enumeration.empty() && m_knownProblems.size() < KnownAtMost)
+        m_knownProblems.push_back(
+            {&type, std::string(name), std::string(value), std::move(*problem)});
 }
 
 } // namespace esiti::check

@@ -3,6 +3,7 @@
 #include "FindingReport.h"
 #include "FormatModel.h"
 #include "Node.h"
+#include "ValueRules.h"
 
 #include <deque>
 #include <optional>
@@ -69,7 +70,11 @@ class SchemaChecker {
 public:
     SchemaChecker(const format::Model& model, FindingReport& report, NamespaceScope& scope);
 
-    void setModel(const format::Model& model) { m_model = &model; }
+    void setModel(const format::Model& model)
+    {
+        m_model = &model;
+        m_knownProblems.clear(); // worked out for the other version
+    }
     const format::Model& model() const { return *m_model; }
 
     // An element and all it holds, declared with `declared`; nullptr holds it
@@ -97,6 +102,17 @@ private:
     NamespaceScope& m_scope;
     std::unordered_map<std::string, std::uint32_t> m_ids; // the index's dataset ids
     std::string m_buffer;
+    // The problems of values of types with an enumeration, worked out once: the
+    // same wrong label comes back lot after lot, and its message takes long to
+    // make. A few, so that looking them up stays cheap.
+    struct KnownProblem {
+        const format::TypeDef* type;
+        std::string element;
+        std::string value;
+        ValueProblem problem;
+    };
+    static constexpr std::size_t KnownAtMost = 32;
+    std::vector<KnownProblem> m_knownProblems;
 };
 
 } // namespace esiti::check

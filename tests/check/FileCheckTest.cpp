@@ -299,6 +299,19 @@ TEST(CheckFile, ALabelOfTheOtherVersionNamesTheRightOne)
     EXPECT_EQ(wrong[0].lot, 1u);
     EXPECT_EQ(wrong[0].cig, "1234567CE7");
 
+    // Wrong labels coming back in later lots each keep their own mend.
+    const std::string other = "04-PROCEDURA NEGOZIATA SENZA PREVIA PUBBLICAZIONE DEL BANDO";
+    const auto labelled
+        = [](const std::string& label) { return lot("1234567CE7", "", "", "1", "1", label); };
+    const auto mixed
+        = checked(dataset(labelled(other) + labelled("23-affidamento diretto") + labelled(other)))
+              .withCode("SCHEMA-PROCEDURA");
+    ASSERT_EQ(mixed.size(), 2u);
+    EXPECT_EQ(mixed[0].alsoInLots, (std::vector<std::size_t>{3}));
+    EXPECT_EQ(mixed[0].suggestion, "04-PROCEDURA NEGOZIATA SENZA PREVIA PUBBLICAZIONE");
+    EXPECT_EQ(mixed[1].lot, 2u);
+    EXPECT_EQ(mixed[1].suggestion, "23-AFFIDAMENTO DIRETTO");
+
     const Checked old10
         = checked(dataset(lot("1234567CE7", "", "", "1", "1", "23-AFFIDAMENTO DIRETTO"), "1.0"));
     ASSERT_EQ(old10.withCode("SCHEMA-PROCEDURA").size(), 1u);
