@@ -30,22 +30,6 @@ std::string repeatsText(const Finding& finding)
 
 } // namespace
 
-void FindingHolder::takeAll(std::vector<Finding>& batch)
-{
-    // A lot's schema findings come before its data's: they go on by line.
-    const auto byLine = [](const Finding& a, const Finding& b) { return a.line < b.line; };
-    for (auto run = batch.begin(); run != batch.end();) {
-        const std::size_t lot = run->lot;
-        const auto end = lot == 0 ? run + 1
-                                  : std::find_if(run, batch.end(),
-                                      [&](const Finding& finding) { return finding.lot != lot; });
-        if (!std::is_sorted(run, end, byLine))
-            std::stable_sort(run, end, byLine);
-        for (; run != end; ++run)
-            take(std::move(*run));
-    }
-}
-
 void FindingHolder::take(Finding&& finding)
 {
     if (finding.lot)

@@ -18,18 +18,16 @@ public:
     {
     }
 
-    // The next findings in file order, a lot's all together and in the order
-    // they were made: each lot's are taken in the order of their lines, each
-    // merged into the same finding of an earlier lot when there is one; those
-    // outside the lots go on as they are. What it does not keep stays in
-    // `batch`, to be cleared by the caller.
-    void takeAll(std::vector<Finding>& batch);
+    // The next finding in file order, a lot's all together and in the order of
+    // their lines: merged into the same finding of an earlier lot when there is
+    // one; those outside the lots go on as they are. A finding it keeps is moved
+    // from `finding`; one it merges or hands on is left there.
+    void take(Finding&& finding);
 
     // Hands on the findings still held.
     void flush();
 
 private:
-    void take(Finding&& finding);
     void hold(Finding&& finding);
     void handOn(Finding& finding);
 

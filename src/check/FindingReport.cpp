@@ -3,6 +3,7 @@
 #include "Amount.h"
 #include "XsdValues.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -101,7 +102,7 @@ private:
 
     void run()
     {
-        std::vector<Finding> findings;
+        Finding finding;
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_changed.wait(lock, [&] { return m_quit || !m_waiting.empty(); });
@@ -113,7 +114,7 @@ private:
             lock.unlock();
             std::exception_ptr failure;
             try {
-                tell(batch, m_holder, findings);
+                tell(batch, m_holder, finding);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -180,6 +181,7 @@ void FindingReport::begin(std::string_view element, std::string_view value)
 {
     std::string& texts = m_batch.texts;
     Made& made = m_batch.made.emplace_back();
+    made.start = texts.size();
     made.hasCig = m_cig.has_value();
     if (m_cig)
         texts += *m_cig;
@@ -234,35 +236,56 @@ void FindingReport::handOn()
         if (m_batch.made.size() >= BatchSize)
             m_batch = m_aside->send(std::move(m_batch));
     } else if (!m_asideAllowed) {
-        tell(m_batch, m_holder, m_findings);
+        tell(m_batch, m_holder, m_finding);
     }
 }
 
-void FindingReport::tell(Batch& batch, FindingHolder& holder, std::vector<Finding>& findings)
+void FindingReport::tell(Batch& batch, FindingHolder& holder, Finding& finding)
 {
-    findings.clear();
-    std::size_t begin = 0;
-    for (const Made& made : batch.made) {
-        const auto piece = [&](std::size_t i) {
-            const std::size_t from = i ? made.ends[i - 1] : begin;
-            return std::string_view(batch.texts).substr(from, made.ends[i] - from);
-        };
-        Finding& finding = findings.emplace_back();
-        finding.kind = made.kind;
-        finding.line = made.line;
-        finding.lot = made.lot;
-        if (made.hasCig)
-            finding.cig.emplace(piece(0));
-        finding.element = piece(1);
-        finding.value = piece(2);
-        finding.message = piece(3);
-        if (made.hasSuggestion)
-            finding.suggestion.emplace(piece(4));
-        begin = made.ends[4];
+    // A lot's schema findings come before its data's: they go on by line.
+    std::vector<Made>& made = batch.made;
+    const auto byLine = [](const Made& a, const Made& b) { return a.line < b.line; };
+    for (auto run = made.begin(); run != made.end();) {
+        const std::size_t lot = run->lot;
+        const auto end = lot == 0
+            ? run + 1
+            : std::find_if(run, made.end(), [&](const Made& next) { return next.lot != lot; });
+        if (!std::is_sorted(run, end, byLine))
+            std::stable_sort(run, end, byLine);
+        run = end;
     }
-    batch.made.clear();
-    batch.texts.clear();
-    holder.takeAll(findings);
+    const auto empty = [&] {
+        made.clear();
+        batch.texts.clear();
+    };
+    try {
+        for (const Made& one : made) {
+            const auto piece = [&](std::size_t i) {
+                const std::size_t from = i ? one.ends[i - 1] : one.start;
+                return std::string_view(batch.texts).substr(from, one.ends[i] - from);
+            };
+            finding.kind = one.kind;
+            finding.line = one.line;
+            finding.lot = one.lot;
+            if (one.hasCig)
+                finding.cig = piece(0);
+            else
+                finding.cig.reset();
+            finding.element = piece(1);
+            finding.value = piece(2);
+            finding.message = piece(3);
+            if (one.hasSuggestion)
+                finding.suggestion = piece(4);
+            else
+                finding.suggestion.reset();
+            finding.alsoInLots.clear();
+            holder.take(std::move(finding));
+        }
+    } catch (...) {
+        empty();
+        throw;
+    }
+    empty();
 }
 
 void FindingReport::flush()
@@ -273,7 +296,7 @@ void FindingReport::flush()
         m_batch = {};
         m_aside->drain();
     }
-    tell(m_batch, m_holder, m_findings);
+    tell(m_batch, m_holder, m_finding);
     m_holder.flush();
 }
 

@@ -63,6 +63,7 @@ private:
         const FindingKind* kind;
         std::uint32_t line;
         std::size_t lot;
+        std::size_t start; // where its texts begin
         // Where the cig, element, value, message and suggestion end in the texts.
         std::array<std::size_t, 5> ends;
         bool hasCig;
@@ -85,8 +86,9 @@ private:
     // Gives the findings made so far to the holder, or to the thread when there
     // are enough of them.
     void handOn();
-    // Tells the batch's findings through the holder, and empties it.
-    static void tell(Batch& batch, FindingHolder& holder, std::vector<Finding>& findings);
+    // Tells the batch's findings through the holder, each lot's in the order
+    // of their lines, made one at a time in `finding`; and empties the batch.
+    static void tell(Batch& batch, FindingHolder& holder, Finding& finding);
 
     FindingHolder m_holder;
     bool m_asideAllowed;
@@ -94,7 +96,7 @@ private:
     std::size_t m_lot = 0;
     std::optional<std::string> m_cig;
     Batch m_batch; // made and not yet given on, in the order made
-    std::vector<Finding> m_findings; // those of a batch told in line
+    Finding m_finding; // the one being told, when they are told in line
     bool m_schemaValid = true;
     std::size_t m_errors = 0;
     std::size_t m_warnings = 0;
