@@ -113,6 +113,7 @@ public:
         rootLevel(nullptr);
         m_progress.BeginLots(childCount);
         openContainer(data, Container::Data);
+        m_quality.beginLots(childCount);
     }
 
     void lot(std::size_t index, const Node& lot) override

@@ -54,7 +54,13 @@ public:
             m_facts.updated = trimBlanks(format::textOf(*updated));
     }
 
-    void beginData(const Node&, std::size_t) override { m_inIndex = false; }
+    void beginData(const Node&, std::size_t childCount) override
+    {
+        m_inIndex = false;
+        // Grown once: moving tens of thousands of CIGs at every doubling, into
+        // memory never touched before, showed in the check's time.
+        m_facts.cigs.reserve(m_facts.cigs.size() + childCount);
+    }
 
     void lot(std::size_t, const Node& lot) override
     {

@@ -186,6 +186,12 @@ void QualityChecker::escapedTwice(const Node& element)
     }
 }
 
+void QualityChecker::beginLots(std::size_t count)
+{
+    // Their CIGs' table grown once, not rehashed into fresh memory at every doubling.
+    m_cigs.reserve(m_cigs.size() + count);
+}
+
 void QualityChecker::indexedDataset(const Node& dataset)
 {
     ++m_summary.datasets;

@@ -19,6 +19,8 @@ public:
     QualityChecker(FindingReport& report, CheckSummary& summary);
 
     void metadata(const Node& metadata);
+    // The data element's children are to come: `count` of them, most of them lots.
+    void beginLots(std::size_t count);
     // A lot, numbered from 1 in the file.
     void lot(const Node& lot);
     // A dataset listed by an index.
