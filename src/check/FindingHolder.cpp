@@ -65,7 +65,18 @@ void FindingHolder::hold(Finding&& finding)
         if (m_slots[at].hash == tag && first.kind == finding.kind
             && first.element == finding.element && first.value == finding.value
             && first.message == finding.message) {
-            first.alsoInLots.push_back(finding.lot);
+            const std::size_t lastLot
+                = first.alsoInLots.empty() ? first.lot : first.alsoInLots.back();
+            if (lastLot != finding.lot) {
+                first.alsoInLots.push_back(finding.lot);
+                return;
+            }
+            // Made again in a lot it names already (a party both among the
+            // participants and the winners): told at its own line, as a lot is
+            // named once.
+            if (m_held.size() >= HeldAtMost)
+                flush();
+            m_held.push_back(std::move(finding));
             return;
         }
     }

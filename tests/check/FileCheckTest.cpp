@@ -363,6 +363,24 @@ TEST(CheckFile, CigsAreCheckedAndAFindingMadeInSeveralLotsIsGivenOnce)
     EXPECT_EQ(result.findings.back().cig, std::nullopt);
 }
 
+TEST(CheckFile, AFindingMadeTwiceInOneLotIsToldAtBothItsLines)
+{
+    // A party both among the participants and the winners, then in a later lot.
+    const std::string wrong = party("partecipante", "00987650321", "Alfa");
+    const std::string winner = party("aggiudicatario", "00987650321", "Alfa");
+    const Checked result
+        = checked(dataset(lot("1234567CE7", wrong, winner) + lot("1234568CE2", wrong)));
+    const auto told = result.withCode("PIVA-CONTROLLO");
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].lot, 1u);
+    EXPECT_EQ(told[0].alsoInLots, (std::vector<std::size_t>{2}));
+    EXPECT_TRUE(told[0].message.ends_with(" Ripetuto in 2 lotti: 1, 2.")) << told[0].message;
+    EXPECT_EQ(told[1].lot, 1u);
+    EXPECT_GT(told[1].line, told[0].line);
+    EXPECT_TRUE(told[1].alsoInLots.empty());
+    EXPECT_EQ(result.placesOf("PIVA-CONTROLLO"), 3u); // every place still counts
+}
+
 TEST(CheckFile, PartiesGroupingsAndWinners)
 {
     const std::string single = party("partecipante", "00435970587", "Alfa");

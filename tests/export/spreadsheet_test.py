@@ -266,7 +266,8 @@ class WorkbookOfAFileOfOurOwn(unittest.TestCase):
         expected = [[text(f["severity"]), text(f["code"]), number(f["line"]) if f["line"] else None,
                      number(f["lot"]) if f["lot"] else None, text(f["cig"]) if f["cig"] else None,
                      text(f["message"])] for f in findings]
-        self.assertEqual(len(expected), 17)  # the same finding in several lots comes once
+        # The same finding in several lots comes once; made twice in one lot, at both its lines.
+        self.assertEqual(len(expected), 19)
         self.assertEqual(self.sheet["Problemi"].data(), expected)
 
 
