@@ -37,9 +37,6 @@ std::string megabytes(std::uint64_t bytes)
 using format::Model;
 using format::Version;
 
-// A file over this size must be split and listed by an index.
-constexpr std::size_t SplitSize = 5 * 1024 * 1024;
-
 // Counts the bytes of the first reading.
 class CountingBytes : public ByteSource {
 public:
@@ -168,15 +165,13 @@ public:
         closeContainer();
         if (m_rootOk && m_rootWalker)
             m_rootWalker->finish(m_rootLine, m_report);
-        if (size > SplitSize)
+        if (size > format::DatasetSplitSize)
             m_report.add(kinds::Over5MB, 0, "", std::to_string(size),
                 "Il file è di " + italianNumber(size) + " byte (" + megabytes(size)
-                    + " MB): oltre 5 MB (" + italianNumber(SplitSize)
+                    + " MB): oltre 5 MB (" + italianNumber(format::DatasetSplitSize)
                     + " byte) va diviso in più file, elencati in un file indice.");
         m_report.flush();
-        m_summary.version = m_isIndex                     ? "indice"
-            : m_schema.model().version() == Version::V1_0 ? "1.0"
-                                                          : "1.1";
+        m_summary.version = m_isIndex ? Version::Index : m_schema.model().version();
         m_summary.schemaValid = m_report.schemaValid();
         m_summary.errors = m_report.errors();
         m_summary.warnings = m_report.warnings();
@@ -314,55 +309,6 @@ private:
     std::optional<check::SequenceWalker> m_containerWalker;
 };
 
-// Shows the document to the check, then to another visitor.
-class BothVisitors : public DocumentVisitor {
-public:
-    BothVisitors(DocumentVisitor& first, DocumentVisitor& second)
-        : m_first(first)
-        , m_second(second)
-    {
-    }
-    void root(const Node& root) override
-    {
-        m_first.root(root);
-        m_second.root(root);
-    }
-    void metadata(const Node& metadata) override
-    {
-        m_first.metadata(metadata);
-        m_second.metadata(metadata);
-    }
-    void beginData(const Node& data, std::size_t childCount) override
-    {
-        m_first.beginData(data, childCount);
-        m_second.beginData(data, childCount);
-    }
-    void lot(std::size_t index, const Node& lot) override
-    {
-        m_first.lot(index, lot);
-        m_second.lot(index, lot);
-    }
-    void otherRootChild(const Node& child) override
-    {
-        m_first.otherRootChild(child);
-        m_second.otherRootChild(child);
-    }
-    void otherContent(std::size_t index, const Node& node) override
-    {
-        m_first.otherContent(index, node);
-        m_second.otherContent(index, node);
-    }
-    void reading() override
-    {
-        m_first.reading();
-        m_second.reading();
-    }
-
-private:
-    DocumentVisitor& m_first;
-    DocumentVisitor& m_second;
-};
-
 CheckSummary check(ByteSource& bytes, const std::string& uri, FindingSink& sink,
     ReportProgress& progress, const CheckOptions& options, DocumentVisitor* alongside = nullptr)
 {
@@ -384,6 +330,7 @@ CheckSummary check(ByteSource& bytes, const std::string& uri, FindingSink& sink,
                                             : std::string_view(error.description())));
         CheckSummary summary;
         summary.errors = 1;
+        summary.notWellFormed = error.what();
         return summary;
     } catch (...) {
         checker.stop();
@@ -397,33 +344,10 @@ CheckSummary check(ByteSource& bytes, const std::string& uri, FindingSink& sink,
 } // namespace check
 
 CheckSummary checkFile(const std::string& path, FindingSink& sink, ReportProgress& progress,
-    const CheckOptions& options)
+    const CheckOptions& options, DocumentVisitor* alongside)
 {
     FileBytes bytes(path);
-    return check::check(bytes, fileUri(path), sink, progress, options);
-}
-
-CheckSummary checkFileWith(const std::string& path, DocumentVisitor& alongside, FindingSink& sink,
-    ReportProgress& progress, const CheckOptions& options)
-{
-    FileBytes bytes(path);
-    return check::check(bytes, fileUri(path), sink, progress, options, &alongside);
-}
-
-CheckSummary checkFileAlongside(const std::string& path, DocumentVisitor& alongside,
-    FindingSink& sink, ReportProgress& progress, const CheckOptions& options)
-{
-    FileBytes bytes(path);
-    check::CountingBytes counted(bytes);
-    check::FileChecker checker(sink, progress, options);
-    check::BothVisitors both(checker, alongside);
-    try {
-        streamDocument(counted, fileUri(path), both);
-    } catch (...) {
-        checker.stop();
-        throw;
-    }
-    return checker.finish(counted.total);
+    return check::check(bytes, fileUri(path), sink, progress, options, alongside);
 }
 
 CheckSummary checkBytes(std::string_view bytes, const std::string& uri, FindingSink& sink,

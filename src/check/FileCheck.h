@@ -31,26 +31,17 @@ struct CheckOptions {
 // ANAC's schema for its version, then the data. Each finding goes to `sink` as it
 // is made, in file order; the figures are returned. The file is read as the
 // report reads it, twice and one lot at a time, and `progress` is told the same.
-// A file that is not well-formed XML gives one finding, with the reader's
-// message, and a summary without a version. Throws Error "Unable to open file
-// "PATH"" when the file cannot be read, and passes on the progress sink's errors.
+// A reader given `alongside` is shown the same document, each call after the
+// check's, so that one reading of the file serves both. A file that is not
+// well-formed XML gives one finding, with the reader's message, and a summary
+// without a version that keeps the reader's error. Throws Error "Unable to open
+// file "PATH"" when the file cannot be read, and passes on the progress sink's
+// errors.
 CheckSummary checkFile(const std::string& path, FindingSink& sink, ReportProgress& progress,
-    const CheckOptions& options = {});
+    const CheckOptions& options = {}, DocumentVisitor* alongside = nullptr);
 
 // The same for a file's bytes already read; `uri` names the file in errors.
 CheckSummary checkBytes(std::string_view bytes, const std::string& uri, FindingSink& sink,
-    ReportProgress& progress, const CheckOptions& options = {});
-
-// The same check while `alongside` is shown the same document, each call after
-// the check's, so that one reading of the file serves both. A file that is not
-// well-formed throws the reader's NotWellFormedError instead.
-CheckSummary checkFileAlongside(const std::string& path, DocumentVisitor& alongside,
-    FindingSink& sink, ReportProgress& progress, const CheckOptions& options = {});
-
-// The same check as checkFile while `alongside` is shown the same document, each
-// call after the check's; a file that is not well-formed gives its finding as
-// checkFile does.
-CheckSummary checkFileWith(const std::string& path, DocumentVisitor& alongside, FindingSink& sink,
     ReportProgress& progress, const CheckOptions& options = {});
 
 // A sink that keeps every finding.

@@ -10,7 +10,6 @@
 #include "NodeText.h"
 #include "StreamingReader.h"
 #include "SystemReason.h"
-#include "Verdict.h"
 #include "XsdValues.h"
 
 #include <algorithm>
@@ -201,7 +200,7 @@ public:
             if (!dataset->readable || !dataset->isDataset())
                 continue;
             const std::string name = nameOf(dataset->path);
-            if (dataset->size > SplitSize)
+            if (dataset->size > format::DatasetSplitSize)
                 add(kinds::ListedDatasetOver5MB, index.path, listed->line, "linkDataset",
                     listed->link,
                     "Il dataset " + check::quoted(name) + " è di " + italianNumber(dataset->size)
@@ -250,8 +249,6 @@ public:
         }
     }
 
-    static constexpr std::uint64_t SplitSize = 5 * 1024 * 1024;
-
 private:
     PublicationResult& m_result;
 };
@@ -265,7 +262,7 @@ void total(PublicationResult& result)
         totals.errors += summary.errors;
         totals.warnings += summary.warnings;
         totals.notes += summary.notes;
-        if (!file.readable || summary.version.empty())
+        if (!file.readable || !summary.version)
             ++result.unreadable;
         if (!summary.schemaValid)
             ++result.rejected;
@@ -286,30 +283,24 @@ void total(PublicationResult& result)
         for (const auto& [label, lots] : summary.procedures)
             totals.procedures[label] += lots;
     }
-    for (const PublicationFinding& told : result.findings) {
-        switch (told.finding.severity()) {
-        case Severity::Errore:
-            ++totals.errors;
-            break;
-        case Severity::Avviso:
-            ++totals.warnings;
-            break;
-        case Severity::Nota:
-            ++totals.notes;
-            break;
-        }
-    }
+    for (const PublicationFinding& told : result.findings)
+        totals.count(told.finding.severity());
 }
 
 } // namespace
 
 FileFacts checkFileFacts(const std::string& path, FindingSink& sink, ReportProgress& progress,
-    const CheckOptions& options)
+    const CheckOptions& options, DocumentVisitor* alongside)
 {
     FileFacts facts;
     facts.path = path;
     FactsGatherer gatherer(facts);
-    facts.summary = checkFileWith(path, gatherer, sink, progress, options);
+    if (alongside) {
+        BothVisitors both(gatherer, *alongside);
+        facts.summary = checkFile(path, sink, progress, options, &both);
+    } else {
+        facts.summary = checkFile(path, sink, progress, options, &gatherer);
+    }
     std::error_code error;
     facts.size = fs::file_size(fileSystemPath(path), error);
     if (error)
@@ -518,37 +509,6 @@ PublicationResult checkPublication(const std::vector<std::string>& inputs,
         });
     total(result);
     return result;
-}
-
-std::array<std::string, 2> publicationVerdict(const PublicationResult& result)
-{
-    const std::size_t files = result.files.size();
-    const std::string of = " file su " + italianNumber(files);
-    std::string schema;
-    if (files == 0)
-        schema = "Non c'è nessun file .xml da verificare.";
-    else if (result.unreadable > 0)
-        schema = italianNumber(result.unreadable) + of
-            + (result.unreadable == 1
-                    ? " non si apre o non è XML ben formato: ANAC non lo caricherà."
-                    : " non si aprono o non sono XML ben formato: ANAC non li caricherà.");
-    else if (result.rejected > 0)
-        schema = "Lo schema ANAC rifiuta " + italianNumber(result.rejected) + of
-            + (result.rejected == 1 ? ": ANAC non lo caricherà." : ": ANAC non li caricherà.");
-    else
-        schema = files == 1 ? "Lo schema ANAC accetta il file: ANAC può caricarlo."
-                            : "Lo schema ANAC accetta tutti i " + italianNumber(files)
-                + " file: ANAC può caricarli.";
-    // The faults as for one file, told of the files.
-    std::string faults = verdictLines(result.totals)[1];
-    for (const auto& [one, many] :
-        {std::pair<std::string_view, std::string_view>{"pubblicarlo", "pubblicarli"},
-            {"il file si può pubblicare", "i file si possono pubblicare"}}) {
-        const std::size_t at = faults.find(one);
-        if (at != std::string::npos && files != 1)
-            faults.replace(at, one.size(), many);
-    }
-    return {schema, faults};
 }
 
 } // namespace esiti

@@ -49,14 +49,14 @@ struct FileFacts {
     std::vector<LotCig> cigs; // each lot's CIG but the "no CIG" 0000000000
     std::vector<ListedDataset> listed; // an index's datasets, in its order
 
-    bool isIndex() const { return summary.version == "indice"; }
-    bool isDataset() const { return summary.version == "1.0" || summary.version == "1.1"; }
+    bool isIndex() const { return summary.isIndex(); }
+    bool isDataset() const { return summary.isDataset(); }
 };
 
 // Checks the file as checkFile does, findings to `sink`, and gathers its facts.
 // Throws as checkFile.
 FileFacts checkFileFacts(const std::string& path, FindingSink& sink, ReportProgress& progress,
-    const CheckOptions& options = {});
+    const CheckOptions& options = {}, DocumentVisitor* alongside = nullptr);
 
 // The finding of a file the system would not open, with its reason.
 Finding unreadableFinding(const std::string& reason);
@@ -116,10 +116,5 @@ using CheckRound = std::function<std::vector<FileFacts>(const std::vector<std::s
 // checks across files. Throws Error for a folder that cannot be read.
 PublicationResult checkPublication(const std::vector<std::string>& inputs,
     const std::string& datasetsFolder, const CheckRound& round);
-
-// The verdict over a publication's files in two plain Italian lines, as
-// verdictLines tells one file's: whether ANAC's schema takes every file, then how
-// many faults must be mended before publishing, over the files and across them.
-std::array<std::string, 2> publicationVerdict(const PublicationResult& result);
 
 } // namespace esiti

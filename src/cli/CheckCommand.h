@@ -20,12 +20,10 @@ struct CheckCommand {
     CheckOptions options;
 };
 
-// Checks each file (a folder's files, an index's datasets with it) and writes
-// its findings and summary to `out`, in the order of the files whatever order
-// they were checked in; the reading errors of a file that cannot be read go to
-// `err`, and the others are still checked. A publication (an index or a folder)
-// ends with the findings across its files and its summary. Returns 0 when no
-// file has an error and nothing across them is one, else 1.
+// Runs the check with the outputs the command asks for: lines or JSON on `out`,
+// the page, and the errors of files that cannot be read on `err` (the others
+// are still checked). Returns 0 when no file has an error and nothing across
+// them is one, else 1.
 int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err, bool showProgress);
 
 } // namespace esiti

@@ -10,6 +10,7 @@
 #include "SpreadsheetExport.h"
 #include "StylesheetView.h"
 #include "TerminalProgress.h"
+#include "WorkbookOutput.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -14,6 +15,10 @@
 namespace esiti::format {
 
 enum class Version { V1_0, V1_1, Index };
+
+// A dataset over this size must be split and its files listed by an index:
+// ANAC takes none larger.
+constexpr std::uint64_t DatasetSplitSize = 5 * 1024 * 1024;
 
 constexpr std::string_view DatasetNamespace = "legge190_1_0";
 constexpr std::string_view XsdNamespace = "http://www.w3.org/2001/XMLSchema";

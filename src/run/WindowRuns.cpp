@@ -3,21 +3,19 @@
 #include "AtomicFile.h"
 #include "Banner.h"
 #include "BrowserLauncher.h"
-#include "CheckPage.h"
+#include "CheckRun.h"
 #include "Error.h"
-#include "FileCheck.h"
 #include "FileSystem.h"
-#include "NotWellFormedError.h"
-#include "Publication.h"
-#include "PublicationPage.h"
-#include "SpreadsheetExport.h"
+#include "PageOutput.h"
 #include "TemporaryFolder.h"
 #include "Verdict.h"
+#include "WorkbookOutput.h"
 
 #include <climits>
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <ostream>
 
 namespace esiti {
 
@@ -42,12 +40,26 @@ private:
     bool& m_flag;
 };
 
-// "Verifica completata." and the verdict's two lines.
-std::string checkCompleted(const CheckSummary& summary)
-{
-    const auto [schema, faults] = verdictLines(summary);
-    return "Verifica completata.\n\n" + schema + "\n" + faults;
-}
+// The end of a check told in a box: the verdict, once the bar is gone.
+class CompletionBox : public CheckOutput {
+public:
+    explicit CompletionBox(RunWindow& window)
+        : m_window(window)
+    {
+    }
+    std::unique_ptr<FileOutput> file(const std::string&, std::ostream&, std::ostream&) override
+    {
+        return nullptr;
+    }
+    void finish(const PublicationResult& result, std::ostream&) override
+    {
+        m_window.hideProgress();
+        m_window.inform(checkCompleted(result));
+    }
+
+private:
+    RunWindow& m_window;
+};
 
 } // namespace
 
@@ -164,65 +176,22 @@ void WindowRuns::checkXml(const std::string& path)
     const RunningFlag running(m_running);
     m_memo1.clear();
 
-    // The same reading writes the file's workbook, which the page links.
-    RunProgress progress(*this);
-    CheckPageFindings findings;
-    CheckSummary summary;
-    std::string workbook = "esitiX.xlsx";
-    try {
-        ReplacingFile file(temporaryFolder() + workbook);
-        summary = writeWorkbook(path, file, progress, {}, &findings);
-        file.commit();
-    } catch (const NotWellFormedError&) {
-        // Such a file has no workbook; its page tells the reader's error.
-        workbook.clear();
-        findings = CheckPageFindings();
-        summary = checkFile(path, findings, progress);
-    }
-    if (summary.version == "indice") {
-        checkPublicationOf(path, progress);
-        return;
-    }
-    m_window.hideProgress();
-
-    m_window.inform(checkCompleted(summary));
-
-    const std::string pagePath = temporaryFolder() + "esitiX-verifica.html";
-    writeFileAtomically(pagePath, checkPage(path, summary, findings, workbook));
-    showInBrowser(pagePath);
-}
-
-// An index is checked with the datasets beside it that it lists, one file after
-// the other on the bar, and its page is the publication's.
-void WindowRuns::checkPublicationOf(const std::string& path, ReportProgress& progress)
-{
-    std::vector<std::optional<CheckPageFindings>> pages;
-    const PublicationResult result
-        = checkPublication({path}, {}, [&](const std::vector<std::string>& files) {
-              std::vector<FileFacts> facts;
-              for (const std::string& file : files) {
-                  CheckPageFindings page;
-                  try {
-                      facts.push_back(checkFileFacts(file, page, progress));
-                  } catch (const Error& error) {
-                      // A dataset that cannot be read is a finding of the publication.
-                      if (error.reason().empty())
-                          throw;
-                      facts.push_back(unreadableFacts(file));
-                      page.add(unreadableFinding(error.reason()));
-                  }
-                  pages.push_back(std::move(page));
-              }
-              return facts;
-          });
-    m_window.hideProgress();
-
-    const auto [schema, faults] = publicationVerdict(result);
-    m_window.inform("Verifica completata.\n\n" + schema + "\n" + faults);
-
-    const std::string pagePath = temporaryFolder() + "esitiX-verifica.html";
-    writeFileAtomically(pagePath, publicationPage(result, pages));
-    showInBrowser(pagePath);
+    // One file at a time, each on the bar; the chosen file's workbook comes from
+    // the same reading, and the page links it. The page is written once the
+    // completion has been confirmed.
+    const std::string folder = temporaryFolder();
+    WorkbookOutput workbook(folder + "esitiX.xlsx", path);
+    CompletionBox completion(m_window);
+    PageOutput page(folder + "esitiX-verifica.html", &workbook);
+    CheckOutput* const outputs[] = {&workbook, &completion, &page};
+    CheckRequest request;
+    request.inputs = {path};
+    request.threads = 1;
+    request.progress = [this] { return std::make_unique<RunProgress>(*this); };
+    request.inputErrorsEndTheRun = true;
+    std::ostream noLines(nullptr);
+    runCheck(request, outputs, noLines, noLines);
+    showInBrowser(page.path());
 }
 
 void WindowRuns::ViewXmlWithStylesheet(ViewMode mode, const std::string& path)

@@ -36,11 +36,12 @@ public:
     // the browser. Throws on failure. Does nothing while a run is under way.
     void ViewEsitiHtml(const std::string& path);
 
-    // The check command (Check XML): checks the file, with the same progress,
-    // announces "Verifica completata." with the verdict, writes the check page
-    // "esitiX-verifica.html" with the file's workbook "esitiX.xlsx" beside it and
-    // linked from it, and shows the page. An index is checked with the datasets
-    // it lists that lie beside it, and the page is that of the whole publication.
+    // The check command (Check XML): checks the file as the command line's
+    // check does, with the same progress, writes the check page
+    // "esitiX-verifica.html" with a dataset's workbook "esitiX.xlsx" beside it and
+    // linked from it, announces "Verifica completata." with the verdict, and
+    // shows the page. An index is checked with the datasets it lists that lie
+    // beside it, each read once, and the page is that of the whole publication.
     // Throws on failure. Does nothing while a run is under way.
     void checkXml(const std::string& path);
 
@@ -66,7 +67,6 @@ public:
 private:
     friend class RunProgress;
     void answerUser();
-    void checkPublicationOf(const std::string& path, ReportProgress& progress);
     void showInBrowser(const std::string& path);
 
     RunWindow& m_window;

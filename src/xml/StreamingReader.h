@@ -37,6 +37,55 @@ public:
     virtual void reading() {}
 };
 
+// Shows the document to one visitor, then to another: one reading serves both.
+class BothVisitors : public DocumentVisitor {
+public:
+    BothVisitors(DocumentVisitor& first, DocumentVisitor& second)
+        : m_first(first)
+        , m_second(second)
+    {
+    }
+    void root(const Node& root) override
+    {
+        m_first.root(root);
+        m_second.root(root);
+    }
+    void metadata(const Node& metadata) override
+    {
+        m_first.metadata(metadata);
+        m_second.metadata(metadata);
+    }
+    void beginData(const Node& data, std::size_t childCount) override
+    {
+        m_first.beginData(data, childCount);
+        m_second.beginData(data, childCount);
+    }
+    void lot(std::size_t index, const Node& lot) override
+    {
+        m_first.lot(index, lot);
+        m_second.lot(index, lot);
+    }
+    void otherRootChild(const Node& child) override
+    {
+        m_first.otherRootChild(child);
+        m_second.otherRootChild(child);
+    }
+    void otherContent(std::size_t index, const Node& node) override
+    {
+        m_first.otherContent(index, node);
+        m_second.otherContent(index, node);
+    }
+    void reading() override
+    {
+        m_first.reading();
+        m_second.reading();
+    }
+
+private:
+    DocumentVisitor& m_first;
+    DocumentVisitor& m_second;
+};
+
 // Reads the document in `bytes` and shows the visitor its root and the root's
 // children as a whole tree of Nodes would hold them, without ever holding the
 // whole tree: a first pass checks the whole text and counts each "data" element's

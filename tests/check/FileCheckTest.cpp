@@ -83,7 +83,7 @@ TEST(CheckRealFiles, Sito2022)
 {
     REQUIRE_REAL_FILES();
     const Checked sito = checkedRealFile("sito-2022.xml");
-    EXPECT_EQ(sito.summary.version, "1.1");
+    EXPECT_EQ(versionName(sito.summary), "1.1");
     EXPECT_TRUE(sito.summary.schemaValid);
     EXPECT_EQ(sito.summary.lots, 1220u);
     EXPECT_EQ(sito.summary.awarded.decimalText(), "13215132.51");
@@ -131,7 +131,7 @@ TEST(CheckRealFiles, Terracina2013)
 {
     REQUIRE_REAL_FILES();
     const Checked terracina = checkedRealFile("terracina-2013.xml");
-    EXPECT_EQ(terracina.summary.version, "1.0");
+    EXPECT_EQ(versionName(terracina.summary), "1.0");
     EXPECT_FALSE(terracina.summary.schemaValid);
     const auto label = terracina.withCode("SCHEMA-PROCEDURA");
     ASSERT_EQ(label.size(), 1u);
@@ -178,12 +178,12 @@ TEST(CheckRealFiles, OpenAvcp2014AndTheOthers)
 
     // The year 2017 and the new spelling: 1.1, chosen by the spelling.
     const Checked bra = checkedRealFile("bra-erroretag.xml");
-    EXPECT_EQ(bra.summary.version, "1.1");
+    EXPECT_EQ(versionName(bra.summary), "1.1");
     EXPECT_TRUE(bra.summary.schemaValid);
     for (const std::string index :
         {"milano-index-2015.xml", "unibo-index-2015.xml", "lavoro-index.xml"}) {
         const Checked checkedIndex = checkedRealFile(index);
-        EXPECT_EQ(checkedIndex.summary.version, "indice") << index;
+        EXPECT_EQ(versionName(checkedIndex.summary), "indice") << index;
         EXPECT_TRUE(checkedIndex.summary.schemaValid) << index;
     }
     EXPECT_EQ(checkedRealFile("unibo-index-2015.xml").summary.datasets, 41u);
@@ -229,7 +229,7 @@ TEST(CheckFile, AFileThatIsNotWellFormedGivesTheReadersMessage)
 {
     const Checked broken
         = checked("<legge190:pubblicazione xmlns:legge190=\"legge190_1_0\">\n<data>");
-    EXPECT_EQ(broken.summary.version, "");
+    EXPECT_EQ(versionName(broken.summary), "");
     EXPECT_FALSE(broken.summary.schemaValid);
     ASSERT_EQ(broken.findings.size(), 1u);
     EXPECT_EQ(broken.findings[0].code(), "XML-NON-BEN-FORMATO");
@@ -322,7 +322,7 @@ TEST(CheckFile, ALabelOfTheOtherVersionNamesTheRightOne)
     const Checked forced
         = checked(dataset(lot("1234567CE7", "", "", "1", "1", "23-AFFIDAMENTO DIRETTO"), "1.0"),
             SchemaChoice::Version11);
-    EXPECT_EQ(forced.summary.version, "1.1");
+    EXPECT_EQ(versionName(forced.summary), "1.1");
     EXPECT_TRUE(forced.withCode("SCHEMA-PROCEDURA").empty());
     EXPECT_EQ(forced.withCode("SCHEMA-ELEMENTO-INATTESO").size(), 1u); // dataPubbicazioneDataset
 }

@@ -4,7 +4,7 @@
 //   esiti-export-probe INPUT.xml OUTPUT.xlsx ROWS_PER_SHEET [LOCALE]
 #include "AtomicFile.h"
 #include "Error.h"
-#include "SpreadsheetExport.h"
+#include "WorkbookOutput.h"
 
 #include <clocale>
 #include <iostream>

@@ -66,7 +66,7 @@ void checkJson(const std::string& output, const std::vector<Finding>& findings,
         finding("The JSON output is not one line:\n" + output, input);
     const std::string json = output.substr(0, end + 1);
     const std::string rest = output.substr(end + 1);
-    if (summary.version == "indice") {
+    if (summary.isIndex()) {
         const auto publication = test::parseJson(rest);
         if (rest.find('\n') != rest.size() - 1 || !publication
             || !publication->member("publication"))
@@ -91,7 +91,7 @@ void checkJson(const std::string& output, const std::vector<Finding>& findings,
     }
     const test::JsonValue* version = object->member("version");
     const test::JsonValue* valid = object->member("schemaValid");
-    if (!version || version->text != summary.version || !valid
+    if (!version || version->text != versionName(summary) || !valid
         || valid->boolean != summary.schemaValid)
         finding("The JSON output's version or verdict is not the check's:\n" + json, input);
 }
@@ -124,17 +124,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CheckSummary summary = checkBytes(bytes, "file:///fuzz.xml", findings, progress);
 
     std::string error;
-    if (summary.version.empty()) {
+    if (!summary.version) {
         if (fuzz::wellFormed(bytes))
             fuzz::finding("The check cannot read a file libxml2 reads", bytes);
     } else {
         const std::optional<bool> verdict
-            = fuzz::schemaVerdict(test::anacSchema(summary.version), bytes);
+            = fuzz::schemaVerdict(test::anacSchema(std::string(versionName(summary))), bytes);
         if (!verdict)
             fuzz::finding("The check reads a file libxml2 cannot", bytes);
         if (*verdict != summary.schemaValid)
-            fuzz::finding(std::string("ANAC's schema ") + summary.version + " by libxml2 "
-                    + (*verdict ? "takes" : "refuses") + " a file the check "
+            fuzz::finding(std::string("ANAC's schema ") + std::string(versionName(summary))
+                    + " by libxml2 " + (*verdict ? "takes" : "refuses") + " a file the check "
                     + (summary.schemaValid ? "takes" : "refuses"),
                 bytes);
     }

@@ -17,6 +17,7 @@
 #include "SpreadsheetExport.h"
 #include "TestFiles.h"
 #include "Utf16.h"
+#include "WorkbookOutput.h"
 #include "ZipArchive.h"
 
 #include <charconv>

@@ -2,6 +2,7 @@
 
 #include "Amount.h"
 #include "HtmlEscape.h"
+#include "Verdict.h"
 
 namespace esiti {
 
@@ -23,14 +24,14 @@ std::string kindOf(const FileFacts& file)
 {
     if (!file.readable)
         return "non leggibile";
-    if (file.summary.version.empty())
+    if (!file.summary.version)
         return "non XML";
     return file.isIndex() ? "indice" : "dataset";
 }
 
 std::string schemaVerdict(const FileFacts& file)
 {
-    if (!file.readable || file.summary.version.empty())
+    if (!file.readable || !file.summary.version)
         return "non letto";
     return file.summary.schemaValid ? "accetta" : "rifiuta";
 }
@@ -76,8 +77,9 @@ std::string publicationPage(
             + (section ? "<a href=\"#f" + std::to_string(i + 1) + "\">" + EscapeHtml(file.path)
                         + "</a>"
                        : EscapeHtml(file.path))
-            + "</td><td>" + kindOf(file) + "</td><td>" + EscapeHtml(summary.version) + "</td><td>"
-            + EscapeHtml(file.year) + "</td><td>" + schemaVerdict(file) + "</td>"
+            + "</td><td>" + kindOf(file) + "</td><td>"
+            + (summary.version ? std::string(versionName(*summary.version)) : std::string())
+            + "</td><td>" + EscapeHtml(file.year) + "</td><td>" + schemaVerdict(file) + "</td>"
             + numberCell(italianNumber(summary.errors))
             + numberCell(italianNumber(summary.warnings));
         if (file.isDataset())

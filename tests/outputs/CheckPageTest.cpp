@@ -42,7 +42,7 @@ TEST(CheckPage, GroupsErrorsFirstAndFoldsLongGroups)
         repeated.alsoInLots.push_back(lot);
     findings.add(repeated);
     CheckSummary summary;
-    summary.version = "1.1";
+    summary.version = format::Version::V1_1;
     summary.schemaValid = true;
     summary.errors = 1000;
     summary.warnings = 1;
@@ -121,7 +121,7 @@ TEST(CheckPage, LinksTheWorkbookBesideItWhenThereIsOne)
 {
     CheckPageFindings findings;
     CheckSummary summary;
-    summary.version = "1.1";
+    summary.version = format::Version::V1_1;
     summary.schemaValid = true;
     EXPECT_EQ(checkPage("a.xml", summary, findings).find("<a href"), std::string::npos);
     const std::string page = checkPage("a.xml", summary, findings, "esitiX.xlsx");

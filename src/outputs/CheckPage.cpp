@@ -3,17 +3,13 @@
 #include "Amount.h"
 #include "HtmlEscape.h"
 #include "Verdict.h"
+#include "Wording.h"
 
 #include <algorithm>
 
 namespace esiti {
 
 namespace {
-
-std::string counted(std::size_t count, const char* one, const char* many)
-{
-    return italianNumber(count) + " " + (count == 1 ? one : many);
-}
 
 // Right-to-left and other direction controls shown by their code points, so that
 // none turns the text around it.
@@ -200,7 +196,7 @@ std::string checkPageFile(const std::string& fileName, const CheckSummary& summa
 {
     const std::string h = 'h' + std::to_string(level);
     const std::string h2 = 'h' + std::to_string(level + 1);
-    const bool index = summary.version == "indice";
+    const bool index = summary.isIndex();
     const auto [schema, faults] = verdictLines(summary);
     const char* tone = !summary.schemaValid ? "non-valido" : summary.errors > 0 ? "dati" : "valido";
     std::string page = std::string("<p class=\"verdict ") + tone + "\">" + EscapeHtml(schema)
@@ -213,9 +209,9 @@ std::string checkPageFile(const std::string& fileName, const CheckSummary& summa
             + "\">Apri nel foglio di calcolo i lotti, i soggetti e le segnalazioni ("
             + EscapeHtml(workbook) + ")</a></p>\n";
 
-    if (!summary.version.empty()) {
+    if (summary.version) {
         page += "<" + h + ">Riepilogo</" + h + ">\n<table class=\"figures\">\n";
-        addFigure(page, "Versione del formato", index ? "indice" : summary.version);
+        addFigure(page, "Versione del formato", std::string(versionName(*summary.version)));
         if (index) {
             addFigure(page, "Dataset elencati", italianNumber(summary.datasets));
         } else {

@@ -1,0 +1,37 @@
+#include "ErrorLines.h"
+
+#include <ostream>
+
+namespace esiti {
+
+namespace {
+
+class FileErrors : public FileOutput {
+public:
+    FileErrors(std::ostream& out, std::ostream& err)
+        : m_out(out)
+        , m_err(err)
+    {
+    }
+
+    void failed(const FileFacts&, const Error& error, const Finding*) override
+    {
+        // What was told of the file comes first, where both go to one console.
+        m_out.flush();
+        m_err << "esiti-report: " << withReason(error) << '\n';
+    }
+
+private:
+    std::ostream& m_out;
+    std::ostream& m_err;
+};
+
+} // namespace
+
+std::unique_ptr<FileOutput> ErrorLines::file(
+    const std::string&, std::ostream& out, std::ostream& err)
+{
+    return std::make_unique<FileErrors>(out, err);
+}
+
+} // namespace esiti

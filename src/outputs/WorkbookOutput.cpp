@@ -1,0 +1,219 @@
+#include "WorkbookOutput.h"
+
+#include "AtomicFile.h"
+#include "FileSystem.h"
+#include "TableReader.h"
+
+#include <array>
+#include <charconv>
+
+#ifndef _WIN32
+#include <locale.h>
+#endif
+
+namespace esiti {
+
+namespace {
+
+// libxlsxwriter prints numbers with the C library, which follows the program's
+// locale: under one with a decimal comma (Qt sets the user's on Unix) the
+// workbook would hold numbers no spreadsheet reads. While it lives, this
+// thread's numbers are the C locale's.
+class ClassicNumbers {
+public:
+#ifdef _WIN32
+    ClassicNumbers() = default;
+#else
+    ClassicNumbers()
+        : m_classic(newlocale(LC_NUMERIC_MASK, "C", duplocale(uselocale(nullptr))))
+        , m_previous(m_classic ? uselocale(m_classic) : nullptr)
+    {
+    }
+    ClassicNumbers(const ClassicNumbers&) = delete;
+    ClassicNumbers& operator=(const ClassicNumbers&) = delete;
+    ~ClassicNumbers()
+    {
+        if (m_classic) {
+            uselocale(m_previous);
+            freelocale(m_classic);
+        }
+    }
+
+private:
+    locale_t m_classic;
+    locale_t m_previous;
+#endif
+};
+
+// Findings as rows of the Problemi sheet.
+class ProblemRows : public FindingSink {
+public:
+    explicit ProblemRows(TableSink& sheet)
+        : m_sheet(sheet)
+    {
+    }
+
+    void add(const Finding& finding) override
+    {
+        const std::array cells{
+            textCell(severityName(finding.severity())),
+            textCell(finding.code()),
+            finding.line ? numberCell(finding.line) : Cell{},
+            finding.lot ? numberCell(static_cast<double>(finding.lot)) : Cell{},
+            finding.cig ? textCell(*finding.cig) : Cell{},
+            textCell(finding.message),
+        };
+        m_sheet.row(cells);
+    }
+
+private:
+    TableSink& m_sheet;
+};
+
+// The file's name without its folders, to head the printed pages.
+std::string_view fileNameOf(std::string_view path)
+{
+#ifdef _WIN32
+    const std::size_t folderEnd = path.find_last_of("/\\:");
+#else
+    const std::size_t folderEnd = path.rfind('/');
+#endif
+    return folderEnd == std::string_view::npos ? path : path.substr(folderEnd + 1);
+}
+
+Cell totalCell(const AmountTotal& total)
+{
+    const std::string digits = total.decimalText();
+    Cell cell;
+    cell.kind = CellKind::Amount;
+    std::from_chars(digits.data(), digits.data() + digits.size(), cell.number);
+    return cell;
+}
+
+Cell countCell(std::size_t count)
+{
+    return numberCell(static_cast<double>(count));
+}
+
+void summaryRows(TableSink& sheet, const TableReader& reader, const CheckSummary& check)
+{
+    auto row = [&](std::string_view section, std::string_view item, const Cell& value) {
+        const std::array cells{textCell(section), textCell(item), value};
+        sheet.row(cells);
+    };
+    for (const MetadataItem& item : reader.metadataItems())
+        row("Metadati", item.label,
+            item.isDate ? dateCell(item.text, item.line) : textCell(item.text, item.line));
+    const ExportTotals& totals = reader.totals();
+    row("Totali", "Lotti", countCell(totals.lots));
+    row("Totali", "Partecipanti (righe del foglio Soggetti)", countCell(totals.participants));
+    row("Totali", "Aggiudicatari (righe del foglio Soggetti)", countCell(totals.winners));
+    row("Totali", "Importo di aggiudicazione (somma degli importi validi)",
+        totalCell(totals.awarded));
+    row("Totali", "Importo delle somme liquidate (somma degli importi validi)",
+        totalCell(totals.paid));
+    for (const auto& [label, lots] : totals.procedures)
+        row("Procedure", label.empty() ? "(scelta del contraente vuota)" : label, countCell(lots));
+    row("Verifica", "Versione del formato",
+        textCell(check.version ? versionName(*check.version) : std::string_view()));
+    row("Verifica", "Valido per lo schema ANAC", textCell(check.schemaValid ? "sì" : "no"));
+    row("Verifica", "Errori", countCell(check.errors));
+    row("Verifica", "Avvisi", countCell(check.warnings));
+    row("Verifica", "Note", countCell(check.notes));
+}
+
+// A workbook being written as its file is read: the tables ride along the
+// check's reading, its findings are the Problemi rows.
+class WorkbookWriter : public FindingSink {
+public:
+    WorkbookWriter(const std::string& input, ReplacingFile& output, std::size_t rowsPerSheet)
+        : m_book(output.newPathForCLibrary(), output.path(), rowsPerSheet, fileNameOf(input))
+        , m_lots(m_book.addSheet(lotTable))
+        , m_parties(m_book.addSheet(partyTable))
+        , m_summary(m_book.addSheet(summaryTable))
+        , m_problems(m_book.addSheet(findingTable))
+        , m_findings(m_problems)
+        , m_cutTexts(m_problems)
+        , m_reader(&m_lots, &m_parties, m_shownByTheCheck)
+    {
+        m_book.reportCutsTo(m_cutTexts);
+    }
+
+    void add(const Finding& finding) override { m_findings.add(finding); }
+    DocumentVisitor& reader() { return m_reader; }
+
+    void save(const CheckSummary& check)
+    {
+        summaryRows(m_summary, m_reader, check);
+        m_book.save();
+    }
+
+private:
+    [[no_unique_address]] ClassicNumbers m_classicNumbers;
+    XlsxWorkbook m_book;
+    XlsxSheet& m_lots;
+    XlsxSheet& m_parties;
+    XlsxSheet& m_summary;
+    XlsxSheet& m_problems;
+    ProblemRows m_findings;
+    ProblemRows m_cutTexts;
+    // The check tells the progress; the tables read along.
+    NoProgress m_shownByTheCheck;
+    TableReader m_reader;
+};
+
+} // namespace
+
+CheckSummary writeWorkbook(const std::string& input, ReplacingFile& output,
+    ReportProgress& progress, const WorkbookOptions& options)
+{
+    WorkbookWriter writer(input, output, options.rowsPerSheet);
+    const CheckSummary check = checkFile(input, writer, progress, options.check, &writer.reader());
+    if (!check.version)
+        throw Error(check.notWellFormed);
+    writer.save(check);
+    return check;
+}
+
+class FileWorkbook : public FileOutput {
+public:
+    FileWorkbook(WorkbookOutput& output, const std::string& input)
+        : m_output(output)
+        , m_file(output.m_path)
+        , m_writer(input, m_file, XlsxWorkbook::MaxRows)
+    {
+    }
+
+    void add(const Finding& finding) override { m_writer.add(finding); }
+    DocumentVisitor* alongside() override { return &m_writer.reader(); }
+
+    void checked(const FileFacts& facts) override
+    {
+        if (!facts.isDataset())
+            return;
+        m_writer.save(facts.summary);
+        m_file.commit();
+        m_output.m_written = true;
+    }
+
+private:
+    WorkbookOutput& m_output;
+    ReplacingFile m_file;
+    WorkbookWriter m_writer;
+};
+
+std::unique_ptr<FileOutput> WorkbookOutput::file(
+    const std::string& path, std::ostream&, std::ostream&)
+{
+    if (m_begun || path != m_input)
+        return nullptr;
+    m_begun = true;
+    return std::make_unique<FileWorkbook>(*this, path);
+}
+
+std::string WorkbookOutput::writtenName() const
+{
+    return m_written ? m_path.substr(folderOf(m_path).size()) : std::string();
+}
+
+} // namespace esiti
