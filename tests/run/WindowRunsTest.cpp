@@ -9,9 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -352,21 +358,24 @@ TEST_F(WindowRunsTest, ACheckRunShowsProgressThenWritesAndOpensTheCheckPage)
     EXPECT_EQ(runs.memOut(), ""); // the report's buffer is the report's alone
 }
 
+// An index listing esiti.xml and altro.xml.
+const std::string indexOfTwo
+    = "<?xml version=\"1.0\"?>\n<indici>\n<metadata><titolo>T</titolo><abstract>A</abstract>"
+      "<dataPubblicazioneIndice>2024-01-31</dataPubblicazioneIndice>"
+      "<entePubblicatore>E</entePubblicatore>"
+      "<dataUltimoAggiornamentoIndice>2024-02-01</dataUltimoAggiornamentoIndice>"
+      "<annoRiferimento>2023</annoRiferimento><urlFile>https://e.it/i.xml</urlFile>"
+      "<licenza>IODL</licenza></metadata>\n<indice>\n<dataset id=\"d1\"><linkDataset>"
+      "https://e.it/esiti.xml</linkDataset><dataUltimoAggiornamento>2024-02-01"
+      "</dataUltimoAggiornamento></dataset>\n<dataset id=\"d2\"><linkDataset>"
+      "https://e.it/altro.xml</linkDataset><dataUltimoAggiornamento>2024-02-01"
+      "</dataUltimoAggiornamento></dataset>\n</indice>\n</indici>\n";
+
 // An index is checked with the datasets beside it: the page is the one
 // esiti-report --check --html writes for the index.
 TEST_F(WindowRunsTest, ACheckOfAnIndexIsOfItsWholePublication)
 {
-    const std::string index = inputs.write("indice.xml",
-        "<?xml version=\"1.0\"?>\n<indici>\n<metadata><titolo>T</titolo><abstract>A</abstract>"
-        "<dataPubblicazioneIndice>2024-01-31</dataPubblicazioneIndice>"
-        "<entePubblicatore>E</entePubblicatore>"
-        "<dataUltimoAggiornamentoIndice>2024-02-01</dataUltimoAggiornamentoIndice>"
-        "<annoRiferimento>2023</annoRiferimento><urlFile>https://e.it/i.xml</urlFile>"
-        "<licenza>IODL</licenza></metadata>\n<indice>\n<dataset id=\"d1\"><linkDataset>"
-        "https://e.it/esiti.xml</linkDataset><dataUltimoAggiornamento>2024-02-01"
-        "</dataUltimoAggiornamento></dataset>\n<dataset id=\"d2\"><linkDataset>"
-        "https://e.it/altro.xml</linkDataset><dataUltimoAggiornamento>2024-02-01"
-        "</dataUltimoAggiornamento></dataset>\n</indice>\n</indici>\n");
+    const std::string index = inputs.write("indice.xml", indexOfTwo);
     inputs.write("esiti.xml", lotsForTheCheck);
     check(index);
     ASSERT_FALSE(window.calls.empty());
@@ -377,7 +386,45 @@ TEST_F(WindowRunsTest, ACheckOfAnIndexIsOfItsWholePublication)
     EXPECT_NE(
         bytesOf("esitiX-verifica.html").find("INDICE-DATASET-NON-TROVATO"), std::string::npos);
     EXPECT_EQ(browserPaths, (std::vector<std::string>{temp("esitiX-verifica.html")}));
+    // An index has no workbook of its own.
+    EXPECT_EQ(tempFiles(), (std::vector<std::string>{"esitiX-verifica.html"}));
 }
+
+#ifdef __linux__
+// The files opened in `folder` while `work` runs, by name, as the system saw them.
+std::map<std::string, int> opensIn(const std::string& folder, const std::function<void()>& work)
+{
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(watcher, 0);
+    EXPECT_GE(inotify_add_watch(watcher, folder.c_str(), IN_OPEN), 0);
+    work();
+    std::map<std::string, int> opens;
+    alignas(inotify_event) char events[64 * 1024];
+    for (ssize_t size; (size = read(watcher, events, sizeof events)) > 0;) {
+        for (ssize_t at = 0; at < size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if (event->len > 0)
+                ++opens[event->name];
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    close(watcher);
+    return opens;
+}
+
+// One reading serves every output: the index and each of its datasets are
+// opened once, and the page is the command line's.
+TEST_F(WindowRunsTest, ACheckOfAnIndexOpensEachFileOnce)
+{
+    const std::string index = inputs.write("indice.xml", indexOfTwo);
+    inputs.write("esiti.xml", lotsForTheCheck);
+    inputs.write("altro.xml", lotsForTheCheck);
+    const auto opens = opensIn(inputs.path().string(), [&] { check(index); });
+    EXPECT_EQ(
+        opens, (std::map<std::string, int>{{"altro.xml", 1}, {"esiti.xml", 1}, {"indice.xml", 1}}));
+    EXPECT_EQ(bytesOf("esitiX-verifica.html"), checkPageOf(index));
+}
+#endif
 
 TEST_F(WindowRunsTest, ACheckOfAFileThatIsNotWellFormedIsAPageToo)
 {
