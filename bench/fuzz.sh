@@ -7,8 +7,9 @@
 # JSON and text output), export (the workbook against the CSV) or page (the check
 # page). FUZZ_JOBS sets how many fuzzing processes run at once (default: one per
 # core). Findings are written to build-fuzz/findings-TARGET/; the growing corpus
-# is kept in build-fuzz/corpus-TARGET/ and starts from the target's corpus in
-# tests/fuzz/.
+# is kept in build-fuzz/corpus-TARGET/ and starts from the target's seeds in
+# tests/fuzz/: corpus/ for the reader; the shared seeds/ and corpus-TARGET/ for
+# the others.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
@@ -16,8 +17,8 @@ source tools/setup.sh
 seconds=${1:-600}
 target=${2:-reader}
 case "$target" in
-reader) program=esiti-fuzz seeds=corpus ;;
-check | export | page) program=esiti-fuzz-$target seeds=corpus-$target ;;
+reader) program=esiti-fuzz seeds=(corpus) ;;
+check | export | page) program=esiti-fuzz-$target seeds=("corpus-$target" seeds) ;;
 *)
     echo "Usage: bench/fuzz.sh [SECONDS] [reader|check|export|page]" >&2
     exit 2
@@ -30,7 +31,8 @@ CC=clang CXX=clang++ esiti_build_quietly build-fuzz -DESITI_FUZZ=ON -DESITI_BUIL
 mkdir -p "build-fuzz/corpus-$target" "build-fuzz/findings-$target"
 jobs=${FUZZ_JOBS:-$(nproc)}
 cd build-fuzz # libFuzzer writes its per-job logs here
-exec "./$program" "corpus-$target" "../tests/fuzz/$seeds" \
+# libFuzzer adds what it finds to the first folder only; the others are read.
+exec "./$program" "corpus-$target" "${seeds[@]/#/../tests/fuzz/}" \
     -dict=../tests/fuzz/xml.dict -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=65536 -jobs="$jobs" -workers="$jobs" -artifact_prefix="findings-$target/" \
     -print_final_stats=1

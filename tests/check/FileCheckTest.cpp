@@ -4,6 +4,7 @@
 
 #include "SchemaOracle.h"
 #include "TestFiles.h"
+#include "ValidDataset.h"
 
 #include <gtest/gtest.h>
 
@@ -192,16 +193,7 @@ TEST(CheckRealFiles, OpenAvcp2014AndTheOthers)
 // A dataset of our own: the metadata of `version` and the lots given.
 std::string dataset(const std::string& lots, const std::string& version = "1.1")
 {
-    const std::string published
-        = version == "1.0" ? "dataPubbicazioneDataset" : "dataPubblicazioneDataset";
-    return "<?xml version=\"1.0\"?>\n<legge190:pubblicazione xmlns:legge190=\"legge190_1_0\">\n"
-           "<metadata><titolo>T</titolo><abstract>A</abstract><"
-        + published + ">2024-01-31</" + published
-        + "><entePubblicatore>E</entePubblicatore>"
-          "<dataUltimoAggiornamentoDataset>2024-01-31</dataUltimoAggiornamentoDataset>"
-          "<annoRiferimento>2023</annoRiferimento><urlFile>https://e.it/d.xml</urlFile>"
-          "<licenza>IODL</licenza></metadata>\n<data>\n"
-        + lots + "</data>\n</legge190:pubblicazione>\n";
+    return test::ValidDataset().version(version).xml(lots);
 }
 
 std::string party(const std::string& element, const std::string& code, const std::string& name)
@@ -215,14 +207,13 @@ std::string lot(const std::string& cig, const std::string& participants = "",
     const std::string& winners = "", const std::string& awarded = "100.00",
     const std::string& paid = "100.00", const std::string& label = "01-PROCEDURA APERTA")
 {
-    return "<lotto>\n<cig>" + cig
-        + "</cig>\n<strutturaProponente><codiceFiscaleProp>00246180590</codiceFiscaleProp>"
-          "<denominazione>Comune</denominazione></strutturaProponente>\n<oggetto>Lavori</oggetto>"
-          "<sceltaContraente>"
-        + label + "</sceltaContraente>\n<partecipanti>" + participants
-        + "</partecipanti>\n<aggiudicatari>" + winners + "</aggiudicatari>\n<importoAggiudicazione>"
-        + awarded + "</importoAggiudicazione><tempiCompletamento/><importoSommeLiquidate>" + paid
-        + "</importoSommeLiquidate>\n</lotto>\n";
+    return test::ValidLot(cig)
+        .participants(participants)
+        .winners(winners)
+        .awarded(awarded)
+        .paid(paid)
+        .label(label)
+        .xml();
 }
 
 TEST(CheckFile, AFileThatIsNotWellFormedGivesTheReadersMessage)

@@ -6,6 +6,7 @@
 #include "CheckCommand.h"
 #include "FileCheck.h"
 #include "TestFiles.h"
+#include "ValidDataset.h"
 #include "XlsxWorkbook.h"
 
 #include <gtest/gtest.h>
@@ -26,23 +27,11 @@ std::string replaced(std::string text, std::string_view from, std::string_view t
     return text.replace(at, from.size(), to);
 }
 
-const std::string lot = "<lotto><cig>1234567CE7</cig><strutturaProponente><codiceFiscaleProp>"
-                        "00246180590</codiceFiscaleProp><denominazione>Comune</denominazione>"
-                        "</strutturaProponente><oggetto>Lavori</oggetto><sceltaContraente>"
-                        "01-PROCEDURA APERTA</sceltaContraente><partecipanti></partecipanti>"
-                        "<aggiudicatari></aggiudicatari><importoAggiudicazione>100.00"
-                        "</importoAggiudicazione><tempiCompletamento/><importoSommeLiquidate>"
-                        "100.00</importoSommeLiquidate></lotto>\n";
+const std::string lot = test::ValidLot().xml();
 
 std::string dataset(const std::string& lots = lot)
 {
-    return "<?xml version=\"1.0\"?>\n<legge190:pubblicazione xmlns:legge190=\"legge190_1_0\">\n"
-           "<metadata><titolo>T</titolo><abstract>A</abstract><dataPubblicazioneDataset>"
-           "2024-01-31</dataPubblicazioneDataset><entePubblicatore>E</entePubblicatore>"
-           "<dataUltimoAggiornamentoDataset>2024-01-31</dataUltimoAggiornamentoDataset>"
-           "<annoRiferimento>2023</annoRiferimento><urlFile>https://e.it/d.xml</urlFile>"
-           "<licenza>IODL</licenza></metadata>\n<data>\n"
-        + lots + "</data>\n</legge190:pubblicazione>\n";
+    return test::ValidDataset().xml(lots);
 }
 
 // The standard lot with one of its texts changed.

@@ -4,6 +4,7 @@
 #include "CliRun.h"
 #include "FileUri.h"
 #include "TestFiles.h"
+#include "ValidDataset.h"
 
 #include <gtest/gtest.h>
 
@@ -24,30 +25,19 @@ Result run(const std::vector<std::string>& args)
     return test::runInProcess(args);
 }
 
-const std::string metadata
-    = "<metadata><titolo>T</titolo><abstract>A</abstract>"
-      "<dataPubblicazioneDataset>2024-01-31</dataPubblicazioneDataset>"
-      "<entePubblicatore>E</entePubblicatore>"
-      "<dataUltimoAggiornamentoDataset>2024-01-31</dataUltimoAggiornamentoDataset>"
-      "<annoRiferimento>2023</annoRiferimento><urlFile>https://e.it/d.xml</urlFile>"
-      "<licenza>IODL</licenza></metadata>\n";
-
 std::string lot(const std::string& cig, const std::string& awarded)
 {
-    return "<lotto>\n<cig>" + cig
-        + "</cig>\n<strutturaProponente><codiceFiscaleProp>00246180590</codiceFiscaleProp>"
-          "<denominazione>Comune</denominazione></strutturaProponente>\n<oggetto>Lavori \"A\""
-          "</oggetto><sceltaContraente>01-PROCEDURA APERTA</sceltaContraente>\n<partecipanti/>"
-          "<aggiudicatari/>\n<importoAggiudicazione>"
-        + awarded
-        + "</importoAggiudicazione><tempiCompletamento/><importoSommeLiquidate>1"
-          "</importoSommeLiquidate>\n</lotto>\n";
+    return test::ValidLot(cig)
+        .awarded(awarded)
+        .paid("1")
+        .subject("Lavori \"A\"")
+        .compactLists()
+        .xml();
 }
 
 std::string dataset(const std::string& lots)
 {
-    return "<?xml version=\"1.0\"?>\n<legge190:pubblicazione xmlns:legge190=\"legge190_1_0\">\n"
-        + metadata + "<data>\n" + lots + "</data>\n</legge190:pubblicazione>\n";
+    return test::ValidDataset().xml(lots);
 }
 
 TEST(CliCheck, AFindingStaysOneLineWhateverItsValuesHold)

@@ -7,6 +7,7 @@
 #include "Publication.h"
 #include "SchemaOracle.h"
 #include "TestFiles.h"
+#include "ValidDataset.h"
 
 #include <gtest/gtest.h>
 
@@ -31,22 +32,13 @@ std::string dataset(const std::string& year, const std::vector<std::string>& cig
 {
     std::string lots;
     for (const std::string& cig : cigs)
-        lots += "<lotto>\n<cig>" + cig
-            + "</cig>\n<strutturaProponente><codiceFiscaleProp>00246180590</codiceFiscaleProp>"
-              "<denominazione>Comune</denominazione></strutturaProponente>\n<oggetto>Lavori"
-              "</oggetto><sceltaContraente>01-PROCEDURA APERTA</sceltaContraente>\n"
-              "<partecipanti/><aggiudicatari/>\n<importoAggiudicazione>10.50"
-              "</importoAggiudicazione><tempiCompletamento/><importoSommeLiquidate>1"
-              "</importoSommeLiquidate>\n</lotto>\n";
-    return "<?xml version=\"1.0\"?>\n<legge190:pubblicazione xmlns:legge190=\"legge190_1_0\">\n"
-           "<metadata><titolo>T</titolo><abstract>A</abstract>"
-           "<dataPubblicazioneDataset>2024-01-31</dataPubblicazioneDataset>\n"
-           "<entePubblicatore>Comune di Esempio</entePubblicatore>"
-           "<dataUltimoAggiornamentoDataset>"
-        + updated + "</dataUltimoAggiornamentoDataset>\n<annoRiferimento>" + year
-        + "</annoRiferimento><urlFile>https://e.it/d.xml</urlFile>"
-          "<licenza>IODL</licenza></metadata>\n<data>\n"
-        + lots + "</data>\n</legge190:pubblicazione>\n";
+        lots += test::ValidLot(cig).awarded("10.50").paid("1").compactLists().xml();
+    return test::ValidDataset()
+        .publisher("Comune di Esempio")
+        .updated(updated)
+        .year(year)
+        .metadataOverThreeLines()
+        .xml(lots);
 }
 
 std::string index(const std::vector<std::string>& links)

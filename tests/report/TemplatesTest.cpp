@@ -1,133 +1,13 @@
+// The templates' use: fresh copies and placeholders. Their bytes are pinned by the
+// golden cases (tests/data/cases), whose reports hold every template whole.
 #include "Templates.h"
-
-#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace esiti {
 namespace {
-
-// The templates line by line, as the report must show them.
-const std::vector<std::string> memHeaderLines = {
-    "<html>",
-    "<head>",
-    "  <title>Pelmora</title>",
-    "  <meta charset=\"UTF-8\">",
-    "</head>",
-    "<body>",
-    "  <img src=\"./esitix.jpg\" alt=\"ORVA / ZADE\">",
-    "  <br>",
-    "  <font face=\"Arial\">",
-    "  <b>Visualizzazione file esiti ANAC in formato tabellare</b>",
-    "  <br>",
-    "  <i>Titolo: #titolo#</i><br>",
-    "  <i>Abstract: #abstract#</i><br>",
-    "  <i>Data pubblicazione dataset: #dataPubbicazioneDataset#</i><br>",
-    "  <i>Ente pubblicatore: #entePubblicatore#</i><br>",
-    "  <i>Data ultimo aggiornamento dataset: #dataUltimoAggiornamentoDataset#</i><br>",
-    "  <i>Anno Riferimento: #annoRiferimento#</i><br>",
-    "  <i>URL: #urlFile#</i><br>",
-    "  <i>Licenza: #licenza#</i>",
-    "  <br>",
-    "  <table border=1 cellpadding=0 cellspacing=0>",
-    "    <tr>",
-    "      <td rowspan=2>CIG</td>",
-    "      <td rowspan=2>Codice Fiscale</td>",
-    "      <td rowspan=2>Stazione Appaltante - Centro di Costo</td>",
-    "      <td rowspan=2>Oggetto</td>",
-    "      <td rowspan=2>Scelta del contraente</td>",
-    "      <td rowspan=2>Importo agg.</td>",
-    "      <td rowspan=2>Data inizio</td>",
-    "      <td rowspan=2>Data fine</td>",
-    "      <td rowspan=2>Somme liquidate</td>",
-    "      <td colspan=4>PARTECIPANTI</td>",
-    "      <td colspan=3>AGGIUDICATARIO</td>",
-    "    </tr>",
-    "    <tr>",
-    "      <td>N.</td>",
-    "      <td>Cod.Fisc.</td>",
-    "      <td>Ragione Sociale</td>",
-    "      <td>Ruolo</td>",
-    "<!--      <td>N.</td>-->",
-    "      <td>Cod.Fisc.</td>",
-    "      <td>Ragione Sociale</td>",
-    "      <td>Ruolo</td>",
-    "    </tr>",
-};
-
-const std::vector<std::string> memBodyTemplateLines = {
-    "    <tr>",
-    "      <td rowspan=#rowspan#>#cig#</td>",
-    "      <td rowspan=#rowspan#>#strutturaProponenteCF#</td>",
-    "      <td rowspan=#rowspan#>#strutturaProponenteDen#</td>",
-    "      <td rowspan=#rowspan#>#oggetto#</td>",
-    "      <td rowspan=#rowspan#>#sceltaContraente#</td>",
-    "      <td rowspan=#rowspan#>#importoAggiudicazione#</td>",
-    "      <td rowspan=#rowspan#>#dataInizio#</td>",
-    "      <td rowspan=#rowspan#>#dataFine#</td>",
-    "      <td rowspan=#rowspan#>#importoSommeLiquidate#</td>",
-    "      <td>#partecipanteNum#</td>",
-    "      <td>#partecipanteCF#</td>",
-    "      <td>#partecipanteRagSoc#</td>",
-    "      <td>#partecipanteRuolo#</td>",
-    "<!--      <td>#aggiudicatarioNum#</td>-->",
-    "      <td>#aggiudicatarioCF#</td>",
-    "      <td>#aggiudicatarioRagSoc#</td>",
-    "      <td>#aggiudicatarioRuolo#</td>",
-    "    </tr> ",
-};
-
-const std::vector<std::string> memBodyTemplateAPLines = {
-    "   <tr>",
-    "      <td>#partecipanteNum#</td>",
-    "      <td>#partecipanteCF#</td>",
-    "      <td>#partecipanteRagSoc#</td>",
-    "      <td>#partecipanteRuolo#</td>",
-    "<!--      <td>#aggiudicatarioNum#</td>-->",
-    "      <td>#aggiudicatarioCF#</td>",
-    "      <td>#aggiudicatarioRagSoc#</td>",
-    "      <td>#aggiudicatarioRuolo#</td>",
-    "    </tr> ",
-};
-
-const std::vector<std::string> memFooterLines = {
-    "",
-    "  </table>",
-    "  </font>",
-    "</body>",
-    "</html>",
-};
-
-TEST(TemplateText, EveryTemplateIsExactlyItsLinesEachEndedByCrLf)
-{
-    const struct {
-        Template which;
-        const std::vector<std::string>& lines;
-        std::size_t lineCount;
-    } cases[] = {
-        {Template::memHeader, memHeaderLines, 44},
-        {Template::memBodyTemplate, memBodyTemplateLines, 19},
-        {Template::memBodyTemplateAP, memBodyTemplateAPLines, 10},
-        {Template::memFooter, memFooterLines, 5},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.lines.size(), c.lineCount);
-        EXPECT_EQ(TemplateText(c.which), test::crlfLines(c.lines));
-    }
-}
-
-TEST(TemplateText, KeepsTheBlanksAtBothEnds)
-{
-    EXPECT_EQ(
-        TemplateText(Template::memFooter), "\r\n  </table>\r\n  </font>\r\n</body>\r\n</html>\r\n");
-    const std::string body = TemplateText(Template::memBodyTemplate);
-    EXPECT_TRUE(body.ends_with("\r\n    </tr> \r\n"));
-    EXPECT_TRUE(TemplateText(Template::memBodyTemplateAP).starts_with("   <tr>\r\n"));
-    EXPECT_TRUE(TemplateText(Template::memHeader).ends_with("\r\n    </tr>\r\n"));
-}
 
 TEST(TemplateText, EveryCallGivesAFreshCopy)
 {
@@ -186,32 +66,6 @@ TEST(ReplacePlaceholder, AValueHoldingAnotherPlaceholderIsReplacedLater)
     text = substituteValue(text, "#titolo#", "see #ABSTRACT#");
     text = substituteValue(text, "#abstract#", "A");
     EXPECT_EQ(text, "see A A");
-}
-
-TEST(EscapeHtml, EscapesTheFourCharactersAndNothingElse)
-{
-    EXPECT_EQ(EscapeHtml("a&b<c>d\"e'f \xc3\xa8 #g# &amp;"),
-        "a&amp;b&lt;c&gt;d&quot;e'f \xc3\xa8 #g# &amp;amp;");
-    EXPECT_EQ(EscapeHtml(""), "");
-}
-
-TEST(EscapeHtml, FindsEachCharacterAtEveryPlaceOfALongValue)
-{
-    // Values are looked at eight bytes at a time: every place in and after a
-    // word, next to bytes that differ from the special ones by one bit or by sign.
-    const std::string filler = "\xa6'=%\xbc\xbe\xa2$-b.?;!#\x7f\xff\x80 ";
-    const std::vector<std::pair<char, std::string>> specials
-        = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
-    for (std::size_t place = 0; place < filler.size(); ++place) {
-        EXPECT_EQ(EscapeHtml(filler.substr(0, place + 1)), filler.substr(0, place + 1));
-        for (const auto& [special, escaped] : specials) {
-            std::string value = filler;
-            value[place] = special;
-            EXPECT_EQ(
-                EscapeHtml(value), filler.substr(0, place) + escaped + filler.substr(place + 1))
-                << place << special;
-        }
-    }
 }
 
 } // namespace

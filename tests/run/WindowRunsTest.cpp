@@ -6,6 +6,7 @@
 #include "StylesheetView.h"
 #include "TemporaryFolder.h"
 #include "TestFiles.h"
+#include "ValidDataset.h"
 
 #include <gtest/gtest.h>
 
@@ -311,19 +312,8 @@ TEST_F(WindowRunsTest, EndingTheProgramDuringARunWritesNothing)
 const std::string lotsForTheCheck = [] {
     std::string lots;
     for (const char* cig : {"1234567CE7", "1234567CE8", "0000000000"})
-        lots += "<lotto><cig>" + std::string(cig)
-            + "</cig><strutturaProponente><codiceFiscaleProp>"
-              "00246180590</codiceFiscaleProp><denominazione>C</denominazione>"
-              "</strutturaProponente><oggetto>O</oggetto><sceltaContraente>01-PROCEDURA APERTA"
-              "</sceltaContraente><partecipanti/><aggiudicatari/><importoAggiudicazione>1"
-              "</importoAggiudicazione><tempiCompletamento/><importoSommeLiquidate>5"
-              "</importoSommeLiquidate></lotto>";
-    return "<legge190:pubblicazione xmlns:legge190=\"legge190_1_0\"><metadata><titolo>T</titolo>"
-           "<abstract>A</abstract><dataPubblicazioneDataset>2024-01-31</dataPubblicazioneDataset>"
-           "<entePubblicatore>E</entePubblicatore><dataUltimoAggiornamentoDataset>2024-01-31"
-           "</dataUltimoAggiornamentoDataset><annoRiferimento>2023</annoRiferimento><urlFile>"
-           "https://e.it/d.xml</urlFile><licenza>IODL</licenza></metadata><data>"
-        + lots + "</data></legge190:pubblicazione>";
+        lots += test::ValidLot(cig).awarded("1").paid("5").xml();
+    return test::ValidDataset().xml(lots);
 }();
 
 TEST_F(WindowRunsTest, ACheckRunShowsProgressThenWritesAndOpensTheCheckPage)
