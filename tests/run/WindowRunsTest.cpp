@@ -484,6 +484,7 @@ TEST_F(WindowRunsTest, TheOlderViewDeletesItsEsitiFilesThenWritesAndOpensTheCopy
     EXPECT_EQ(window.calls.back(),
         "inform Impossibile avviare il browser.\nIl file è stato salvato in:\n"
             + temp("esiti.xml"));
+    EXPECT_EQ(bytesOf("esiti.xml"), transformCopy(matchingEsiti, ViewMode::Esiti));
 
     // The clean-up removes the esiti files only, names with accents too.
     runs.DeleteTempFiles();
