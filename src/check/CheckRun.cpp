@@ -118,10 +118,10 @@ public:
 
     // Each round's files are checked on every core the request allows, and told
     // in their order.
-    std::vector<FileFacts> round(const std::vector<std::string>& files)
+    std::vector<FileFacts> round(const std::vector<FileToCheck>& files)
     {
-        const bool given = m_firstRound;
-        m_firstRound = false;
+        for (CheckOutput* output : m_outputs)
+            output->round(files);
         const bool alone = files.size() == 1 || m_request.threads == 1;
         std::vector<FileFacts> facts(files.size());
         std::vector<FileParts> parts(files.size());
@@ -133,8 +133,8 @@ public:
         runInOrder(
             files.size(), m_threads,
             [&](std::size_t i) {
-                facts[i] = checkOne(files[i], given, alone, parts[i],
-                    streams[i] ? streams[i]->out : m_out, streams[i] ? streams[i]->err : m_err);
+                facts[i] = checkOne(files[i], alone, parts[i], streams[i] ? streams[i]->out : m_out,
+                    streams[i] ? streams[i]->err : m_err);
             },
             [&](std::size_t i) {
                 if (streams[i])
@@ -153,9 +153,10 @@ public:
     }
 
 private:
-    FileFacts checkOne(const std::string& path, bool given, bool alone, FileParts& parts,
-        std::ostream& out, std::ostream& err)
+    FileFacts checkOne(
+        const FileToCheck& file, bool alone, FileParts& parts, std::ostream& out, std::ostream& err)
     {
+        const std::string& path = file.path;
         DocumentVisitor* alongside = nullptr;
         for (CheckOutput* output : m_outputs) {
             if (std::unique_ptr<FileOutput> part = output->file(path, out, err)) {
@@ -165,39 +166,44 @@ private:
             }
         }
         try {
-            FileFacts facts = readFile(path, alone, parts.sink(), alongside);
+            if (file.refused)
+                throw *file.refused;
+            FileFacts facts = readFile(file, alone, parts.sink(), alongside);
             for (const auto& part : parts.parts)
                 part->checked(facts);
             return facts;
         } catch (const Error& error) {
-            if (m_request.inputErrorsEndTheRun && (given || error.reason().empty()))
+            if (m_request.inputErrorsEndTheRun && (file.given || error.reason().empty()))
                 throw;
-            return failed(path, error, parts);
+            return failed(file, error, parts);
         } catch (const std::bad_alloc&) {
-            return failed(path, Error("Not enough memory to check " + path), parts);
+            return failed(file, Error("Not enough memory to check " + path), parts);
         }
     }
 
     FileFacts readFile(
-        const std::string& path, bool alone, FindingSink& sink, DocumentVisitor* alongside)
+        const FileToCheck& file, bool alone, FindingSink& sink, DocumentVisitor* alongside)
     {
         CheckOptions options = m_request.options;
+        // A file found in a folder or listed by an index is never a pipe, which
+        // could hold the run up waiting for a writer.
+        options.regularFileOnly = !file.given;
         // A thread of its own tells the findings only where nothing else is fed
         // by the reading meanwhile.
         options.sinkAside = alone && !alongside;
         const std::unique_ptr<ReportProgress> progress
             = alone && m_request.progress ? m_request.progress() : nullptr;
         NoProgress none;
-        return checkFileFacts(path, sink, progress ? *progress : none, options, alongside);
+        return checkFileFacts(file.path, sink, progress ? *progress : none, options, alongside);
     }
 
-    static FileFacts failed(const std::string& path, const Error& error, FileParts& parts)
+    static FileFacts failed(const FileToCheck& file, const Error& error, FileParts& parts)
     {
-        const FileFacts facts = unreadableFacts(path);
+        const FileFacts facts = unreadableFacts(file.path);
         // A file the system would not open is a finding too, with the reason.
         std::optional<Finding> finding;
         if (!error.reason().empty())
-            finding = unreadableFinding(error.reason());
+            finding = unreadableFinding(error.reason(), file.refused.has_value());
         for (const auto& part : parts.parts)
             part->failed(facts, error, finding ? &*finding : nullptr);
         return facts;
@@ -208,7 +214,6 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     unsigned m_threads;
-    bool m_firstRound = true;
 };
 
 } // namespace
@@ -218,7 +223,7 @@ PublicationResult runCheck(const CheckRequest& request, std::span<CheckOutput* c
 {
     Run run(request, outputs, out, err);
     const PublicationResult result = checkPublication(request.inputs, request.datasetsFolder,
-        [&](const std::vector<std::string>& files) { return run.round(files); });
+        [&](const std::vector<FileToCheck>& files) { return run.round(files); });
     for (CheckOutput* output : outputs)
         output->finish(result, out);
     out.flush();

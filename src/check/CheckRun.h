@@ -44,6 +44,9 @@ public:
     // Called on the thread that checks `path`; `out` and `err` are the run's
     // streams as this file's turn sees them: what is written there comes out in
     // the order of the files.
+    // Before a round of files is read, on the run's own thread: an output that
+    // must not replace one of them says so by throwing.
+    virtual void round(const std::vector<FileToCheck>&) {}
     virtual std::unique_ptr<FileOutput> file(
         const std::string& path, std::ostream& out, std::ostream& err)
         = 0;

@@ -346,7 +346,7 @@ CheckSummary check(ByteSource& bytes, const std::string& uri, FindingSink& sink,
 CheckSummary checkFile(const std::string& path, FindingSink& sink, ReportProgress& progress,
     const CheckOptions& options, DocumentVisitor* alongside)
 {
-    FileBytes bytes(path);
+    FileBytes bytes(path, options.regularFileOnly ? FileBytes::RegularOnly : FileBytes::OrPipe);
     return check::check(bytes, fileUri(path), sink, progress, options, alongside);
 }
 

@@ -25,6 +25,8 @@ struct CheckOptions {
     // own while the reading goes on: only for a sink that nothing else touches
     // until the check returns.
     bool sinkAside = false;
+    // Only a regular file is read: a pipe is refused, as a device is.
+    bool regularFileOnly = false;
 };
 
 // Checks the esiti file (or index file) at `path` against the format's rules:

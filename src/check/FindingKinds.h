@@ -34,6 +34,8 @@
     KIND(BadId, "SCHEMA-ID", Errore, Schema, "Identificativi di dataset non validi o ripetuti")    \
     KIND(BadValue, "SCHEMA-VALORE", Errore, Schema, "Valori non validi per il loro tipo")          \
     KIND(Unreadable, "FILE-NON-LEGGIBILE", Errore, File, "File che non si possono leggere")        \
+    KIND(IndexListedAsDataset, "INDICE-IN-INDICE", Errore, File,                                   \
+        "Indici elencati come dataset di un indice")                                               \
     KIND(CigMalformed, "CIG-MALFORMATO", Errore, Data, "CIG malformati")                           \
     KIND(CigWrongCheck, "CIG-CONTROLLO", Errore, Data, "CIG con caratteri di controllo errati")    \
     KIND(PersonCodeWrongCheck, "CF-CONTROLLO", Errore, Data,                                       \

@@ -197,6 +197,13 @@ public:
         const FileFacts* first = nullptr;
         std::unordered_map<std::string_view, std::pair<const FileFacts*, const LotCig*>> cigs;
         for (const auto& [listed, dataset] : found) {
+            if (dataset->readable && dataset->isIndex())
+                add(kinds::IndexListedAsDataset, index.path, listed->line, "linkDataset",
+                    listed->link,
+                    "Il file " + check::quoted(nameOf(dataset->path))
+                        + " è un indice, non un dataset: ANAC non legge un indice dentro un "
+                          "indice, e i suoi dataset non sono stati verificati con questo. "
+                          "Elencare qui i suoi dataset.");
             if (!dataset->readable || !dataset->isDataset())
                 continue;
             const std::string name = nameOf(dataset->path);
@@ -318,12 +325,14 @@ FileFacts unreadableFacts(const std::string& path)
     return facts;
 }
 
-Finding unreadableFinding(const std::string& reason)
+Finding unreadableFinding(const std::string& reason, bool folder)
 {
     Finding unreadable;
     unreadable.kind = &kinds::Unreadable;
-    unreadable.message = "Il file non si può leggere (" + reason
-        + "): controllare il nome, la cartella e i permessi.";
+    unreadable.message = folder ? "La cartella non si può leggere (" + reason
+            + "): i file che contiene non sono stati verificati; controllare i permessi."
+                                : "Il file non si può leggere (" + reason
+            + "): controllare il nome, la cartella e i permessi.";
     return unreadable;
 }
 
@@ -368,31 +377,48 @@ namespace {
 
 } // namespace
 
-std::vector<std::string> xmlFilesIn(const std::string& folder)
+namespace {
+
+// Walks `folder` (named `name`) into `files`: its ".xml" files and the folders
+// below it that cannot be opened, each with its reason.
+void walk(const fs::path& folder, const std::string& name, std::vector<FileToCheck>& files)
 {
     std::error_code error;
-    fs::recursive_directory_iterator walk(
-        fileSystemPath(folder), fs::directory_options::skip_permission_denied, error);
-    const auto refuse = [&] { refuseFolder(folder, error); };
-    if (error)
-        refuse();
-    std::vector<std::string> files;
-    const std::string prefix = withSeparator(folder);
-    for (; walk != fs::recursive_directory_iterator(); walk.increment(error)) {
-        if (error)
-            refuse();
-        std::u8string extension = walk->path().extension().u8string();
+    fs::directory_iterator entries(folder, error);
+    if (error) {
+        files.push_back(
+            {name, false, Error("Unable to open folder \"" + name + "\"", reasonOf(error))});
+        return;
+    }
+    for (; entries != fs::directory_iterator(); entries.increment(error)) {
+        const fs::directory_entry& entry = *entries;
+        const std::string path
+            = withSeparator(name) + utf8Of(entry.path().filename().generic_u8string());
+        std::error_code statError;
+        // Links to folders are not followed, so that no walk loops.
+        if (entry.is_directory(statError) && !entry.is_symlink(statError)) {
+            walk(entry.path(), path, files);
+            continue;
+        }
+        std::u8string extension = entry.path().extension().u8string();
         for (char8_t& c : extension)
             c = c >= u8'A' && c <= u8'Z' ? static_cast<char8_t>(c - u8'A' + u8'a') : c;
-        std::error_code statError;
-        if (extension == u8".xml" && walk->is_regular_file(statError))
-            files.push_back(prefix
-                + utf8Of(
-                    walk->path().lexically_relative(fileSystemPath(folder)).generic_u8string()));
+        if (extension == u8".xml" && entry.is_regular_file(statError))
+            files.push_back({path});
     }
     if (error)
-        refuse();
-    std::sort(files.begin(), files.end());
+        files.push_back(
+            {name, false, Error("Unable to open folder \"" + name + "\"", reasonOf(error))});
+}
+
+} // namespace
+
+std::vector<FileToCheck> xmlFilesIn(const std::string& folder)
+{
+    std::vector<FileToCheck> files;
+    walk(fileSystemPath(folder), folder, files);
+    std::sort(files.begin(), files.end(),
+        [](const FileToCheck& a, const FileToCheck& b) { return a.path < b.path; });
     return files;
 }
 
@@ -408,14 +434,14 @@ PublicationResult checkPublication(const std::vector<std::string>& inputs,
             refuseFolder(datasetsFolder, error);
     }
     PublicationResult result;
-    std::vector<std::string> files;
+    std::vector<FileToCheck> files;
     for (const std::string& input : inputs) {
         if (isFolder(input)) {
             result.whole = true;
-            for (std::string& file : xmlFilesIn(input))
+            for (FileToCheck& file : xmlFilesIn(input))
                 files.push_back(std::move(file));
         } else {
-            files.push_back(input);
+            files.push_back({input, true});
         }
     }
     result.files = round(files);
@@ -432,7 +458,7 @@ PublicationResult checkPublication(const std::vector<std::string>& inputs,
         std::string identity;
     };
     std::vector<Entry> entries;
-    std::vector<std::string> more;
+    std::vector<FileToCheck> more;
     const std::size_t firstRound = result.files.size();
     for (std::size_t i = 0; i < firstRound; ++i) {
         const FileFacts& index = result.files[i];
@@ -463,7 +489,7 @@ PublicationResult checkPublication(const std::vector<std::string>& inputs,
             }
             std::string identity = identityOf(path);
             if (checked.emplace(identity, firstRound + more.size()).second)
-                more.push_back(path);
+                more.push_back({path});
             entries.push_back({i, &listed, std::move(identity)});
         }
     }

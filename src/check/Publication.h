@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CheckSummary.h"
+#include "Error.h"
 #include "FileCheck.h"
 #include "Finding.h"
 
@@ -58,8 +59,9 @@ struct FileFacts {
 FileFacts checkFileFacts(const std::string& path, FindingSink& sink, ReportProgress& progress,
     const CheckOptions& options = {}, DocumentVisitor* alongside = nullptr);
 
-// The finding of a file the system would not open, with its reason.
-Finding unreadableFinding(const std::string& reason);
+// The finding of a file (or of a folder of a publication) the system would not
+// open, with its reason.
+Finding unreadableFinding(const std::string& reason, bool folder = false);
 
 // The facts of a file that could not be checked: not readable, one error.
 FileFacts unreadableFacts(const std::string& path);
@@ -74,11 +76,22 @@ std::optional<std::string> datasetFileName(std::string_view link);
 // Whether `path` names a folder (through links).
 bool isFolder(const std::string& path);
 
-// The ".xml" files (any case) in `folder` and in the folders below it, sorted by
-// path, each named as `folder` followed by its path inside it. Links to files
-// are followed, links to folders are not, so that no walk loops. Throws Error
-// "Unable to open folder "PATH"" when the folder cannot be read.
-std::vector<std::string> xmlFilesIn(const std::string& folder);
+// A file a round of the check reads.
+struct FileToCheck {
+    std::string path;
+    // Named by the user, not found in a folder or listed by an index: it may be
+    // a pipe.
+    bool given = false;
+    // Why it cannot be read, where that is known before: a folder the walk
+    // could not open.
+    std::optional<Error> refused;
+};
+
+// The ".xml" files (any case) in `folder` and in the folders below it, and the
+// folders there that cannot be opened, sorted by path, each named as `folder`
+// followed by its path inside it. Links to files are followed, links to
+// folders are not, so that no walk loops.
+std::vector<FileToCheck> xmlFilesIn(const std::string& folder);
 
 // A finding across files, told in the file it concerns.
 struct PublicationFinding {
@@ -108,12 +121,13 @@ struct PublicationResult {
 
 // Checks each of `files` and returns their facts in the same order; the caller
 // tells each file's findings as it likes.
-using CheckRound = std::function<std::vector<FileFacts>(const std::vector<std::string>& files)>;
+using CheckRound = std::function<std::vector<FileFacts>(const std::vector<FileToCheck>& files)>;
 
 // Checks the inputs as ANAC would see them: folders are walked, each index's
 // datasets are looked for by the name their address ends with, beside the index
 // or in `datasetsFolder` when it is not empty, and checked once each; then the
-// checks across files. Throws Error for a folder that cannot be read.
+// checks across files. A folder the walk cannot open is a file that cannot be
+// read. Throws Error for a datasets folder that cannot be read.
 PublicationResult checkPublication(const std::vector<std::string>& inputs,
     const std::string& datasetsFolder, const CheckRound& round);
 

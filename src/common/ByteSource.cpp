@@ -37,6 +37,7 @@ Error unableToOpen(const std::string& path, std::string reason)
 // What a file that opened but cannot be read as one is.
 constexpr const char* folderReason = "a folder";
 constexpr const char* notAFileReason = "not a file or a pipe";
+constexpr const char* pipeReason = "a pipe";
 
 // Tells a changed block from the one read before; not meant to resist a forger.
 std::uint64_t blockHash(const char* data, std::size_t size)
@@ -87,7 +88,7 @@ int openForReading(const std::string& path)
 
 // Pipes are fine (the file may come from another program); folders and devices
 // are not: nullptr, or why not.
-const char* describe(int fd, bool& rereadable, std::size_t& size)
+const char* describe(int fd, bool& rereadable, std::size_t& size, bool regularOnly)
 {
     struct _stat64 info {};
     if (_fstat64(fd, &info) != 0)
@@ -95,6 +96,8 @@ const char* describe(int fd, bool& rereadable, std::size_t& size)
     const int type = info.st_mode & _S_IFMT;
     if (type != _S_IFREG && type != _S_IFIFO)
         return type == _S_IFDIR ? folderReason : notAFileReason;
+    if (regularOnly && type != _S_IFREG)
+        return pipeReason;
     rereadable = type == _S_IFREG;
     size = rereadable ? static_cast<std::size_t>(info.st_size) : 0;
     return nullptr;
@@ -103,6 +106,12 @@ const char* describe(int fd, bool& rereadable, std::size_t& size)
 long long readSome(int fd, char* buffer, std::size_t size)
 {
     return _read(fd, buffer, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+}
+
+// Reading waits as usual from here on.
+bool readBlocking(int&, const std::string&)
+{
+    return true;
 }
 
 bool toStart(int fd)
@@ -117,20 +126,24 @@ void closeFile(int fd)
 
 #else
 
+// Without waiting: a pipe with no writer yet, or a device, would hold the run
+// before its kind is known.
 int openForReading(const std::string& path)
 {
-    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
 
 // Pipes are fine (the file may come from another program); folders and devices
 // are not: nullptr, or why not.
-const char* describe(int fd, bool& rereadable, std::size_t& size)
+const char* describe(int fd, bool& rereadable, std::size_t& size, bool regularOnly)
 {
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return notAFileReason;
     if (!(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode)))
         return S_ISDIR(info.st_mode) ? folderReason : notAFileReason;
+    if (regularOnly && !S_ISREG(info.st_mode))
+        return pipeReason;
     rereadable = S_ISREG(info.st_mode);
     size = rereadable ? static_cast<std::size_t>(info.st_size) : 0;
     return nullptr;
@@ -143,6 +156,23 @@ long long readSome(int fd, char* buffer, std::size_t size)
         if (count >= 0 || errno != EINTR)
             return count;
     }
+}
+
+// Reading waits as usual from here on: a pipe the user named waits for its
+// writer, as it always did, once it is known to be a pipe.
+bool readBlocking(int& fd, const std::string& path)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode)) {
+        const int again = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (again < 0)
+            return false;
+        ::close(fd);
+        fd = again;
+        return true;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 bool toStart(int fd)
@@ -167,15 +197,19 @@ std::size_t MemoryBytes::read(char* buffer, std::size_t size)
     return count;
 }
 
-FileBytes::FileBytes(const std::string& path)
+FileBytes::FileBytes(const std::string& path, Kinds kinds)
     : m_path(path)
     , m_fd(openForReading(path))
 {
     if (m_fd < 0)
         throw unableToOpen(path, reasonOfErrno(errno));
-    if (const char* reason = describe(m_fd, m_rereadable, m_sizeHint)) {
+    if (const char* reason = describe(m_fd, m_rereadable, m_sizeHint, kinds == RegularOnly)) {
         closeFile(m_fd);
         throw unableToOpen(path, reason);
+    }
+    if (!readBlocking(m_fd, path)) {
+        closeFile(m_fd);
+        throw unableToOpen(path, reasonOfErrno(errno));
     }
     m_block.resize(BlockSize);
 }

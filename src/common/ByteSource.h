@@ -41,9 +41,14 @@ private:
 // in between gives an error, never a mix of two versions.
 class FileBytes : public ByteSource {
 public:
-    // Opens the file for reading only. Throws Error "Unable to open file "PATH""
-    // when it cannot be opened, or is neither a regular file nor a pipe.
-    explicit FileBytes(const std::string& path);
+    // What the file may be besides a regular file.
+    enum Kinds { OrPipe, RegularOnly };
+
+    // Opens the file for reading only; never waits for a pipe's writer before
+    // its kind is known. Throws Error "Unable to open file "PATH"" when it
+    // cannot be opened, or is neither a regular file nor a pipe (with
+    // RegularOnly, a regular file).
+    explicit FileBytes(const std::string& path, Kinds kinds = OrPipe);
     ~FileBytes() override;
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;

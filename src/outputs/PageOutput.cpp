@@ -1,6 +1,7 @@
 #include "PageOutput.h"
 
 #include "AtomicFile.h"
+#include "FileSystem.h"
 #include "PublicationPage.h"
 #include "WorkbookOutput.h"
 
@@ -34,6 +35,15 @@ private:
 std::unique_ptr<FileOutput> PageOutput::file(const std::string&, std::ostream&, std::ostream&)
 {
     return std::make_unique<FilePage>(*this);
+}
+
+void PageOutput::round(const std::vector<FileToCheck>& files)
+{
+    for (const FileToCheck& file : files) {
+        if (!file.refused && isSameFile(m_path, file.path))
+            throw Error("the output \"" + m_path + "\" is the input \"" + file.path
+                + "\": nothing was written");
+    }
 }
 
 void PageOutput::finish(const PublicationResult& result, std::ostream&)

@@ -25,6 +25,9 @@ public:
 
     std::unique_ptr<FileOutput> file(
         const std::string& path, std::ostream& out, std::ostream& err) override;
+    // A file that a folder or an index brings in is an input too: the page
+    // never replaces one (Error, before it is read).
+    void round(const std::vector<FileToCheck>& files) override;
     void finish(const PublicationResult& result, std::ostream& out) override;
 
     const std::string& path() const { return m_path; }

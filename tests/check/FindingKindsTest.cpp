@@ -200,6 +200,8 @@ std::vector<Case> cases()
         {"INDICE-LINK-SENZA-FILE", index(indexed("a", "https://e.it/dati/")), Route::Publication},
         {"INDICE-DATASET-NON-TROVATO", index(indexed("a", "https://e.it/a.xml")),
             Route::Publication},
+        {"INDICE-IN-INDICE", index(indexed("a", "https://e.it/a.xml")), Route::Publication,
+            {{"a.xml", index(indexed("b", "https://e.it/b.xml"))}}},
         {"INDICE-DATASET-OLTRE-5MB", index(indexed("a", "https://e.it/a.xml")), Route::Publication,
             {{"a.xml", dataset() + "<!--" + std::string(5 * 1024 * 1024, ' ') + "-->"}}},
         {"DATASET-NON-ELENCATO", index(indexed("a", "https://e.it/a.xml")), Route::Publication,

@@ -188,6 +188,23 @@ TEST(FileBytes, APipeIsReadOnceAndHeld)
     EXPECT_EQ(readAll(source), bytes);
 }
 
+#ifndef _WIN32
+// A file found in a folder that was swapped for a pipe with no writer is refused
+// at once: the run never waits for a writer that will not come.
+TEST(FileBytes, APipeWhereOnlyAFileMayBeIsRefusedWithoutWaiting)
+{
+    TempDir dir;
+    const std::string path = dir.file("scambiato.xml");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    try {
+        FileBytes source(path, FileBytes::RegularOnly);
+        ADD_FAILURE() << "opened";
+    } catch (const Error& error) {
+        EXPECT_EQ(withReason(error), "Unable to open file \"" + path + "\": a pipe");
+    }
+}
+#endif
+
 TEST(FileBytes, WhatCannotBeReadIsNotOpened)
 {
     TempDir dir;

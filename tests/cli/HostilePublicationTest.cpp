@@ -1,0 +1,172 @@
+// A publication laid out to mislead the check: folders it may not read, outputs
+// named after the files it brings in, an index listed as a dataset. Each case is
+// built here and run as a user would run esiti-report, as an ordinary user where
+// root would read what that user cannot.
+#include "Program.h"
+#include "TestFiles.h"
+#include "ValidDataset.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace esiti {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string dataset()
+{
+    return test::ValidDataset().xml(test::ValidLot().xml());
+}
+
+// An index listing the datasets of those names.
+std::string indexOf(const std::vector<std::string>& names)
+{
+    std::string listed;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        listed += "<dataset id=\"d" + std::to_string(i + 1) + "\"><linkDataset>https://e.it/"
+            + names[i] + "</linkDataset><dataUltimoAggiornamento>2024-01-31"
+            + "</dataUltimoAggiornamento></dataset>\n";
+    return "<?xml version=\"1.0\"?>\n<indici>\n<metadata><titolo>T</titolo><abstract>A</abstract>"
+           "<dataPubblicazioneIndice>2024-01-31</dataPubblicazioneIndice>"
+           "<entePubblicatore>E</entePubblicatore>"
+           "<dataUltimoAggiornamentoIndice>2024-01-31</dataUltimoAggiornamentoIndice>"
+           "<annoRiferimento>2023</annoRiferimento><urlFile>https://e.it/i.xml</urlFile>"
+           "<licenza>IODL</licenza></metadata>\n<indice>\n"
+        + listed + "</indice>\n</indici>\n";
+}
+
+// Writes `name` in `dir`, the folders on its way made.
+void put(const test::TempDir& dir, const std::string& name, const std::string& bytes)
+{
+    fs::create_directories((dir.path() / test::pathOf(name)).parent_path());
+    dir.write(name, bytes);
+}
+
+struct Case {
+    const char* name;
+    // Lays the publication out in `dir` and gives the command's arguments, with
+    // DIR for the folder's path.
+    std::function<std::vector<std::string>(const test::TempDir& dir)> layOut;
+    bool asOrdinaryUser;
+    int status;
+    std::string err; // the whole of standard error, DIR for the folder
+    std::vector<std::string> outLines; // lines standard output holds
+    std::vector<std::string> unchanged; // files that must keep their bytes
+};
+
+std::string withFolder(std::string text, const std::string& folder)
+{
+    for (std::size_t at; (at = text.find("DIR")) != std::string::npos;)
+        text.replace(at, 3, folder);
+    return text;
+}
+
+TEST(HostilePublication, EachCaseIsToldAndNoInputIsReplaced)
+{
+    const Case cases[] = {
+        {"a folder the user may not read is an error, not an empty publication",
+            [](const test::TempDir& dir) {
+                put(dir, "pub/a.xml", dataset());
+                fs::permissions(dir.path() / "pub", fs::perms::none);
+                return std::vector<std::string>{"--check", "DIR/pub"};
+            },
+            true, 1, "esiti-report: Unable to open folder \"DIR/pub\": permission denied\n",
+            {"  1 file su 1 non si apre o non è XML ben formato: ANAC non lo caricherà.",
+                "  file verificati: 1 (indici: 0, dataset: 0, non leggibili: 1)"},
+            {}},
+        {"a subfolder the user may not read is told and counted",
+            [](const test::TempDir& dir) {
+                put(dir, "pub/a.xml", dataset());
+                put(dir, "pub/chiusa/b.xml", dataset());
+                fs::permissions(dir.path() / "pub" / "chiusa", fs::perms::none);
+                return std::vector<std::string>{"--check", "DIR/pub"};
+            },
+            true, 1, "esiti-report: Unable to open folder \"DIR/pub/chiusa\": permission denied\n",
+            {"  file verificati: 2 (indici: 0, dataset: 1, non leggibili: 1)"}, {}},
+        {"the page never replaces a dataset of the folder checked",
+            [](const test::TempDir& dir) {
+                put(dir, "pub/a.xml", dataset());
+                return std::vector<std::string>{"--check", "DIR/pub", "--html", "DIR/pub/a.xml"};
+            },
+            false, 1,
+            "esiti-report: the output \"DIR/pub/a.xml\" is the input \"DIR/pub/a.xml\": nothing "
+            "was written\n",
+            {}, {"pub/a.xml"}},
+        {"the page never replaces a dataset the index lists",
+            [](const test::TempDir& dir) {
+                put(dir, "pub/indice.xml", indexOf({"ds.xml"}));
+                put(dir, "pub/ds.xml", dataset());
+                return std::vector<std::string>{
+                    "--check", "DIR/pub/indice.xml", "--html", "DIR/pub/ds.xml"};
+            },
+            false, 1,
+            "esiti-report: the output \"DIR/pub/ds.xml\" is the input \"DIR/pub/ds.xml\": "
+            "nothing was written\n",
+            {"DIR/pub/indice.xml: riepilogo"}, {"pub/ds.xml"}},
+        {"an index listed as a dataset is a finding of the publication",
+            [](const test::TempDir& dir) {
+                put(dir, "pub/indice.xml", indexOf({"altro.xml"}));
+                put(dir, "pub/altro.xml", indexOf({"ds.xml"}));
+                put(dir, "pub/ds.xml", dataset());
+                return std::vector<std::string>{"--check", "DIR/pub/indice.xml"};
+            },
+            false, 1, "",
+            {"DIR/pub/indice.xml:5: errore INDICE-IN-INDICE: Il file «altro.xml» è un indice, "
+             "non un dataset: ANAC non legge un indice dentro un indice, e i suoi dataset non "
+             "sono stati verificati con questo. Elencare qui i suoi dataset."},
+            {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+#ifdef _WIN32
+        if (c.asOrdinaryUser)
+            continue; // a folder's permissions are another matter there
+#endif
+        const test::TempDir dir;
+        const std::string folder = test::textOf(dir.path());
+        std::vector<std::string> args;
+        for (const std::string& arg : c.layOut(dir))
+            args.push_back(withFolder(arg, folder));
+        std::vector<std::string> before;
+        for (const std::string& name : c.unchanged)
+            before.push_back(test::readFile(dir.path() / test::pathOf(name)));
+        std::string program = ESITI_REPORT_EXE;
+#ifndef _WIN32
+        if (c.asOrdinaryUser && geteuid() == 0) {
+            // Root reads every folder: the case is run as nobody, who may enter the
+            // test's folder.
+            fs::permissions(dir.path(),
+                fs::perms::owner_all | fs::perms::group_exec | fs::perms::group_read
+                    | fs::perms::others_exec | fs::perms::others_read);
+            args.insert(args.begin(),
+                {"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", program});
+            program = "/usr/bin/setpriv";
+        }
+#endif
+        const test::ProgramRun run = test::runProgram(program, args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.err, test::asStandardError(withFolder(c.err, folder)));
+        for (const std::string& line : c.outLines)
+            EXPECT_NE(run.out.find(withFolder(line, folder) + "\n"), std::string::npos)
+                << withFolder(line, folder) << "\nnot in\n"
+                << run.out;
+        for (std::size_t i = 0; i < c.unchanged.size(); ++i)
+            EXPECT_EQ(test::readFile(dir.path() / test::pathOf(c.unchanged[i])), before[i]);
+        // Open again, for the clean-up.
+        std::error_code ignored;
+        for (const char* sub : {"pub", "pub/chiusa"})
+            fs::permissions(dir.path() / sub, fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+}
+
+} // namespace
+} // namespace esiti
