@@ -233,7 +233,7 @@ const char* XlsxWorkbook::cellText(const Cell& cell)
 void XlsxWorkbook::reportCut(std::span<const Cell> cells, const Table& table, std::uint16_t column)
 {
     m_cut = false;
-    if (!m_cuts)
+    if (!m_cuts || m_tellingCut)
         return;
     const Cell& cell = cells[column];
     const std::string_view header = table.columns[column].header;
@@ -252,7 +252,14 @@ void XlsxWorkbook::reportCut(std::span<const Cell> cells, const Table& table, st
         + " caratteri nella colonna «" + std::string(header) + "» del foglio "
         + std::string(table.name)
         + " supera quanto una cella può contenere: nel foglio ne è riportato solo l'inizio.";
-    m_cuts->add(cut);
+    m_tellingCut = true;
+    try {
+        m_cuts->add(cut);
+    } catch (...) {
+        m_tellingCut = false;
+        throw;
+    }
+    m_tellingCut = false;
 }
 
 void XlsxWorkbook::fail() const

@@ -96,6 +96,9 @@ private:
     std::vector<std::unique_ptr<XlsxSheet>> m_sheets;
     std::string m_text;
     bool m_cut = false;
+    // While a cut is being told: a note whose own cells are cut (a CIG that fills
+    // a cell) is not told again, or each note would make another.
+    bool m_tellingCut = false;
     FindingSink* m_cuts = nullptr;
 };
 
