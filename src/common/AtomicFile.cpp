@@ -15,7 +15,10 @@
 
 #include <windows.h>
 #else
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -253,11 +256,73 @@ Error unableToCreateFor(const std::string& path, int error)
     return unableToCreate(path, reasonOfErrno(error));
 }
 
-mode_t newFileMode()
+// The mode of the file being replaced, so that a page kept private stays so;
+// the usual one for a new file.
+mode_t modeFor(const std::string& path)
 {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        return info.st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+// The new files not yet committed, removed when the program is interrupted or
+// terminated: a killed export would otherwise leave its temporary file behind.
+// Slots, not a container: the handler may only read what is already there.
+constexpr std::size_t PendingSlots = 64;
+std::atomic<const char*> pendingFiles[PendingSlots];
+
+extern "C" void removePendingFiles(int signal)
+{
+    for (auto& slot : pendingFiles) {
+        if (const char* path = slot.load())
+            ::unlink(path);
+    }
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// The handlers are set once, only where the program has none of its own.
+void removeOnInterruption()
+{
+    static const bool set = [] {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction current {};
+            if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+                struct sigaction removing {};
+                removing.sa_handler = removePendingFiles;
+                sigemptyset(&removing.sa_mask);
+                ::sigaction(signal, &removing, nullptr);
+            }
+        }
+        return true;
+    }();
+    (void)set;
+}
+
+void holdPending(const char* path, bool pending)
+{
+    for (auto& slot : pendingFiles) {
+        const char* expected = pending ? nullptr : path;
+        if (slot.compare_exchange_strong(expected, pending ? path : nullptr))
+            return;
+    }
+}
+
+// A name beside `path` for its new file, hidden and short enough for the system
+// whatever the length of the output's own name.
+std::string newFileTemplate(const std::string& path)
+{
+    constexpr std::size_t NameMax = 255;
+    constexpr std::string_view Suffix = ".XXXXXX";
+    std::string base = std::filesystem::path(path).filename().string();
+    std::size_t keep = std::min(base.size(), NameMax - 1 - Suffix.size());
+    while (keep > 0 && keep < base.size() && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80)
+        --keep; // never half a character
+    base.resize(keep);
+    return folderOf(path) + "/." + base + std::string(Suffix);
 }
 
 } // namespace
@@ -267,19 +332,22 @@ ReplacingFile::ReplacingFile(const std::string& path)
 {
     if (path.empty())
         throw unableToCreateFor(path, ENOENT);
-    const std::string base = std::filesystem::path(path).filename().string();
-    m_newPath = folderOf(path) + "/." + base + ".XXXXXX";
+    m_newPath = newFileTemplate(path);
+    removeOnInterruption();
     m_fd = ::mkostemp(m_newPath.data(), O_CLOEXEC);
     if (m_fd < 0)
         throw unableToCreateFor(path, errno);
+    holdPending(m_newPath.c_str(), true);
 }
 
 ReplacingFile::~ReplacingFile()
 {
     if (m_fd >= 0)
         ::close(m_fd);
-    if (!m_committed)
+    if (!m_committed) {
         ::unlink(m_newPath.c_str());
+        holdPending(m_newPath.c_str(), false);
+    }
 }
 
 void ReplacingFile::write(std::string_view bytes)
@@ -296,7 +364,7 @@ void ReplacingFile::commit()
         throw unableToCreate(m_path);
     // Through the descriptor kept since creation: a library that wrote the file
     // by name has closed its own.
-    const bool written = ::fchmod(m_fd, newFileMode()) == 0 && ::fsync(m_fd) == 0;
+    const bool written = ::fchmod(m_fd, modeFor(m_path)) == 0 && ::fsync(m_fd) == 0;
     int error = written ? 0 : errno;
     const int fd = m_fd;
     m_fd = -1;
@@ -307,6 +375,7 @@ void ReplacingFile::commit()
     if (error != 0)
         throw unableToCreateFor(m_path, error);
     m_committed = true;
+    holdPending(m_newPath.c_str(), false);
 }
 
 std::string ReplacingFile::newPathForCLibrary() const

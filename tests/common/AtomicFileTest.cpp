@@ -214,6 +214,29 @@ TEST(WriteFileAtomically, TheNewFileHasTheUsualRights)
 #endif
 }
 
+// A page kept private (it holds tax codes) stays private when written again;
+// the longest names the system allows are outputs like any other.
+TEST(WriteFileAtomically, AReplacedFileKeepsItsRightsAndAnyNameWorks)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Rights there are the folder's";
+#else
+    TempDir dir;
+    const std::string target = dir.file("pagina.html");
+    writeFileAtomically(target, "first");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    writeFileAtomically(target, "second");
+    EXPECT_EQ(test::readFile(target), "second");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    for (const std::size_t length : {248, 255}) {
+        const std::string name = std::string(length - 5, 'p') + ".html";
+        writeFileAtomically(dir.file(name), "page");
+        EXPECT_EQ(test::readFile(dir.path() / name), "page") << length;
+    }
+    EXPECT_EQ(test::filesIn(dir.path()).size(), 3u); // nothing beside them
+#endif
+}
+
 // Bytes go into the new file by write() or, as a library writes, by its name;
 // the target changes only on commit(), and nothing is left beside it.
 TEST(ReplacingFile, ReplacesTheTargetOnlyOnCommit)
@@ -270,6 +293,50 @@ TEST(ReplacingFile, AFolderThatCannotBeWrittenGivesTheTargetsName)
         failsWith([&] { ReplacingFile file(target); }, "Unable to create file \"" + target + "\""),
         0);
 }
+
+#ifndef _WIN32
+// An export interrupted (Ctrl+C) or terminated while its workbook is being made
+// leaves no temporary file beside the output.
+TEST(ReplacingFile, AnInterruptedExportLeavesNoNewFile)
+{
+    std::string lots;
+    for (int i = 0; i < 20000; ++i)
+        lots += "<lotto><cig>1234567CE7</cig><strutturaProponente><codiceFiscaleProp>00435970587"
+                "</codiceFiscaleProp><denominazione>E</denominazione></strutturaProponente>"
+                "<oggetto>Lavori</oggetto><sceltaContraente>01-PROCEDURA APERTA"
+                "</sceltaContraente><partecipanti/><aggiudicatari/><importoAggiudicazione>1.00"
+                "</importoAggiudicazione><tempiCompletamento/><importoSommeLiquidate>1.00"
+                "</importoSommeLiquidate></lotto>\n";
+    for (const int signal : {SIGINT, SIGTERM}) {
+        TempDir dir;
+        const std::string input = dir.write("esiti.xml",
+            "<?xml version=\"1.0\"?>\n<legge190:pubblicazione xmlns:legge190=\"legge190_1_0\">"
+            "<metadata/><data>\n"
+                + lots + "</data></legge190:pubblicazione>\n");
+        const std::string output = dir.file("esiti.xlsx");
+        const pid_t child = fork();
+        if (child == 0) {
+            execl(ESITI_REPORT_EXE, "esiti-report", "--export", "xlsx", input.c_str(), "-o",
+                output.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Interrupted once its new file is there.
+        bool begun = false;
+        for (int wait = 0; wait < 2000 && !begun; ++wait) {
+            for (const std::string& name : test::filesIn(dir.path()))
+                begun = begun || name.starts_with(".esiti.xlsx.");
+            if (!begun)
+                usleep(5000);
+        }
+        EXPECT_TRUE(begun);
+        kill(child, signal);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{"esiti.xml"}) << signal;
+    }
+}
+#endif
 
 } // namespace
 } // namespace esiti
