@@ -26,7 +26,12 @@ int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err, 
     JsonOutput json(command.files);
     std::optional<PageOutput> page;
     ErrorLines errors;
-    std::vector<CheckOutput*> outputs{command.json ? static_cast<CheckOutput*>(&json) : &text};
+    std::vector<CheckOutput*> outputs;
+    // A page on standard output is the output alone.
+    if (command.json)
+        outputs.push_back(&json);
+    else if (command.html != "-")
+        outputs.push_back(&text);
     if (command.html)
         outputs.push_back(&page.emplace(*command.html));
     outputs.push_back(&errors);

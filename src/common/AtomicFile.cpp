@@ -4,6 +4,7 @@
 #include "SystemReason.h"
 
 #include <filesystem>
+#include <ostream>
 
 #ifdef _WIN32
 #include "Utf16.h"
@@ -442,6 +443,22 @@ void writeFileAtomically(const std::string& path, std::span<const std::string_vi
 void writeFileAtomically(const std::string& path, std::string_view bytes)
 {
     writeFileAtomically(path, std::span<const std::string_view>(&bytes, 1));
+}
+
+void writeOutput(const std::string& path, std::span<const std::string_view> pieces,
+    std::ostream& standardOutput, std::string_view what)
+{
+    if (path == "-") {
+        for (std::string_view piece : pieces)
+            standardOutput.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        standardOutput.flush();
+        if (!standardOutput)
+            throw Error("Unable to write " + std::string(what) + " to standard output");
+    } else if (isDeviceOrPipe(path)) {
+        writeIntoDevice(path, pieces);
+    } else {
+        writeFileAtomically(path, pieces);
+    }
 }
 
 } // namespace esiti

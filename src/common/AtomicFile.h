@@ -2,6 +2,7 @@
 
 #include "Error.h"
 
+#include <iosfwd>
 #include <memory>
 #include <span>
 #include <string>
@@ -22,6 +23,14 @@ void writeFileAtomically(const std::string& path, std::string_view bytes);
 
 // The same for bytes given in pieces, written one after the other.
 void writeFileAtomically(const std::string& path, std::span<const std::string_view> pieces);
+
+// Writes an output whole wherever it is named, as every output of the program
+// is written: "-" is `standardOutput`, a device or a pipe is written in place
+// (never replaced by a file), any other name is replaced whole as above, a link
+// under it too. Throws Error "Unable to create file "PATH"", or "Unable to write
+// WHAT to standard output" with `what` naming the output ("the report").
+void writeOutput(const std::string& path, std::span<const std::string_view> pieces,
+    std::ostream& standardOutput, std::string_view what);
 
 // A new file beside `path` that replaces it whole: its bytes go in through
 // write(), or through newPath() for a library that opens files by name, and

@@ -40,24 +40,26 @@ std::unique_ptr<FileOutput> PageOutput::file(const std::string&, std::ostream&, 
 void PageOutput::round(const std::vector<FileToCheck>& files)
 {
     for (const FileToCheck& file : files) {
-        if (!file.refused && isSameFile(m_path, file.path))
+        if (!file.refused && m_path != "-" && isSameFile(m_path, file.path))
             throw Error("the output \"" + m_path + "\" is the input \"" + file.path
                 + "\": nothing was written");
     }
 }
 
-void PageOutput::finish(const PublicationResult& result, std::ostream&)
+void PageOutput::finish(const PublicationResult& result, std::ostream& out)
 {
+    std::string page;
     if (result.whole) {
-        writeFileAtomically(m_path, publicationPage(result, m_pages));
+        page = publicationPage(result, m_pages);
+    } else if (result.files.size() == 1 && m_pages.size() == 1 && m_pages.front()) {
+        const FileFacts& file = result.files.front();
+        page = checkPage(file.path, file.summary, *m_pages.front(),
+            m_workbook ? m_workbook->writtenName() : std::string());
+    } else {
         return;
     }
-    if (result.files.size() != 1 || m_pages.size() != 1 || !m_pages.front())
-        return;
-    const FileFacts& file = result.files.front();
-    writeFileAtomically(m_path,
-        checkPage(file.path, file.summary, *m_pages.front(),
-            m_workbook ? m_workbook->writtenName() : std::string()));
+    const std::string_view bytes(page);
+    writeOutput(m_path, std::span(&bytes, 1), out, "the page");
 }
 
 } // namespace esiti

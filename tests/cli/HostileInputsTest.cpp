@@ -1,7 +1,7 @@
-// A publication laid out to mislead the check: folders it may not read, outputs
-// named after the files it brings in, an index listed as a dataset. Each case is
-// built here and run as a user would run esiti-report, as an ordinary user where
-// root would read what that user cannot.
+// Inputs and outputs laid out to mislead the check: folders it may not read,
+// outputs named after the files a publication brings in or after devices, an
+// index listed as a dataset. Each case is built here and run as a user would run
+// esiti-report, as an ordinary user where root would read what that user cannot.
 #include "Program.h"
 #include "TestFiles.h"
 #include "ValidDataset.h"
@@ -61,6 +61,8 @@ struct Case {
     std::string err; // the whole of standard error, DIR for the folder
     std::vector<std::string> outLines; // lines standard output holds
     std::vector<std::string> unchanged; // files that must keep their bytes
+    // Anything else the case must show.
+    std::function<void(const test::TempDir& dir, const test::ProgramRun& run)> also = {};
 };
 
 std::string withFolder(std::string text, const std::string& folder)
@@ -70,7 +72,7 @@ std::string withFolder(std::string text, const std::string& folder)
     return text;
 }
 
-TEST(HostilePublication, EachCaseIsToldAndNoInputIsReplaced)
+TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
 {
     const Case cases[] = {
         {"a folder the user may not read is an error, not an empty publication",
@@ -124,6 +126,29 @@ TEST(HostilePublication, EachCaseIsToldAndNoInputIsReplaced)
              "non un dataset: ANAC non legge un indice dentro un indice, e i suoi dataset non "
              "sono stati verificati con questo. Elencare qui i suoi dataset."},
             {}},
+#ifndef _WIN32
+        {"a page onto a device is written into it, never over it",
+            [](const test::TempDir& dir) {
+                put(dir, "a.xml", dataset());
+                return std::vector<std::string>{"--check", "DIR/a.xml", "--html", "/dev/full"};
+            },
+            false, 1, "esiti-report: Unable to create file \"/dev/full\": no space left\n",
+            {"DIR/a.xml: riepilogo"}, {},
+            [](const test::TempDir&, const test::ProgramRun&) {
+                EXPECT_TRUE(fs::is_character_file("/dev/full"));
+            }},
+#endif
+        {"a page named - is standard output, alone",
+            [](const test::TempDir& dir) {
+                put(dir, "a.xml", dataset());
+                return std::vector<std::string>{"--check", "DIR/a.xml", "--html", "-"};
+            },
+            false, 0, "", {}, {},
+            [](const test::TempDir& dir, const test::ProgramRun& run) {
+                EXPECT_TRUE(run.out.starts_with("<!DOCTYPE html>")) << run.out.substr(0, 200);
+                EXPECT_TRUE(run.out.ends_with("</html>\n")) << run.out;
+                EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{"a.xml"});
+            }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,6 +186,8 @@ TEST(HostilePublication, EachCaseIsToldAndNoInputIsReplaced)
                 << run.out;
         for (std::size_t i = 0; i < c.unchanged.size(); ++i)
             EXPECT_EQ(test::readFile(dir.path() / test::pathOf(c.unchanged[i])), before[i]);
+        if (c.also)
+            c.also(dir, run);
         // Open again, for the clean-up.
         std::error_code ignored;
         for (const char* sub : {"pub", "pub/chiusa"})
