@@ -35,7 +35,7 @@ int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err, 
         return result.totals.errors > 0 ? 1 : 0;
     } catch (const Error& error) {
         out.flush();
-        err << "esiti-report: " << withReason(error) << '\n';
+        err << errorLine(error);
         return 1;
     }
 }
