@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "PublicationPage.h"
+#include "Utf16.h"
 #include "WorkbookOutput.h"
 
 namespace esiti {
@@ -36,18 +37,20 @@ std::unique_ptr<FileOutput> PageOutput::file(const std::string&, std::ostream&, 
     return std::make_unique<FilePage>(*this);
 }
 
+// The page says it is UTF-8: a file name that is not (from another system) or a
+// link's %XX bytes reach it as U+FFFD.
 void PageOutput::finish(const PublicationResult& result, std::ostream&)
 {
     if (result.whole) {
-        writeFileAtomically(m_path, publicationPage(result, m_pages));
+        writeFileAtomically(m_path, wellFormedUtf8(publicationPage(result, m_pages)));
         return;
     }
     if (result.files.size() != 1 || m_pages.size() != 1 || !m_pages.front())
         return;
     const FileFacts& file = result.files.front();
     writeFileAtomically(m_path,
-        checkPage(file.path, file.summary, *m_pages.front(),
-            m_workbook ? m_workbook->writtenName() : std::string()));
+        wellFormedUtf8(checkPage(file.path, file.summary, *m_pages.front(),
+            m_workbook ? m_workbook->writtenName() : std::string())));
 }
 
 } // namespace esiti
