@@ -17,10 +17,10 @@ WatchedStream::WatchedStream(std::ostream& target)
 
 std::streamsize WatchedStream::Buffer::xsputn(const char* text, std::streamsize size)
 {
-    if (failed)
+    if (m_failed)
         return 0;
     errno = 0;
-    const std::streamsize written = target ? target->sputn(text, size) : 0;
+    const std::streamsize written = m_target ? m_target->sputn(text, size) : 0;
     if (written != size)
         fail();
     return written;
@@ -36,10 +36,10 @@ WatchedStream::Buffer::int_type WatchedStream::Buffer::overflow(int_type c)
 
 int WatchedStream::Buffer::sync()
 {
-    if (failed)
+    if (m_failed)
         return -1;
     errno = 0;
-    if (target && target->pubsync() == 0)
+    if (m_target && m_target->pubsync() == 0)
         return 0;
     fail();
     return -1;
@@ -49,9 +49,9 @@ void WatchedStream::Buffer::fail()
 {
     // errno as the failed write left it, read before anything else can change it.
     const int error = errno;
-    failed = true;
+    m_failed = true;
     if (error != 0)
-        reason = reasonOfErrno(error);
+        m_reason = reasonOfErrno(error);
 }
 
 } // namespace esiti

@@ -16,14 +16,14 @@ public:
     WatchedStream& operator=(const WatchedStream&) = delete;
 
     // Whether a write failed; flush() first, for what the target still holds.
-    bool failed() const { return m_buffer.failed; }
+    bool failed() const { return m_buffer.m_failed; }
     // Why, in the words of reasonOfErrno; empty when the system gave none.
-    const std::string& reason() const { return m_buffer.reason; }
+    const std::string& reason() const { return m_buffer.m_reason; }
 
 private:
     struct Buffer : std::streambuf {
         explicit Buffer(std::streambuf* target)
-            : target(target)
+            : m_target(target)
         {
         }
         std::streamsize xsputn(const char* text, std::streamsize size) override;
@@ -31,9 +31,9 @@ private:
         int sync() override;
         void fail();
 
-        std::streambuf* target;
-        bool failed = false;
-        std::string reason;
+        std::streambuf* m_target;
+        bool m_failed = false;
+        std::string m_reason;
     };
 
     Buffer m_buffer;
