@@ -6,13 +6,16 @@
 #include "PageOutput.h"
 #include "TerminalProgress.h"
 #include "TextOutput.h"
+#include "WatchedStream.h"
 
 #include <ostream>
 #include <vector>
 
 namespace esiti {
 
-int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err, bool showProgress)
+namespace {
+
+int check(const CheckCommand& command, std::ostream& out, std::ostream& err, bool showProgress)
 {
     CheckRequest request;
     request.inputs = command.files;
@@ -40,9 +43,31 @@ int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err, 
         return result.totals.errors > 0 ? 1 : 0;
     } catch (const Error& error) {
         out.flush();
-        err << "esiti-report: " << withReason(error) << '\n';
+        err << errorLine(error);
         return 1;
     }
+}
+
+} // namespace
+
+int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err, bool showProgress)
+{
+    // A check whose lines did not all arrive has failed, whatever they said.
+    WatchedStream watchedOut(out);
+    WatchedStream watchedErr(err);
+    int status = check(command, watchedOut, watchedErr, showProgress);
+    watchedOut.flush();
+    watchedErr.flush();
+    auto tellFailure = [&](const WatchedStream& stream, const std::string& name) {
+        if (!stream.failed())
+            return;
+        err << errorLine(Error("Unable to write to " + name, stream.reason()));
+        err.flush();
+        status = 1;
+    };
+    tellFailure(watchedOut, "standard output");
+    tellFailure(watchedErr, "standard error");
+    return status;
 }
 
 } // namespace esiti

@@ -16,9 +16,11 @@ namespace {
 
 constexpr char32_t replacement = 0xFFFD;
 
-// The code point of the well-formed sequence at `pos` and its length in bytes;
-// {U+FFFD, 1} when the byte there starts none.
-std::pair<char32_t, std::size_t> decodeAt(std::string_view utf8, std::size_t pos)
+constexpr std::string_view replacementUtf8 = "\xEF\xBF\xBD";
+
+} // namespace
+
+std::pair<char32_t, std::size_t> decodeUtf8At(std::string_view utf8, std::size_t pos)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[pos + i]); };
     const unsigned char lead = byte(0);
@@ -48,6 +50,8 @@ std::pair<char32_t, std::size_t> decodeAt(std::string_view utf8, std::size_t pos
         return {replacement, 1};
     return {code, length};
 }
+
+namespace {
 
 void appendUtf8(std::string& out, char32_t code)
 {
@@ -85,7 +89,7 @@ std::u16string utf8ToUtf16(std::string_view utf8)
     std::u16string utf16;
     utf16.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const auto [code, length] = decodeAt(utf8, pos);
+        const auto [code, length] = decodeUtf8At(utf8, pos);
         pos += length;
         if (code < 0x10000) {
             utf16 += static_cast<char16_t>(code);
@@ -113,6 +117,33 @@ std::string utf16ToUtf8(std::u16string_view utf16)
         }
     }
     return utf8;
+}
+
+void appendWellFormedUtf8(std::string& out, std::string_view text)
+{
+    std::size_t copied = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const auto [code, length] = decodeUtf8At(text, at);
+        if (code == replacement && length == 1) {
+            out.append(text, copied, at - copied);
+            out += replacementUtf8;
+            copied = at + 1;
+        }
+        at += length;
+    }
+    out.append(text, copied);
+}
+
+std::string wellFormedUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    appendWellFormedUtf8(out, text);
+    return out;
 }
 
 #ifdef _WIN32

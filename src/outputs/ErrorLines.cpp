@@ -1,5 +1,7 @@
 #include "ErrorLines.h"
 
+#include "OneLine.h"
+
 #include <ostream>
 
 namespace esiti {
@@ -18,7 +20,7 @@ public:
     {
         // What was told of the file comes first, where both go to one console.
         m_out.flush();
-        m_err << "esiti-report: " << withReason(error) << '\n';
+        m_err << errorLine(error);
     }
 
 private:
@@ -27,6 +29,11 @@ private:
 };
 
 } // namespace
+
+std::string errorLine(const Error& error)
+{
+    return "esiti-report: " + onOneLine(withReason(error)) + '\n';
+}
 
 std::unique_ptr<FileOutput> ErrorLines::file(
     const std::string&, std::ostream& out, std::ostream& err)

@@ -12,4 +12,8 @@ public:
         const std::string& path, std::ostream& out, std::ostream& err) override;
 };
 
+// "esiti-report: MESSAGE: REASON" and its line end, the names in the message
+// made fit for one line as the check's other lines are.
+std::string errorLine(const Error& error);
+
 } // namespace esiti

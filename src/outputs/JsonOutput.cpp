@@ -1,5 +1,7 @@
 #include "JsonOutput.h"
 
+#include "Utf16.h"
+
 #include <cstdio>
 #include <ostream>
 #include <string_view>
@@ -8,10 +10,13 @@ namespace esiti {
 
 namespace {
 
+// The text as a JSON string, always UTF-8 as strict readers require: a byte
+// that is not (in a file name from another system, a link's %XX) becomes U+FFFD.
 void appendJsonString(std::string& json, std::string_view text)
 {
     json += '"';
-    for (char c : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
         switch (c) {
         case '"':
             json += "\\\"";
@@ -33,8 +38,15 @@ void appendJsonString(std::string& json, std::string_view text)
                 char escaped[8];
                 std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
                 json += escaped;
-            } else {
+            } else if (static_cast<unsigned char>(c) < 0x80) {
                 json += c;
+            } else {
+                // A character is bytes with the high bit set: their run as a whole.
+                std::size_t end = at + 1;
+                while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80)
+                    ++end;
+                appendWellFormedUtf8(json, text.substr(at, end - at));
+                at = end - 1;
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "FileSystem.h"
 #include "PublicationPage.h"
+#include "Utf16.h"
 #include "WorkbookOutput.h"
 
 namespace esiti {
@@ -46,6 +47,8 @@ void PageOutput::round(const std::vector<FileToCheck>& files)
     }
 }
 
+// The page says it is UTF-8: a file name that is not (from another system) or a
+// link's %XX bytes reach it as U+FFFD.
 void PageOutput::finish(const PublicationResult& result, std::ostream& out)
 {
     std::string page;
@@ -58,6 +61,7 @@ void PageOutput::finish(const PublicationResult& result, std::ostream& out)
     } else {
         return;
     }
+    page = wellFormedUtf8(page);
     const std::string_view bytes(page);
     writeOutput(m_path, std::span(&bytes, 1), out, "the page");
 }

@@ -1,65 +1,16 @@
 #include "TextOutput.h"
 
+#include "OneLine.h"
 #include "Verdict.h"
 #include "Wording.h"
 
 #include <charconv>
-#include <cstdint>
-#include <cstring>
 #include <ostream>
 #include <string_view>
 
 namespace esiti {
 
 namespace {
-
-// Whether any of the eight bytes of `word` is a control character (below 0x20,
-// or 0x7F): bytes with their high bit set are never one.
-constexpr bool anyControl(std::uint64_t word)
-{
-    constexpr std::uint64_t Ones = 0x0101'0101'0101'0101;
-    constexpr std::uint64_t Highs = 0x8080'8080'8080'8080;
-    const std::uint64_t below = (word - Ones * 0x20) & ~word & Highs;
-    const std::uint64_t del = word ^ (Ones * 0x7F);
-    return ((below | ((del - Ones) & ~del)) & Highs) != 0;
-}
-
-// Line breaks and other control characters written escaped (\n, \r, \t, \xHH).
-void appendOnOneLine(std::string& line, std::string_view text)
-{
-    constexpr char hex[] = "0123456789ABCDEF";
-    auto plain = [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x20 && byte != 0x7F;
-    };
-    for (std::size_t at = 0; at < text.size();) {
-        // The plain bytes in one go, eight at a time: most texts are nothing else.
-        const std::size_t start = at;
-        for (std::uint64_t word; at + sizeof word <= text.size(); at += sizeof word) {
-            std::memcpy(&word, text.data() + at, sizeof word);
-            if (anyControl(word))
-                break;
-        }
-        while (at < text.size() && plain(text[at]))
-            ++at;
-        line.append(text, start, at - start);
-        if (at == text.size())
-            break;
-        const char c = text[at++];
-        if (c == '\n') {
-            line += "\\n";
-        } else if (c == '\r') {
-            line += "\\r";
-        } else if (c == '\t') {
-            line += "\\t";
-        } else {
-            const auto byte = static_cast<unsigned char>(c);
-            line += "\\x";
-            line += hex[byte >> 4];
-            line += hex[byte & 0xF];
-        }
-    }
-}
 
 // A count in decimal digits, without a string of its own.
 void appendNumber(std::string& text, std::size_t number)
@@ -71,7 +22,8 @@ void appendNumber(std::string& text, std::size_t number)
 
 void appendFindingLine(std::string& line, const std::string& file, const Finding& finding)
 {
-    line = file;
+    line.clear();
+    appendOnOneLine(line, file);
     line += ':';
     if (finding.line) {
         appendNumber(line, finding.line);
@@ -108,14 +60,14 @@ std::string datasetFigureLines(const CheckSummary& summary)
     if (!summary.procedures.empty())
         text += "  lotti per procedura:\n";
     for (const auto& [label, lots] : summary.procedures)
-        text += "    " + (label.empty() ? std::string("(vuota)") : label) + ": "
+        text += "    " + (label.empty() ? std::string("(vuota)") : onOneLine(label)) + ": "
             + italianNumber(lots) + "\n";
     return text;
 }
 
 std::string summaryLines(const std::string& file, const CheckSummary& summary)
 {
-    std::string text = file + ": riepilogo\n";
+    std::string text = onOneLine(file) + ": riepilogo\n";
     for (const std::string& line : verdictLines(summary))
         text += "  " + line + "\n";
     if (!summary.version) {

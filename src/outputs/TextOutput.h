@@ -6,8 +6,8 @@ namespace esiti {
 
 // The check as lines: "FILE:LINE: SEVERITY CODE: lotto N (CIG X): message", one
 // a finding in the order of the file, then the file's summary; a publication
-// ends with the findings across its files and its summary. A finding stays one
-// line: control characters inside its values are written escaped.
+// ends with the findings across its files and its summary. Each stays one line
+// that only shows text: names and values are written as appendOnOneLine makes them.
 class TextOutput : public CheckOutput {
 public:
     // Without `findingLines` only the summaries are written: the findings are

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "FileSystem.h"
 #include "TableReader.h"
+#include "Utf16.h"
 
 #include <array>
 #include <charconv>
@@ -70,7 +71,7 @@ private:
     TableSink& m_sheet;
 };
 
-// The file's name without its folders, to head the printed pages.
+// The file's name without its folders, to head the printed pages (made UTF-8 there).
 std::string_view fileNameOf(std::string_view path)
 {
 #ifdef _WIN32
@@ -127,7 +128,8 @@ void summaryRows(TableSink& sheet, const TableReader& reader, const CheckSummary
 class WorkbookWriter : public FindingSink {
 public:
     WorkbookWriter(const std::string& input, ReplacingFile& output, std::size_t rowsPerSheet)
-        : m_book(output.newPathForCLibrary(), output.path(), rowsPerSheet, fileNameOf(input))
+        : m_book(output.newPathForCLibrary(), output.path(), rowsPerSheet,
+            wellFormedUtf8(fileNameOf(input)))
         , m_lots(m_book.addSheet(lotTable))
         , m_parties(m_book.addSheet(partyTable))
         , m_summary(m_book.addSheet(summaryTable))

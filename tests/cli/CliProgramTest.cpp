@@ -2,6 +2,7 @@
 // outputs that are not regular files.
 #include "Program.h"
 #include "TestFiles.h"
+#include "ValidDataset.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,48 @@ TEST(Cli, ALinkToStandardOutputReachesIt)
     EXPECT_EQ(run.out, test::readFile(goldenCase / "expected.html"));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{"to-stdout.html"});
+#endif
+}
+
+// Lines lost are an error, told with the system's reason, whatever the check found.
+TEST(Cli, ACheckWhoseLinesCannotBeWrittenFails)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Writes to /dev/full through a POSIX shell, which Windows lacks";
+#else
+    TempDir dir;
+    const std::string valid
+        = dir.write("valido.xml", test::ValidDataset().xml(test::ValidLot().xml()));
+    std::string lots;
+    for (int i = 0; i < 2'000; ++i)
+        lots += test::ValidLot("1234567CE8").xml(); // a wrong check character: a line each
+    const std::string faulty = dir.write("errato.xml", test::ValidDataset().xml(lots));
+    const struct {
+        std::vector<std::string> args;
+        const char* redirection;
+        std::string err;
+    } cases[] = {
+        {{"--check", valid}, ">/dev/full",
+            "esiti-report: Unable to write to standard output: no space left\n"},
+        {{"--check", "--format", "json", valid}, ">/dev/full",
+            "esiti-report: Unable to write to standard output: no space left\n"},
+        {{"--check", faulty}, ">/dev/full",
+            "esiti-report: Unable to write to standard output: no space left\n"},
+        {{"--check", "--format", "json", faulty}, ">/dev/full",
+            "esiti-report: Unable to write to standard output: no space left\n"},
+        {{"--check", valid}, ">&-",
+            "esiti-report: Unable to write to standard output: bad file descriptor\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{
+            "-c", std::string("exec \"$0\" \"$@\" ") + c.redirection, ESITI_REPORT_EXE};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const test::ProgramRun run = test::runProgram("/bin/sh", args);
+        EXPECT_EQ(run.status, 1) << c.args.back() << ' ' << c.redirection;
+        EXPECT_EQ(run.err, c.err) << c.args.back() << ' ' << c.redirection;
+    }
+    // The same file told where it can be: what the failures stand for.
+    EXPECT_EQ(runProgram({"--check", valid}).status, 0);
 #endif
 }
 

@@ -40,6 +40,11 @@ TEST(Utf16, EveryBadByteAndUnpairedSurrogateBecomesOneReplacementCharacter)
     for (const auto& c : fromUtf8)
         EXPECT_EQ(utf8ToUtf16(c.utf8), c.utf16) << c.utf8;
 
+    for (const auto& c : fromUtf8)
+        EXPECT_EQ(wellFormedUtf8(c.utf8), utf16ToUtf8(c.utf16)) << c.utf8;
+    EXPECT_EQ(wellFormedUtf8("Citt\xc3\xa0 \xf0\x9f\x93\x84 \xef\xbf\xbd"),
+        "Citt\xc3\xa0 \xf0\x9f\x93\x84 \xef\xbf\xbd");
+
     EXPECT_EQ(utf16ToUtf8(u"a\xD800"), "a\xef\xbf\xbd");
     EXPECT_EQ(utf16ToUtf8(u"\xDC00z"), "\xef\xbf\xbdz");
     EXPECT_EQ(utf16ToUtf8(u"\xD800\xD800\xDC00"), "\xef\xbf\xbd\xf0\x90\x80\x80");
