@@ -1,12 +1,12 @@
 #include "Cli.h"
 
 #include "AtomicFile.h"
-#include "Banner.h"
 #include "ByteSource.h"
 #include "CheckCommand.h"
 #include "Error.h"
 #include "FileSystem.h"
 #include "ReportAssembly.h"
+#include "ReportBanner.h"
 #include "SpreadsheetExport.h"
 #include "StylesheetView.h"
 #include "TerminalProgress.h"
@@ -273,7 +273,7 @@ void writeReport(
         writeIntoDevice(output, pieces);
     } else {
         writeFileAtomically(output, pieces);
-        writeFileAtomically(folderOf(output) + "esitix.jpg", bannerJpeg());
+        writeBannerBeside(output);
     }
 }
 
@@ -356,7 +356,7 @@ std::vector<std::string> outputsOf(const Options& options)
     if (options.output && *options.output != "-") {
         outputs.push_back(*options.output);
         if (!options.exportFormat)
-            outputs.push_back(folderOf(*options.output) + "esitix.jpg");
+            outputs.push_back(bannerPathBeside(*options.output));
     }
     return outputs;
 }

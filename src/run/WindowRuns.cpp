@@ -1,7 +1,6 @@
 #include "WindowRuns.h"
 
 #include "AtomicFile.h"
-#include "Banner.h"
 #include "BrowserLauncher.h"
 #include "CheckPage.h"
 #include "Error.h"
@@ -10,6 +9,7 @@
 #include "NotWellFormedError.h"
 #include "Publication.h"
 #include "PublicationPage.h"
+#include "ReportBanner.h"
 #include "SpreadsheetExport.h"
 #include "TemporaryFolder.h"
 #include "Verdict.h"
@@ -152,8 +152,7 @@ void WindowRuns::ViewEsitiHtml(const std::string& path)
     // The report shows "./esitix.jpg": on a file system that tells cases apart only
     // that name finds the picture, so it is written under both names; "esitiX.jpg"
     // comes last, so that it is the name left where cases are one.
-    for (const char* name : {"esitix.jpg", "esitiX.jpg"})
-        writeFileAtomically(folder + name, bannerJpeg());
+    writeBannerBeside(reportPath, {"esitiX.jpg"});
     showInBrowser(reportPath);
 }
 
