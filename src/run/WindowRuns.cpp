@@ -1,12 +1,12 @@
 #include "WindowRuns.h"
 
 #include "AtomicFile.h"
-#include "Banner.h"
 #include "BrowserLauncher.h"
 #include "CheckRun.h"
 #include "Error.h"
 #include "FileSystem.h"
 #include "PageOutput.h"
+#include "ReportBanner.h"
 #include "TemporaryFolder.h"
 #include "Verdict.h"
 #include "WorkbookOutput.h"
@@ -164,8 +164,7 @@ void WindowRuns::ViewEsitiHtml(const std::string& path)
     // The report shows "./esitix.jpg": on a file system that tells cases apart only
     // that name finds the picture, so it is written under both names; "esitiX.jpg"
     // comes last, so that it is the name left where cases are one.
-    for (const char* name : {"esitix.jpg", "esitiX.jpg"})
-        writeFileAtomically(folder + name, bannerJpeg());
+    writeBannerBeside(reportPath, {"esitiX.jpg"});
     showInBrowser(reportPath);
 }
 

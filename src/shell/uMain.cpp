@@ -3,6 +3,7 @@
 #include "ui_uMain.h"
 
 #include "Desktop.h"
+#include "LabelFit.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -15,45 +16,58 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
+#include <vector>
 
 namespace esiti {
 
 namespace {
 
-bool fitsIn(const QLabel& label, const QFont& font)
-{
-    const QFontMetrics metrics(font);
-    const QStringList lines = label.text().split('\n');
-    if (lines.size() * metrics.height() > label.height())
-        return false;
-    for (const QString& line : lines) {
-        if (metrics.horizontalAdvance(line) > label.width())
-            return false;
+// Measures a label's lines in its own font at a size.
+class QtLabelMeasure : public LabelMeasure {
+public:
+    explicit QtLabelMeasure(const std::vector<QLabel*>& labels)
+        : m_labels(labels)
+    {
     }
-    return true;
-}
 
-// The labels' boxes are sized for the fonts of the platform the form was designed
-// on. Where the default font is larger, all four labels take the largest common
-// size at which every line is shown whole, rather than being cut off.
-void fitLabels(const std::initializer_list<QLabel*>& labels)
+    int lineHeight(std::size_t label, double points) override
+    {
+        return QFontMetrics(fontAt(label, points)).height();
+    }
+
+    int lineWidth(std::size_t label, double points, std::string_view line) override
+    {
+        return QFontMetrics(fontAt(label, points))
+            .horizontalAdvance(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    }
+
+private:
+    QFont fontAt(std::size_t label, double points) const
+    {
+        QFont font = m_labels[label]->font();
+        font.setPointSizeF(points);
+        return font;
+    }
+
+    const std::vector<QLabel*>& m_labels;
+};
+
+// All four labels take one size, from the default font's size down, at which
+// every line is shown whole (fittedLabelPoints).
+void fitLabels(const std::vector<QLabel*>& labels)
 {
-    QFont font = labels.begin()[0]->font();
-    for (qreal size = font.pointSizeF(); size >= 6; size -= 0.5) {
-        bool all = true;
-        for (QLabel* label : labels) {
-            QFont candidate = label->font();
-            candidate.setPointSizeF(size);
-            all = all && fitsIn(*label, candidate);
-        }
-        if (all) {
-            for (QLabel* label : labels) {
-                QFont fitted = label->font();
-                fitted.setPointSizeF(size);
-                label->setFont(fitted);
-            }
-            return;
-        }
+    std::vector<LabelBox> boxes;
+    for (const QLabel* label : labels)
+        boxes.push_back({label->text().toStdString(), label->width(), label->height()});
+    QtLabelMeasure measure(labels);
+    const double points = fittedLabelPoints(boxes, labels.front()->font().pointSizeF(), measure);
+    for (QLabel* label : labels) {
+        if (label->font().pointSizeF() == points)
+            continue;
+        QFont fitted = label->font();
+        fitted.setPointSizeF(points);
+        label->setFont(fitted);
     }
 }
 

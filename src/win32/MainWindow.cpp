@@ -1,12 +1,14 @@
 #include "MainWindow.h"
 
 #include "Error.h"
+#include "LabelFit.h"
 #include "Utf16.h"
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include <commctrl.h>
@@ -122,16 +124,6 @@ LOGFONTW messageFont(UINT dpi)
     return font;
 }
 
-std::vector<std::wstring> lines(const std::wstring& text)
-{
-    std::vector<std::wstring> result;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1)
-        result.push_back(text.substr(start, end - start));
-    result.push_back(text.substr(start));
-    return result;
-}
-
 std::wstring windowText(HWND window)
 {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -140,21 +132,70 @@ std::wstring windowText(HWND window)
     return text;
 }
 
-bool fitsIn(HDC dc, HWND label, HFONT font, int width, int height)
+// The default font `base` at `points` (at `dpi`), bold or regular.
+GdiObject<HFONT> labelFont(const LOGFONTW& base, UINT dpi, double points, bool bold)
 {
-    const HGDIOBJ previous = SelectObject(dc, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    const std::vector<std::wstring> text = lines(windowText(label));
-    bool fits = static_cast<int>(text.size()) * metrics.tmHeight <= height;
-    for (const std::wstring& line : text) {
-        SIZE size{};
-        GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
-        fits = fits && size.cx <= width;
-    }
-    SelectObject(dc, previous);
-    return fits;
+    LOGFONTW font = base;
+    font.lfHeight = -static_cast<LONG>(std::lround(points * dpi / 72.0));
+    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    return GdiObject<HFONT>(CreateFontIndirectW(&font));
 }
+
+// Measures a label's lines on `dc` with the default font at a size, in the
+// label's own weight. The device's own font is back in it at the end.
+class GdiLabelMeasure : public LabelMeasure {
+public:
+    GdiLabelMeasure(HDC dc, const LOGFONTW& base, UINT dpi, std::vector<bool> bold)
+        : m_dc(dc)
+        , m_base(base)
+        , m_dpi(dpi)
+        , m_bold(std::move(bold))
+        , m_previous(GetCurrentObject(dc, OBJ_FONT))
+    {
+    }
+    ~GdiLabelMeasure() override { SelectObject(m_dc, m_previous); }
+    GdiLabelMeasure(const GdiLabelMeasure&) = delete;
+    GdiLabelMeasure& operator=(const GdiLabelMeasure&) = delete;
+
+    int lineHeight(std::size_t label, double points) override
+    {
+        select(label, points);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(m_dc, &metrics);
+        return metrics.tmHeight;
+    }
+
+    int lineWidth(std::size_t label, double points, std::string_view line) override
+    {
+        select(label, points);
+        const std::wstring text = widen(line);
+        SIZE size{};
+        GetTextExtentPoint32W(m_dc, text.c_str(), static_cast<int>(text.size()), &size);
+        return size.cx;
+    }
+
+private:
+    // The fonts of one size are made once for all the labels measured at it.
+    void select(std::size_t label, double points)
+    {
+        if (!m_regular || points != m_points) {
+            SelectObject(m_dc, m_previous);
+            m_regular = labelFont(m_base, m_dpi, points, false);
+            m_boldFont = labelFont(m_base, m_dpi, points, true);
+            m_points = points;
+        }
+        SelectObject(m_dc, (m_bold[label] ? m_boldFont : m_regular).get());
+    }
+
+    HDC m_dc;
+    LOGFONTW m_base;
+    UINT m_dpi;
+    std::vector<bool> m_bold;
+    HGDIOBJ m_previous;
+    double m_points = 0;
+    GdiObject<HFONT> m_regular;
+    GdiObject<HFONT> m_boldFont;
+};
 
 std::wstring modulePath()
 {
@@ -296,9 +337,8 @@ void MainWindow::layOut(UINT dpi)
     InvalidateRect(m_window, nullptr, TRUE);
 }
 
-// The labels' boxes are sized for the fonts of the platform the form was designed
-// on. All four take the largest common size, from the default font's size down by
-// half points, at which every line is shown whole rather than cut off or wrapped.
+// All four labels take one size, from the default font's size down, at which
+// every line is shown whole (fittedLabelPoints).
 void MainWindow::fitLabels(UINT dpi)
 {
     const LOGFONTW base = messageFont(dpi);
@@ -308,28 +348,23 @@ void MainWindow::fitLabels(UINT dpi)
         bool bold;
     } labels[] = {{m_label2, label2Place, true}, {m_label4, label4Place, true},
         {m_label3, label3Place, false}, {m_label1, label1Place, true}};
-    const auto font = [&](double points, bool bold) {
-        LOGFONTW candidate = base;
-        candidate.lfHeight = -static_cast<LONG>(std::lround(points * dpi / 72.0));
-        candidate.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-        return GdiObject<HFONT>(CreateFontIndirectW(&candidate));
-    };
-    const double start = std::abs(base.lfHeight) * 72.0 / dpi;
+    std::vector<LabelBox> boxes;
+    std::vector<bool> bold;
+    for (const auto& label : labels) {
+        boxes.push_back({narrow(windowText(label.label)), scaled(label.place.width, dpi),
+            scaled(label.place.height, dpi)});
+        bold.push_back(label.bold);
+    }
+    const double defaultPoints = std::abs(base.lfHeight) * 72.0 / dpi;
     HDC dc = GetDC(m_window);
-    for (double points = start; points >= 6; points -= 0.5) {
-        GdiObject<HFONT> regular = font(points, false);
-        GdiObject<HFONT> bold = font(points, true);
-        const bool all = std::all_of(std::begin(labels), std::end(labels), [&](const auto& label) {
-            return fitsIn(dc, label.label, (label.bold ? bold : regular).get(),
-                scaled(label.place.width, dpi), scaled(label.place.height, dpi));
-        });
-        if (all || points - 0.5 < 6) {
-            m_labelFont = std::move(regular);
-            m_boldLabelFont = std::move(bold);
-            break;
-        }
+    double points = defaultPoints;
+    {
+        GdiLabelMeasure measure(dc, base, dpi, std::move(bold));
+        points = fittedLabelPoints(boxes, defaultPoints, measure);
     }
     ReleaseDC(m_window, dc);
+    m_labelFont = labelFont(base, dpi, points, false);
+    m_boldLabelFont = labelFont(base, dpi, points, true);
     for (const auto& label : labels) {
         SendMessageW(label.label, WM_SETFONT,
             reinterpret_cast<WPARAM>((label.bold ? m_boldLabelFont : m_labelFont).get()), TRUE);

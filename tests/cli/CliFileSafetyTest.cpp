@@ -38,6 +38,7 @@ TEST(CliFileSafety, AnOutputThatIsAnInputIsRefused)
     const std::string input = dir.write("2024.xml", bytes);
     fs::create_directory(test::pathOf(dir.file("vista")));
     const std::string inView = dir.write("vista/esiti.xml", bytes);
+    const std::string picture = dir.write("esitix.jpg", bytes);
     std::vector<std::string> names = {input, dir.file("vista/../2024.xml"), dir.file("./2024.xml")};
     std::error_code error;
     fs::create_hard_link(test::pathOf(input), test::pathOf(dir.file("hard.xml")), error);
@@ -67,6 +68,11 @@ TEST(CliFileSafety, AnOutputThatIsAnInputIsRefused)
             EXPECT_EQ(run.out, "");
         }
     }
+    // The banner picture that comes with a report is an output too.
+    const test::CliRun banner = test::runInProcess({picture, "-o", dir.file("rapporto.html")});
+    EXPECT_EQ(banner.status, 2);
+    EXPECT_EQ(banner.err, refusal(dir.file("esitix.jpg"), picture));
+
     const std::string folder = dir.file("vista");
     const test::CliRun view
         = test::runInProcess({"--stylesheet-view", "esiti", inView, "-d", folder});
@@ -75,6 +81,7 @@ TEST(CliFileSafety, AnOutputThatIsAnInputIsRefused)
 
     EXPECT_EQ(test::readFile(input), bytes);
     EXPECT_EQ(test::readFile(inView), bytes);
+    EXPECT_EQ(test::readFile(picture), bytes);
     EXPECT_EQ(test::filesIn(dir.path()), before);
     EXPECT_EQ(test::filesIn(test::pathOf(folder)), std::vector<std::string>{"esiti.xml"});
 }

@@ -170,6 +170,34 @@ TEST(Cli, UsageErrorsHelpAndVersion)
         {{"--datasets", "dati", "a.xml"},
             "esiti-report: --format, --html, --schema and --datasets go with --check\n" + usage},
         {{"--check", "--html"}, "esiti-report: option '--html' needs a value\n" + usage},
+        {{"--check", "a.xml", "--stylesheet-view", "esiti"},
+            "esiti-report: --check goes with none of -o, --stylesheet-view, -d and --export\n"
+                + usage},
+        {{"--check", "a.xml", "-d", "."},
+            "esiti-report: --check goes with none of -o, --stylesheet-view, -d and --export\n"
+                + usage},
+        {{"--check", "-o", "x"}, "esiti-report: no input file given\n" + usage},
+        {{"--format", "json", "a.xml"},
+            "esiti-report: --format, --html, --schema and --datasets go with --check\n" + usage},
+        {{"--html", "x.html", "a.xml"},
+            "esiti-report: --format, --html, --schema and --datasets go with --check\n" + usage},
+        {{"--export", "csv", "a.xml", "--schema", "1.1", "b.xml"},
+            "esiti-report: --format, --html, --schema and --datasets go with --check\n" + usage},
+        {{"--export", "csv", "a.xml", "-d", "."},
+            "esiti-report: -d goes with --stylesheet-view\n" + usage},
+        {{"--export", "xlsx", "a.xml", "-d", "."},
+            "esiti-report: -d goes with --stylesheet-view\n" + usage},
+        {{"--stylesheet-view", "esiti", "a.xml", "b.xml"},
+            "esiti-report: only one input file can be given\n" + usage},
+        {{"--stylesheet-view", "esiti", "a.xml", "-o", "x"},
+            "esiti-report: --stylesheet-view needs -d DIR\n" + usage},
+        {{"--export", "xlsx", "a.xml", "--stylesheet-view", "esiti", "-d", "."},
+            "esiti-report: --export does not go with --stylesheet-view\n" + usage},
+        {{"--format", "xml", "--check"},
+            "esiti-report: unknown format 'xml' (text or json)\n" + usage},
+        {{"--help", "-x"}, "esiti-report: unknown option '-x'\n" + usage},
+        {{"--version", "--export", "ods"},
+            "esiti-report: unknown export format 'ods' (xlsx, csv or csv-lotti)\n" + usage},
     };
     for (const auto& c : usageErrors) {
         const Result result = run(c.args);
@@ -185,6 +213,25 @@ TEST(Cli, UsageErrorsHelpAndVersion)
     const Result version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.starts_with("esiti-report ")) << version.out;
+    EXPECT_EQ(version.err, "");
+
+    // Help, then the version, whatever else is asked for, without any input.
+    const struct {
+        std::vector<std::string> args;
+        const Result& shown;
+    } answers[] = {
+        {{"-h"}, help},
+        {{"--version", "--help"}, help},
+        {{"--check", "a.xml", "-o", "x", "--help"}, help},
+        {{"--stylesheet-view", "esiti", "--version"}, version},
+        {{"a.xml", "b.xml", "-d", ".", "--version"}, version},
+    };
+    for (const auto& c : answers) {
+        const Result result = run(c.args);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, c.shown.out);
+        EXPECT_EQ(result.err, "");
+    }
 }
 
 // Shown every so many lots, and always on the last one.

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "CommandLine.h"
+#include "TerminalProgress.h"
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace esiti {
+
+// One mode of esiti-report (the report, --check, --export, --stylesheet-view,
+// --help, --version): made from the command line, which its maker refuses with a
+// UsageError when the options given are not the mode's, then run.
+class CliMode {
+public:
+    virtual ~CliMode() = default;
+    // Every file the mode would write, standard output aside.
+    virtual std::vector<std::string> outputs() const { return {}; }
+    // Returns the exit status: 0, or 1 for an error.
+    virtual int run(std::ostream& out, std::ostream& err, bool showProgress) const = 0;
+};
+
+// The modes, each with the refusals of its own combinations. The maker of a
+// mode that reads one file is called with at least one input.
+std::unique_ptr<CliMode> makeReportMode(const CommandLine& line);
+std::unique_ptr<CliMode> makeCheckMode(const CommandLine& line);
+std::unique_ptr<CliMode> makeExportMode(const CommandLine& line);
+std::unique_ptr<CliMode> makeStylesheetViewMode(const CommandLine& line);
+
+// What the modes that read one file share.
+
+// The one input of a mode that reads one file; refuses the check's options and a
+// second input.
+const std::string& oneInput(const CommandLine& line);
+
+// Runs `work`, telling an Error (with the system's reason) or a lack of memory on
+// `err` as "esiti-report: MESSAGE". Returns the exit status.
+int reportingErrors(std::ostream& err, const std::function<void()>& work);
+
+// Runs `work` with the progress line when it is wanted, else with none.
+template <typename Work>
+decltype(auto) withProgress(std::ostream& err, bool showProgress, Work work)
+{
+    if (showProgress) {
+        TerminalProgress progress(err);
+        return work(progress);
+    }
+    NoProgress progress;
+    return work(progress);
+}
+
+// Where an output goes: "-" is standard output; a device or a pipe is written in
+// place; anything else is a file, replaced whole once complete.
+enum class OutputKind { StandardOutput, DeviceOrPipe, File };
+OutputKind outputKind(const std::string& output);
+
+void writeToStandardOutput(std::ostream& out, std::string_view bytes);
+// Flushes standard output; throws when anything written to it was lost.
+void finishStandardOutput(std::ostream& out);
+
+// Writes the pieces one after the other to `output` of that kind (standard output
+// is `out`).
+void writeOutput(std::span<const std::string_view> pieces, const std::string& output,
+    OutputKind kind, std::ostream& out);
+
+} // namespace esiti

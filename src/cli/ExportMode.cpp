@@ -1,0 +1,120 @@
+#include "CliMode.h"
+
+#include "AtomicFile.h"
+#include "ByteSource.h"
+#include "Error.h"
+#include "SpreadsheetExport.h"
+#include "WorkbookOutput.h"
+
+#include <filesystem>
+
+namespace esiti {
+
+namespace {
+
+// esiti-report --export xlsx|csv|csv-lotti FILE.xml [-o OUT]: the file's tables
+// for a spreadsheet; a workbook needs a named output.
+class ExportMode : public CliMode {
+public:
+    explicit ExportMode(const CommandLine& line)
+        : m_input(oneInput(line))
+        , m_format(*line.exportFormat)
+        , m_output(line.output.value_or("-"))
+    {
+        if (line.directory)
+            throw UsageError{"-d goes with --stylesheet-view"};
+        if (m_format == ExportFormat::Xlsx && !line.output)
+            throw UsageError{"--export xlsx needs -o OUT.xlsx"};
+    }
+
+    std::vector<std::string> outputs() const override
+    {
+        if (m_output == "-")
+            return {};
+        return {m_output};
+    }
+
+    int run(std::ostream& out, std::ostream& err, bool showProgress) const override
+    {
+        return reportingErrors(err, [&] {
+            withProgress(err, showProgress, [&](ReportProgress& progress) {
+                switch (m_format) {
+                case ExportFormat::Xlsx:
+                    exportWorkbook(out, progress);
+                    break;
+                case ExportFormat::Csv:
+                    exportCsv(CsvTable::Parties, out, progress);
+                    break;
+                case ExportFormat::CsvLots:
+                    exportCsv(CsvTable::Lots, out, progress);
+                    break;
+                }
+            });
+        });
+    }
+
+private:
+    // libxlsxwriter writes its file by name and seeks in it: for standard output,
+    // a device or a pipe the workbook is made in the temporary folder first.
+    void exportWorkbook(std::ostream& out, ReportProgress& progress) const
+    {
+        const OutputKind kind = outputKind(m_output);
+        if (kind == OutputKind::File) {
+            ReplacingFile file(m_output);
+            writeWorkbook(m_input, file, progress);
+            file.commit();
+            return;
+        }
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+        if (error)
+            throw unableToCreate(m_output);
+        // Never committed: the workbook made there is removed once copied.
+        ReplacingFile scratch((folder / "esiti-report.xlsx").string());
+        writeWorkbook(m_input, scratch, progress);
+        const std::string bytes = readWholeFile(scratch.newPath());
+        const std::string_view workbook(bytes);
+        writeOutput(std::span(&workbook, 1), m_output, kind, out);
+    }
+
+    // The CSV goes out as it is made: to standard output, in place into a device
+    // or a pipe, else into a new file that replaces the output once complete.
+    void exportCsv(CsvTable table, std::ostream& out, ReportProgress& progress) const
+    {
+        switch (outputKind(m_output)) {
+        case OutputKind::StandardOutput:
+            writeCsv(
+                m_input, table, [&](std::string_view bytes) { writeToStandardOutput(out, bytes); },
+                progress);
+            finishStandardOutput(out);
+            break;
+        case OutputKind::DeviceOrPipe: {
+            DeviceFile device(m_output);
+            writeCsv(
+                m_input, table, [&](std::string_view bytes) { device.write(bytes); }, progress);
+            device.close();
+            break;
+        }
+        case OutputKind::File: {
+            ReplacingFile file(m_output);
+            writeCsv(
+                m_input, table, [&](std::string_view bytes) { file.write(bytes); }, progress);
+            file.commit();
+            break;
+        }
+        }
+    }
+
+    std::string m_input;
+    ExportFormat m_format;
+    std::string m_output;
+};
+
+} // namespace
+
+std::unique_ptr<CliMode> makeExportMode(const CommandLine& line)
+{
+    return std::make_unique<ExportMode>(line);
+}
+
+} // namespace esiti
