@@ -320,7 +320,8 @@ std::string newFileTemplate(const std::string& path)
     constexpr std::string_view Suffix = ".XXXXXX";
     std::string base = std::filesystem::path(path).filename().string();
     std::size_t keep = std::min(base.size(), NameMax - 1 - Suffix.size());
-    while (keep > 0 && keep < base.size() && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80)
+    while (
+        keep > 0 && keep < base.size() && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80)
         --keep; // never half a character
     base.resize(keep);
     return folderOf(path) + "/." + base + std::string(Suffix);
