@@ -31,43 +31,4 @@ int reportingErrors(std::ostream& err, const std::function<void()>& work)
     return 0;
 }
 
-OutputKind outputKind(const std::string& output)
-{
-    if (output == "-")
-        return OutputKind::StandardOutput;
-    return isDeviceOrPipe(output) ? OutputKind::DeviceOrPipe : OutputKind::File;
-}
-
-void writeToStandardOutput(std::ostream& out, std::string_view bytes)
-{
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw Error("Unable to write the report to standard output");
-}
-
-void finishStandardOutput(std::ostream& out)
-{
-    out.flush();
-    if (!out)
-        throw Error("Unable to write the report to standard output");
-}
-
-void writeOutput(std::span<const std::string_view> pieces, const std::string& output,
-    OutputKind kind, std::ostream& out)
-{
-    switch (kind) {
-    case OutputKind::StandardOutput:
-        for (std::string_view piece : pieces)
-            writeToStandardOutput(out, piece);
-        finishStandardOutput(out);
-        break;
-    case OutputKind::DeviceOrPipe:
-        writeIntoDevice(output, pieces);
-        break;
-    case OutputKind::File:
-        writeFileAtomically(output, pieces);
-        break;
-    }
-}
-
 } // namespace esiti

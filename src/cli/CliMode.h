@@ -54,18 +54,4 @@ decltype(auto) withProgress(std::ostream& err, bool showProgress, Work work)
     return work(progress);
 }
 
-// Where an output goes: "-" is standard output; a device or a pipe is written in
-// place; anything else is a file, replaced whole once complete.
-enum class OutputKind { StandardOutput, DeviceOrPipe, File };
-OutputKind outputKind(const std::string& output);
-
-void writeToStandardOutput(std::ostream& out, std::string_view bytes);
-// Flushes standard output; throws when anything written to it was lost.
-void finishStandardOutput(std::ostream& out);
-
-// Writes the pieces one after the other to `output` of that kind (standard output
-// is `out`).
-void writeOutput(std::span<const std::string_view> pieces, const std::string& output,
-    OutputKind kind, std::ostream& out);
-
 } // namespace esiti

@@ -1,5 +1,6 @@
 #include "CliMode.h"
 
+#include "AtomicFile.h"
 #include "ReportAssembly.h"
 #include "ReportBanner.h"
 

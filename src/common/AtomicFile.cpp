@@ -446,19 +446,42 @@ void writeFileAtomically(const std::string& path, std::string_view bytes)
     writeFileAtomically(path, std::span<const std::string_view>(&bytes, 1));
 }
 
-void writeOutput(const std::string& path, std::span<const std::string_view> pieces,
-    std::ostream& standardOutput, std::string_view what)
+OutputKind outputKind(const std::string& output)
 {
-    if (path == "-") {
+    if (output == "-")
+        return OutputKind::StandardOutput;
+    return isDeviceOrPipe(output) ? OutputKind::DeviceOrPipe : OutputKind::File;
+}
+
+void writeToStandardOutput(std::ostream& out, std::string_view bytes)
+{
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw Error("Unable to write the report to standard output");
+}
+
+void finishStandardOutput(std::ostream& out)
+{
+    out.flush();
+    if (!out)
+        throw Error("Unable to write the report to standard output");
+}
+
+void writeOutput(std::span<const std::string_view> pieces, const std::string& output,
+    OutputKind kind, std::ostream& out)
+{
+    switch (kind) {
+    case OutputKind::StandardOutput:
         for (std::string_view piece : pieces)
-            standardOutput.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-        standardOutput.flush();
-        if (!standardOutput)
-            throw Error("Unable to write " + std::string(what) + " to standard output");
-    } else if (isDeviceOrPipe(path)) {
-        writeIntoDevice(path, pieces);
-    } else {
-        writeFileAtomically(path, pieces);
+            writeToStandardOutput(out, piece);
+        finishStandardOutput(out);
+        break;
+    case OutputKind::DeviceOrPipe:
+        writeIntoDevice(output, pieces);
+        break;
+    case OutputKind::File:
+        writeFileAtomically(output, pieces);
+        break;
     }
 }
 

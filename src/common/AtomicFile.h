@@ -24,13 +24,22 @@ void writeFileAtomically(const std::string& path, std::string_view bytes);
 // The same for bytes given in pieces, written one after the other.
 void writeFileAtomically(const std::string& path, std::span<const std::string_view> pieces);
 
-// Writes an output whole wherever it is named, as every output of the program
-// is written: "-" is `standardOutput`, a device or a pipe is written in place
-// (never replaced by a file), any other name is replaced whole as above, a link
-// under it too. Throws Error "Unable to create file "PATH"", or "Unable to write
-// WHAT to standard output" with `what` naming the output ("the report").
-void writeOutput(const std::string& path, std::span<const std::string_view> pieces,
-    std::ostream& standardOutput, std::string_view what);
+// Where an output goes, as every output of the program is written: "-" is
+// standard output; a device or a pipe is written in place, never replaced by a
+// file; any other name is a file, replaced whole once complete (a link under it
+// too). Decided once, before anything is written.
+enum class OutputKind { StandardOutput, DeviceOrPipe, File };
+OutputKind outputKind(const std::string& output);
+
+// Writes to standard output; throws Error "Unable to write the report to standard
+// output" when anything written was lost (after finishStandardOutput, which flushes).
+void writeToStandardOutput(std::ostream& out, std::string_view bytes);
+void finishStandardOutput(std::ostream& out);
+
+// Writes the pieces one after the other to `output` of that kind (standard output
+// is `out`). Throws Error "Unable to create file "PATH"" or as writeToStandardOutput.
+void writeOutput(std::span<const std::string_view> pieces, const std::string& output,
+    OutputKind kind, std::ostream& out);
 
 // A new file beside `path` that replaces it whole: its bytes go in through
 // write(), or through newPath() for a library that opens files by name, and

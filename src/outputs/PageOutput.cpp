@@ -63,7 +63,7 @@ void PageOutput::finish(const PublicationResult& result, std::ostream& out)
     }
     page = wellFormedUtf8(page);
     const std::string_view bytes(page);
-    writeOutput(m_path, std::span(&bytes, 1), out, "the page");
+    writeOutput(std::span(&bytes, 1), m_path, outputKind(m_path), out);
 }
 
 } // namespace esiti

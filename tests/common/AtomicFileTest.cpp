@@ -52,8 +52,8 @@ TEST(WriteFileAtomically, ReplacesTheFileWholeAndLeavesNothingBeside)
     EXPECT_EQ(test::filesIn(test::pathOf(folder)), std::vector<std::string>{"esiti \xc3\xa8.html"});
 }
 
-// As rename does on Linux, whatever the file's own rights; the new file is
-// writable again.
+// As rename does on Linux, whatever the file's own rights, which the new file
+// keeps.
 TEST(WriteFileAtomically, AReadOnlyFileIsReplacedToo)
 {
     TempDir dir;
@@ -63,7 +63,9 @@ TEST(WriteFileAtomically, AReadOnlyFileIsReplacedToo)
         fs::perm_options::remove);
     writeFileAtomically(target, "new");
     EXPECT_EQ(test::readFile(target), "new");
-    EXPECT_NE(fs::status(target).permissions() & fs::perms::owner_write, fs::perms::none);
+#ifndef _WIN32
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::owner_write, fs::perms::none);
+#endif
     EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{"esitiX.html"});
 }
 
