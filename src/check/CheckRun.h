@@ -41,12 +41,12 @@ public:
 class CheckOutput {
 public:
     virtual ~CheckOutput() = default;
-    // Called on the thread that checks `path`; `out` and `err` are the run's
-    // streams as this file's turn sees them: what is written there comes out in
-    // the order of the files.
     // Before a round of files is read, on the run's own thread: an output that
     // must not replace one of them says so by throwing.
     virtual void round(const std::vector<FileToCheck>&) {}
+    // Called on the thread that checks `path`; `out` and `err` are the run's
+    // streams as this file's turn sees them: what is written there comes out in
+    // the order of the files. Null for an output that has no part in the file.
     virtual std::unique_ptr<FileOutput> file(
         const std::string& path, std::ostream& out, std::ostream& err)
         = 0;
@@ -76,8 +76,8 @@ struct CheckRequest {
 
 // Runs the check of `request` into `outputs`, writing through `out` and `err`
 // (for the outputs that write lines) in the order of the files. Returns what was
-// found across the files. Throws Error for a folder that cannot be read, and the
-// outputs' errors.
+// found across the files. Throws Error for a datasets folder that cannot be
+// read, and the outputs' errors.
 PublicationResult runCheck(const CheckRequest& request, std::span<CheckOutput* const> outputs,
     std::ostream& out, std::ostream& err);
 
