@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "SystemReason.h"
 
+#include <atomic>
 #include <filesystem>
 #include <ostream>
 
@@ -17,7 +18,6 @@
 #include <windows.h>
 #else
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -37,9 +37,46 @@ Error unableToCreate(const std::string& path, std::string reason)
     return Error("Unable to create file \"" + path + "\"", std::move(reason));
 }
 
+namespace {
+
+// The new files not yet committed, removed when the program is interrupted or
+// terminated: a killed export would otherwise leave its temporary file behind.
+// Slots, not a container: the handler may only read what is already there.
+template <typename Char> struct PendingFiles {
+    static inline std::atomic<const Char*> slots[64];
+
+    static void hold(const Char* path, bool pending)
+    {
+        for (auto& slot : slots) {
+            const Char* expected = pending ? nullptr : path;
+            if (slot.compare_exchange_strong(expected, pending ? path : nullptr))
+                return;
+        }
+    }
+};
+
+} // namespace
+
 #ifdef _WIN32
 
 namespace {
+
+// Removes the new files not yet committed, then lets the program end as it would
+// have (Ctrl+C, Ctrl+Break, the console closed).
+BOOL WINAPI removePendingFiles(DWORD)
+{
+    for (auto& slot : PendingFiles<wchar_t>::slots) {
+        if (const wchar_t* path = slot.load())
+            DeleteFileW(path);
+    }
+    return FALSE;
+}
+
+void removeOnInterruption()
+{
+    static const bool set = SetConsoleCtrlHandler(removePendingFiles, TRUE) != 0;
+    (void)set;
+}
 
 struct HandleCloser {
     void operator()(HANDLE handle) const { CloseHandle(handle); }
@@ -74,12 +111,17 @@ FileHandle createBeside(const std::filesystem::path& target, TemporaryFile& temp
 {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary.name = target.parent_path()
-            / (L"." + target.filename().wstring() + L"." + std::to_wstring(random()));
-        // Shared, so that a library can write it by name meanwhile.
-        const HANDLE file
-            = CreateFileW(temporary.name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Short enough for the system whatever the length of the target's name.
+        std::wstring base = target.filename().wstring();
+        base.resize(std::min<std::size_t>(base.size(), 255 - 12));
+        if (!base.empty() && base.back() >= 0xD800 && base.back() <= 0xDBFF)
+            base.pop_back(); // never half a character
+        temporary.name = target.parent_path() / (L"." + base + L"." + std::to_wstring(random()));
+        // Shared, so that a library can write it by name meanwhile, and so that
+        // an interrupted program can remove it while it is open.
+        const HANDLE file = CreateFileW(temporary.name.c_str(), GENERIC_WRITE,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+            FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE)
             return FileHandle(file);
         if (GetLastError() != ERROR_FILE_EXISTS)
@@ -119,16 +161,21 @@ ReplacingFile::ReplacingFile(const std::string& path)
         throw unableToCreate(
             path, reasonOfWindowsError(target.empty() ? ERROR_PATH_NOT_FOUND : GetLastError()));
     m_newPath = narrow(temporary.name.wstring());
+    m_wideNewPath = temporary.name.wstring();
     temporary.keep = true; // removed by the destructor until committed
     m_handle = file.release();
+    removeOnInterruption();
+    PendingFiles<wchar_t>::hold(m_wideNewPath.c_str(), true);
 }
 
 ReplacingFile::~ReplacingFile()
 {
     if (m_handle)
         CloseHandle(m_handle);
-    if (!m_committed)
-        DeleteFileW(widen(m_newPath).c_str());
+    if (!m_committed) {
+        DeleteFileW(m_wideNewPath.c_str());
+        PendingFiles<wchar_t>::hold(m_wideNewPath.c_str(), false);
+    }
 }
 
 void ReplacingFile::write(std::string_view bytes)
@@ -159,6 +206,7 @@ void ReplacingFile::commit()
     if (error != 0)
         throw unableToCreate(m_path, reasonOfWindowsError(error));
     m_committed = true;
+    PendingFiles<wchar_t>::hold(m_wideNewPath.c_str(), false);
 }
 
 namespace {
@@ -269,15 +317,10 @@ mode_t modeFor(const std::string& path)
     return 0666 & ~mask;
 }
 
-// The new files not yet committed, removed when the program is interrupted or
-// terminated: a killed export would otherwise leave its temporary file behind.
-// Slots, not a container: the handler may only read what is already there.
-constexpr std::size_t PendingSlots = 64;
-std::atomic<const char*> pendingFiles[PendingSlots];
-
+// Removes the new files not yet committed, then ends the program by the signal.
 extern "C" void removePendingFiles(int signal)
 {
-    for (auto& slot : pendingFiles) {
+    for (auto& slot : PendingFiles<char>::slots) {
         if (const char* path = slot.load())
             ::unlink(path);
     }
@@ -301,15 +344,6 @@ void removeOnInterruption()
         return true;
     }();
     (void)set;
-}
-
-void holdPending(const char* path, bool pending)
-{
-    for (auto& slot : pendingFiles) {
-        const char* expected = pending ? nullptr : path;
-        if (slot.compare_exchange_strong(expected, pending ? path : nullptr))
-            return;
-    }
 }
 
 // A name beside `path` for its new file, hidden and short enough for the system
@@ -339,7 +373,7 @@ ReplacingFile::ReplacingFile(const std::string& path)
     m_fd = ::mkostemp(m_newPath.data(), O_CLOEXEC);
     if (m_fd < 0)
         throw unableToCreateFor(path, errno);
-    holdPending(m_newPath.c_str(), true);
+    PendingFiles<char>::hold(m_newPath.c_str(), true);
 }
 
 ReplacingFile::~ReplacingFile()
@@ -348,7 +382,7 @@ ReplacingFile::~ReplacingFile()
         ::close(m_fd);
     if (!m_committed) {
         ::unlink(m_newPath.c_str());
-        holdPending(m_newPath.c_str(), false);
+        PendingFiles<char>::hold(m_newPath.c_str(), false);
     }
 }
 
@@ -377,7 +411,7 @@ void ReplacingFile::commit()
     if (error != 0)
         throw unableToCreateFor(m_path, error);
     m_committed = true;
-    holdPending(m_newPath.c_str(), false);
+    PendingFiles<char>::hold(m_newPath.c_str(), false);
 }
 
 std::string ReplacingFile::newPathForCLibrary() const

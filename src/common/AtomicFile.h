@@ -69,6 +69,7 @@ private:
     std::string m_path;
     std::string m_newPath;
 #ifdef _WIN32
+    std::wstring m_wideNewPath; // as the system names it, also for an interruption
     void* m_handle = nullptr; // the new file's, open until commit()
 #else
     int m_fd = -1; // the new file's, open until commit()
