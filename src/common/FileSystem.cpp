@@ -110,7 +110,13 @@ void makeFolders(const std::string& path, bool userOnly)
 
 std::filesystem::path fileSystemPath(const std::string& path)
 {
+#ifdef _WIN32
+    // Windows names files in UTF-16: bytes that are not UTF-8 (a link's %XX
+    // escapes, say) name no file there, and must not end the run as an exception.
+    return std::filesystem::path(widen(path));
+#else
     return std::filesystem::path(std::u8string(path.begin(), path.end()));
+#endif
 }
 
 std::string folderOf(const std::string& path)
