@@ -221,10 +221,13 @@ public:
                     "Il dataset " + check::quoted(name) + " è aggiornato al " + dataset->updated
                         + ", dopo la data che l'indice riporta per lui (" + listed->updated
                         + "): aggiornare dataUltimoAggiornamento nell'indice.");
-            // A value of the metadata that differs from the first dataset's.
-            const auto differs = [&](const FindingKind& kind, const std::string& value,
-                                     const std::string& firstValue, std::uint32_t line,
-                                     std::string_view element, const char* what, const char* mend) {
+            // A value of the metadata that differs from the first dataset's. The
+            // binding is copied by name: Debian's clang, which builds the fuzz
+            // programs, cannot capture a structured binding otherwise.
+            const auto differs = [&, dataset = dataset](const FindingKind& kind,
+                                     const std::string& value, const std::string& firstValue,
+                                     std::uint32_t line, std::string_view element, const char* what,
+                                     const char* mend) {
                 if (value != firstValue)
                     add(kind, dataset->path, line, element, value,
                         std::string(what) + " " + check::quoted(value) + " è diverso da quello di "
