@@ -407,7 +407,7 @@ void walk(const fs::path& folder, const std::string& name, std::vector<FileToChe
         for (char8_t& c : extension)
             c = c >= u8'A' && c <= u8'Z' ? static_cast<char8_t>(c - u8'A' + u8'a') : c;
         if (extension == u8".xml" && entry.is_regular_file(statError))
-            files.push_back({path});
+            files.push_back({path, false, std::nullopt});
     }
     if (error)
         files.push_back(
@@ -444,7 +444,7 @@ PublicationResult checkPublication(const std::vector<std::string>& inputs,
             for (FileToCheck& file : xmlFilesIn(input))
                 files.push_back(std::move(file));
         } else {
-            files.push_back({input, true});
+            files.push_back({input, true, std::nullopt});
         }
     }
     result.files = round(files);
@@ -492,7 +492,7 @@ PublicationResult checkPublication(const std::vector<std::string>& inputs,
             }
             std::string identity = identityOf(path);
             if (checked.emplace(identity, firstRound + more.size()).second)
-                more.push_back({path});
+                more.push_back({path, false, std::nullopt});
             entries.push_back({i, &listed, std::move(identity)});
         }
     }
