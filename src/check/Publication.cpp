@@ -373,14 +373,10 @@ bool isFolder(const std::string& path)
 
 namespace {
 
-[[noreturn]] void refuseFolder(const std::string& folder, const std::error_code& error)
+Error unableToOpenFolder(const std::string& folder, const std::error_code& error)
 {
-    throw Error("Unable to open folder \"" + folder + "\"", reasonOf(error));
+    return Error("Unable to open folder \"" + folder + "\"", reasonOf(error));
 }
-
-} // namespace
-
-namespace {
 
 // Walks `folder` (named `name`) into `files`: its ".xml" files and the folders
 // below it that cannot be opened, each with its reason.
@@ -389,8 +385,7 @@ void walk(const fs::path& folder, const std::string& name, std::vector<FileToChe
     std::error_code error;
     fs::directory_iterator entries(folder, error);
     if (error) {
-        files.push_back(
-            {name, false, Error("Unable to open folder \"" + name + "\"", reasonOf(error))});
+        files.push_back({name, false, unableToOpenFolder(name, error)});
         return;
     }
     for (; entries != fs::directory_iterator(); entries.increment(error)) {
@@ -410,8 +405,7 @@ void walk(const fs::path& folder, const std::string& name, std::vector<FileToChe
             files.push_back({path, false, std::nullopt});
     }
     if (error)
-        files.push_back(
-            {name, false, Error("Unable to open folder \"" + name + "\"", reasonOf(error))});
+        files.push_back({name, false, unableToOpenFolder(name, error)});
 }
 
 } // namespace
@@ -434,7 +428,7 @@ PublicationResult checkPublication(const std::vector<std::string>& inputs,
         std::error_code error;
         const fs::directory_iterator opened(fileSystemPath(datasetsFolder), error);
         if (error)
-            refuseFolder(datasetsFolder, error);
+            throw unableToOpenFolder(datasetsFolder, error);
     }
     PublicationResult result;
     std::vector<FileToCheck> files;
