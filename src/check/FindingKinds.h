@@ -55,6 +55,8 @@
     KIND(UncheckedType, "TIPO-NON-VERIFICATO", Avviso, Data, "Valori di un tipo non verificato")   \
     KIND(CigForm, "CIG-FORMA", Avviso, Data, "CIG con spazi o lettere minuscole")                  \
     KIND(CigRepeated, "CIG-RIPETUTO", Avviso, Data, "CIG usati in più lotti")                      \
+    KIND(PlaceholderCode, "CODICE-SEGNAPOSTO", Avviso, Data,                                       \
+        "Segnaposto al posto di un codice fiscale")                                                \
     KIND(ItalianCodeAsForeign, "ESTERO-ITALIANO", Avviso, Data,                                    \
         "Codici italiani indicati come identificativo estero")                                     \
     KIND(DatesReversed, "DATE-INVERTITE", Avviso, Data, "Lotti che finiscono prima di iniziare")   \

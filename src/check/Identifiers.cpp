@@ -2,6 +2,7 @@
 
 #include "AsciiCase.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -117,6 +118,42 @@ CigCheck checkCig(std::string_view cig)
     return {};
 }
 
+std::vector<std::string> cigsOneSlipAway(std::string_view cig)
+{
+    std::vector<std::string> found;
+    auto tryCandidate = [&found](const std::string& candidate) {
+        if (checkCig(candidate).verdict == CigCheck::Verdict::Valid
+            && std::find(found.begin(), found.end(), candidate) == found.end())
+            found.push_back(candidate);
+    };
+    constexpr std::string_view characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string candidate(cig);
+    if (cig.size() == 10) {
+        for (std::size_t at = 0; at < cig.size(); ++at) {
+            for (char c : characters) {
+                if (c == cig[at])
+                    continue;
+                candidate[at] = c;
+                tryCandidate(candidate);
+            }
+            candidate[at] = cig[at];
+        }
+        // O and I are no hexadecimal digits: after the first character they
+        // can only be 0 and 1, however many there are; the first may be either.
+        auto asDigit = [](char& c) { c = c == 'O' ? '0' : c == 'I' ? '1' : c; };
+        std::for_each(candidate.begin() + 1, candidate.end(), asDigit);
+        if (candidate != cig)
+            tryCandidate(candidate);
+        asDigit(candidate[0]);
+        if (candidate[0] != cig[0])
+            tryCandidate(candidate);
+    }
+    if (cig.size() == 9 && all(cig, isDigit))
+        tryCandidate("0" + std::string(cig));
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 TaxCodeCheck checkPersonCode(std::string_view written)
 {
     const std::string code = asciiUpper(written);
@@ -189,6 +226,12 @@ TaxCodeCheck checkTaxCode(std::string_view code)
     result.fault = "non ha né 16 caratteri (persona fisica) né 11 cifre (partita IVA o codice "
                    "fiscale numerico)";
     return result;
+}
+
+bool isRepeatedDigitCode(std::string_view code)
+{
+    return code.size() == 11 && isDigit(code[0])
+        && code.find_first_not_of(code[0]) == std::string_view::npos;
 }
 
 std::optional<std::string> withLostLeadingZero(std::string_view code)

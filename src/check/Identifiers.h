@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace esiti {
 
@@ -27,6 +28,12 @@ struct CigCheck {
 // Checks a CIG written without blanks around and in upper case.
 CigCheck checkCig(std::string_view cig);
 
+// The valid CIGs that a single slip makes of `cig` (in upper case, without blanks):
+// one character changed anywhere, check characters included; every letter O or I
+// written for the digit; a leading zero lost to a spreadsheet. Without repeats, in
+// order. A correction is certain only when there is exactly one.
+std::vector<std::string> cigsOneSlipAway(std::string_view cig);
+
 // A tax code (codice fiscale of a person, or the 11 digits of a partita IVA or
 // of a body's codice fiscale).
 struct TaxCodeCheck {
@@ -44,6 +51,10 @@ TaxCodeCheck checkPersonCode(std::string_view code);
 TaxCodeCheck checkNumericCode(std::string_view code);
 // Either, by its length.
 TaxCodeCheck checkTaxCode(std::string_view code);
+
+// Whether `code` is 11 digits all alike (00000000000, 99999999999): what a body
+// writes for a code it does not know, never a partita IVA.
+bool isRepeatedDigitCode(std::string_view code);
 
 // The partita IVA that `code` (10 digits) is with the leading zero a spreadsheet
 // drops when it reads the code as a number; nullopt when it is not one.

@@ -7,6 +7,7 @@
 #include "Names.h"
 #include "NodeText.h"
 #include "Parties.h"
+#include "ValueRules.h"
 #include "XsdValues.h"
 
 #include <optional>
@@ -28,35 +29,38 @@ std::string quotedName(std::string_view name)
     return "«" + std::string(name) + "»";
 }
 
+// Where a reader verifies a code whose check fails.
+constexpr std::string_view PersonCodeVerification
+    = "Verificarlo con il servizio di verifica del codice fiscale dell'Agenzia delle Entrate.";
+constexpr std::string_view NumericCodeVerification
+    = "Verificarlo con i servizi di verifica del codice fiscale o della partita IVA "
+      "dell'Agenzia delle Entrate.";
+
 bool isLeader(std::string_view role)
 {
     const std::string_view trimmed = trimBlanks(role);
     return trimmed == "02-MANDATARIA" || trimmed == "04-CAPOGRUPPO";
 }
 
-// The one valid CIG that a single changed character makes of a malformed one
-// (X79OD48F4B: X790D48F4B); none when there is none or more than one.
-std::optional<std::string> onlyCigOneCharacterAway(const std::string& cig)
+// What a message adds about the CIGs a single slip makes of `cig`, and the one
+// to write when there is exactly one.
+std::pair<std::string, std::optional<std::string>> cigMend(const std::string& cig)
 {
-    constexpr std::string_view characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    if (cig.size() != 10)
-        return std::nullopt;
-    std::optional<std::string> found;
-    std::string candidate = cig;
-    for (std::size_t at = 0; at < cig.size(); ++at) {
-        for (char c : characters) {
-            if (c == cig[at])
-                continue;
-            candidate[at] = c;
-            if (checkCig(candidate).verdict == CigCheck::Verdict::Valid) {
-                if (found)
-                    return std::nullopt;
-                found = candidate;
-            }
-        }
-        candidate[at] = cig[at];
-    }
-    return found;
+    const std::vector<std::string> near = cigsOneSlipAway(cig);
+    if (near.size() == 1)
+        return {" L'unico CIG valido che ne differisce per un solo carattere è " + quoted(near[0])
+                + ": scrivere " + quoted(near[0]) + " (verificarlo sul portale ANAC).",
+            near[0]};
+    if (near.empty() && cig.size() != 10)
+        return {" Cercare il CIG giusto sul portale ANAC.", std::nullopt};
+    if (near.empty())
+        return {" Nessun CIG valido ne differisce per un solo carattere: cercare il CIG giusto "
+                "sul portale ANAC.",
+            std::nullopt};
+    return {" " + std::to_string(near.size())
+            + " CIG validi ne differiscono per un solo carattere, e non si può dire quale sia "
+              "quello giusto: cercarlo sul portale ANAC.",
+        std::nullopt};
 }
 
 // Whether the code is a valid Italian one: a person's, or 11 digits.
@@ -261,18 +265,30 @@ void QualityChecker::lot(const Node& lot)
 void QualityChecker::cig(const Node& node, std::size_t lotNumber)
 {
     const std::string_view written = textOf(node, m_buffer);
-    if (characterCount(written) > 10)
-        return; // too long for the schema already
     const std::string_view trimmed = trimBlanks(written);
+    if (characterCount(trimmed) > 10)
+        return; // too long for the schema already
     const std::string cig = asciiUpper(trimmed);
-    if (trimmed != written)
-        m_report.add(kinds::CigForm, node.line(), node.name(), written,
-            "Il CIG " + quoted(written) + " ha spazi prima o dopo: toglierli.");
-    else if (cig != trimmed)
-        m_report.add(kinds::CigForm, node.line(), node.name(), written,
-            "Il CIG " + quoted(written)
-                + " è scritto con lettere minuscole: scriverlo in maiuscolo, " + cig + ".");
     const CigCheck check = checkCig(cig);
+    const bool fine
+        = check.verdict == CigCheck::Verdict::Valid || check.verdict == CigCheck::Verdict::NoCig;
+    // Blanks that make it too long are the schema's finding, which names them.
+    if (characterCount(written) <= 10 && (trimmed != written || cig != trimmed)) {
+        const bool blanks = trimmed != written;
+        const bool lower = cig != trimmed;
+        std::string message = "Il CIG " + quoted(written) + (blanks ? " ha spazi prima o dopo" : "")
+            + (blanks && lower ? " ed" : "") + (lower ? " è scritto con lettere minuscole" : "");
+        // Blanks gone and upper case are the mend only when that makes it right.
+        if (fine)
+            message += ": scrivere " + quoted(cig) + ".";
+        else
+            message += blanks && lower ? ": vanno tolti e il CIG va scritto in maiuscolo, ma "
+                                         "neanche così è valido."
+                : blanks               ? ": vanno tolti, ma neanche così il CIG è valido."
+                                       : ": va scritto in maiuscolo, ma neanche così è valido.";
+        m_report.add(kinds::CigForm, node.line(), node.name(), written, message,
+            fine ? std::optional<std::string_view>(cig) : std::nullopt);
+    }
     switch (check.verdict) {
     case CigCheck::Verdict::NoCig:
         m_report.add(kinds::NoCig, node.line(), node.name(), written,
@@ -280,36 +296,32 @@ void QualityChecker::cig(const Node& node, std::size_t lotNumber)
             "è previsto.");
         return;
     case CigCheck::Verdict::Malformed: {
-        std::string message;
         if (cig.empty()) {
-            message = "Il CIG è vuoto: indicare il CIG del lotto, o 0000000000 se non è previsto.";
-        } else {
-            message = "Il CIG " + quoted(trimmed) + " non ha la forma di un CIG";
-            if (cig.size() != 10)
-                message
-                    += " (ha " + std::to_string(characterCount(cig)) + " caratteri invece di 10)";
-            else if (cig.find('O') != std::string::npos)
-                message += " (contiene la lettera O: forse al suo posto va lo zero)";
-            message += ": un CIG è fatto di 7 cifre e 3 caratteri esadecimali (0-9, A-F), o di "
-                       "una lettera (X, Y, Z, o da A a U) e 9 caratteri esadecimali. Controllarlo "
-                       "sul portale ANAC.";
+            m_report.add(kinds::CigMalformed, node.line(), node.name(), written,
+                "Il CIG è vuoto: indicare il CIG del lotto, o 0000000000 se non è previsto.");
+            break;
         }
-        m_report.add(kinds::CigMalformed, node.line(), node.name(), written, message,
-            onlyCigOneCharacterAway(cig));
+        std::string message = "Il CIG " + quoted(trimmed) + " non ha la forma di un CIG";
+        if (cig.size() != 10)
+            message += " (ha " + std::to_string(characterCount(cig)) + " caratteri invece di 10)";
+        else if (cig.find('O') != std::string::npos)
+            message += " (contiene la lettera O: forse al suo posto va lo zero)";
+        message += ": un CIG è fatto di 7 cifre e 3 caratteri esadecimali (0-9, A-F), o di una "
+                   "lettera (X, Y, Z, o da A a U) e 9 caratteri esadecimali.";
+        const auto [mend, only] = cigMend(cig);
+        m_report.add(kinds::CigMalformed, node.line(), node.name(), written, message + mend, only);
         break;
     }
     case CigCheck::Verdict::WrongCheck: {
-        const std::string_view actual
-            = std::string_view(cig).substr(check.checkAt - 1, check.expected.size());
         const std::string_view places = check.family == CigFamily::Smart ? "il 2° e il 3° carattere"
                                                                          : "gli ultimi 3 caratteri";
-        std::string mended = cig;
-        mended.replace(check.checkAt - 1, check.expected.size(), check.expected);
+        const auto [mend, only] = cigMend(cig);
         m_report.add(kinds::CigWrongCheck, node.line(), node.name(), written,
             {"Il CIG ", quoted(trimmed), " non torna: i caratteri di controllo (", places,
-                ") sono ", actual, " ma dovrebbero essere ", check.expected,
-                ". Il CIG è stato trascritto male: controllarlo sul portale ANAC."},
-            mended);
+                ") non corrispondono agli altri, quindi un carattere è stato trascritto male, "
+                "non per forza uno di quelli.",
+                mend},
+            only);
         break;
     }
     case CigCheck::Verdict::Valid:
@@ -332,29 +344,35 @@ void QualityChecker::taxCode(const Node& node, bool ofBody)
     if (!matchesTaxCodePattern(trimmed))
         return; // not a tax code at all: the schema says so
     const std::string code = asciiUpper(trimmed);
+    if (isRepeatedDigitCode(code)) {
+        m_report.add(kinds::PlaceholderCode, node.line(), node.name(), written,
+            {"Il codice ", quoted(trimmed),
+                " è un segnaposto (una cifra ripetuta), non una partita IVA né un codice fiscale: ",
+                ofBody ? "l'ente proponente" : "l'operatore", " non è identificato."});
+        return;
+    }
     const TaxCodeCheck check = checkTaxCode(code);
-    const std::string who = ofBody ? "dell'ente" : "";
     switch (check.verdict) {
     case TaxCodeCheck::Verdict::Valid:
         return;
-    case TaxCodeCheck::Verdict::WrongCheck: {
-        const std::string mended = code.substr(0, code.size() - 1) + check.expected;
+    case TaxCodeCheck::Verdict::WrongCheck:
+        // Any one character may be the wrong one, and each place has a value that
+        // makes the code pass: no correction is certain.
         if (code.size() == 16)
             m_report.add(kinds::PersonCodeWrongCheck, node.line(), node.name(), written,
-                {"Il codice fiscale ", quoted(trimmed), " finisce con ",
-                    std::string_view(code).substr(15),
-                    " ma il carattere di controllo dovrebbe essere ", {&check.expected, 1},
-                    ": il codice è stato trascritto male."},
-                mended);
+                {"Il codice fiscale ", quoted(trimmed),
+                    " non torna: il carattere di controllo (l'ultimo) non corrisponde agli altri "
+                    "15. Un carattere è stato trascritto male, non per forza l'ultimo: di solito "
+                    "una lettera o una cifra sbagliata, o due caratteri scambiati. ",
+                    PersonCodeVerification});
         else
             m_report.add(kinds::NumericCodeWrongCheck, node.line(), node.name(), written,
                 {"Il codice ", quoted(trimmed),
-                    " (partita IVA o codice fiscale numerico) finisce con ",
-                    std::string_view(code).substr(10), " ma la cifra di controllo dovrebbe essere ",
-                    {&check.expected, 1}, ": il codice è stato trascritto male."},
-                mended);
+                    " (partita IVA o codice fiscale numerico) non torna: la cifra di controllo "
+                    "(l'ultima) non corrisponde alle altre 10. Una cifra è stata trascritta male, "
+                    "non per forza l'ultima: di solito una cifra sbagliata o due cifre scambiate. ",
+                    NumericCodeVerification});
         return;
-    }
     case TaxCodeCheck::Verdict::Malformed:
         if (code.size() == 16)
             m_report.add(kinds::PersonCodeMalformed, node.line(), node.name(), written,
@@ -378,8 +396,9 @@ void QualityChecker::foreignCode(const Node& node)
             code.erase(0, 2); // the country's prefix, which codiceFiscale does not take
         m_report.add(kinds::ItalianCodeAsForeign, node.line(), node.name(), written,
             quoted(trimmed)
-                + " è un codice fiscale italiano valido: va indicato in codiceFiscale, non "
-                  "come identificativo fiscale estero.",
+                + " è un codice fiscale italiano valido: va indicato in codiceFiscale, non come "
+                  "identificativo fiscale estero. In codiceFiscale scrivere "
+                + quoted(code) + ".",
             code);
         return;
     }
@@ -388,8 +407,9 @@ void QualityChecker::foreignCode(const Node& node)
         m_report.add(kinds::ItalianCodeAsForeign, node.line(), node.name(), written,
             quoted(trimmed)
                 + " è una partita IVA italiana che ha perso lo zero iniziale, come fa un foglio "
-                  "di calcolo che la legge come un numero: indicarla in codiceFiscale come «"
-                + *whole + "».",
+                  "di calcolo che la legge come un numero: va indicata in codiceFiscale. In "
+                  "codiceFiscale scrivere "
+                + quoted(*whole) + ".",
             whole);
         return;
     }
@@ -406,13 +426,12 @@ void QualityChecker::foreignCode(const Node& node)
         return;
     const bool person = candidate.size() == 16;
     m_report.add(kinds::ItalianCodeAsForeignWrong, node.line(), node.name(), written,
-        quoted(trimmed) + " è "
-            + (person ? "un codice fiscale italiano" : "una partita IVA italiana")
-            + " che non torna: " + (person ? "il carattere" : "la cifra")
-            + " di controllo dovrebbe essere " + std::string(1, check.expected) + ", non "
-            + std::string(1, candidate.back())
-            + ". Controllare il codice e indicarlo in codiceFiscale, senza prefisso del paese.",
-        candidate.substr(0, candidate.size() - 1) + check.expected);
+        {quoted(trimmed), " è ", person ? "un codice fiscale italiano" : "una partita IVA italiana",
+            " che non torna: ",
+            person ? "un carattere è stato trascritto male, non per forza l'ultimo. "
+                   : "una cifra è stata trascritta male, non per forza l'ultima. ",
+            person ? PersonCodeVerification : NumericCodeVerification,
+            " Il codice giusto va indicato in codiceFiscale, senza prefisso del paese."});
 }
 
 std::string QualityChecker::party(const Node& party)
@@ -595,7 +614,9 @@ void QualityChecker::subject(const Node& lot)
     if (trimBlanks(text).empty())
         m_report.add(kinds::EmptySubject, subject->line(), subject->name(), text,
             "Il lotto non ha oggetto: descrivere che cosa è stato affidato.");
-    else if (characterCount(text) == 250)
+    // A text at the limit only because of an escaping done twice was not cut: its
+    // length finding and the escaping's say what to mend.
+    else if (characterCount(text) == 250 && escapesRead(text) == text)
         m_report.add(kinds::SubjectCut, subject->line(), subject->name(), text,
             "L'oggetto è lungo esattamente 250 caratteri, il massimo ammesso: forse è stato "
             "troncato; controllare che si legga per intero.");

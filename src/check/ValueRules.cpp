@@ -1,9 +1,11 @@
 #include "ValueRules.h"
 
 #include "Amount.h"
+#include "AsciiCase.h"
 #include "FindingKinds.h"
 #include "FindingReport.h"
 #include "Identifiers.h"
+#include "Utf16.h"
 #include "XmlSyntax.h"
 #include "XsdValues.h"
 
@@ -46,6 +48,28 @@ std::string lettersAndDigits(std::string_view text)
         }
     }
     return bare;
+}
+
+// The text without any of XML's blanks.
+std::string withoutBlanks(std::string_view text)
+{
+    std::string bare;
+    for (char c : text) {
+        if (!isSchemaBlank(c))
+            bare += c;
+    }
+    return bare;
+}
+
+bool hasBlanks(std::string_view value)
+{
+    return std::any_of(value.begin(), value.end(), isSchemaBlank);
+}
+
+// Where a value's blanks stand, for a message that names them.
+std::string blanksWhere(std::string_view value)
+{
+    return hasBlanks(trimBlanks(value)) ? " contiene spazi" : " ha spazi prima o dopo";
 }
 
 std::string looseForm(std::string_view text)
@@ -113,7 +137,7 @@ std::string procedureMessage(std::string_view value, std::string_view right, Ver
         message += " è la dicitura della " + versionWords(other) + ", ma il file è della "
             + versionWords(version) + ": ";
         if (!right.empty())
-            return message + "qui si scrive " + quoted(right) + ".";
+            return message + "scrivere " + quoted(right) + ".";
         return message + "questa procedura non esiste nella " + versionWords(version)
             + ": sceglierne una di quella versione.";
     }
@@ -133,22 +157,29 @@ std::string procedureMessage(std::string_view value, std::string_view right, Ver
         + ": usare una delle diciture dell'elenco di ANAC, esattamente come sono scritte.";
 }
 
-std::string roleMessage(std::string_view value)
+ValueProblem roleProblem(std::string_view value)
 {
     std::string message = "Il ruolo " + quoted(value) + " non è ammesso";
     for (std::string_view role : format::roleLabels()) {
         if (looseForm(value) == role)
-            return message + ": scrivere " + quoted(role) + ", senza spazi in più.";
+            return {&kinds::BadRole,
+                message + ": scrivere " + quoted(role) + ", senza spazi in più.",
+                std::string(role)};
     }
-    return message
-        + ": usare 01-MANDANTE, 02-MANDATARIA, 03-ASSOCIATA, 04-CAPOGRUPPO o 05-CONSORZIATA.";
+    return {&kinds::BadRole,
+        message
+            + ": usare 01-MANDANTE, 02-MANDATARIA, 03-ASSOCIATA, 04-CAPOGRUPPO o 05-CONSORZIATA."};
 }
 
 bool isPlaceholder(std::string_view value)
 {
     const std::string loose = looseForm(value);
-    for (std::string_view placeholder : {"", "ND", "N.D.", "N/D", "NA", "N.A.", "N/A", "-", "--",
-             "0", "X", "XX", "NULL", "NESSUNO", "NON DISPONIBILE", "ASSENTE"}) {
+    // One character over and over: 0000000000, XXXXXXXXXXXXXXXX, ---.
+    if (loose.size() > 1 && loose.find_first_not_of(loose[0]) == std::string::npos)
+        return true;
+    for (std::string_view placeholder : {"", "ND", "N.D.", "N.D", "N/D", "NA", "N.A.", "N/A", "-",
+             "0", "X", "NULL", "NESSUNO", "NON DISPONIBILE", "NON DISP.", "NON NOTO", "SCONOSCIUTO",
+             "NON PRESENTE", "ASSENTE", "MANCANTE", "NON APPLICABILE"}) {
         if (loose == placeholder)
             return true;
     }
@@ -160,20 +191,28 @@ bool isPlaceholder(std::string_view value)
 // spreadsheet dropped.
 std::optional<std::string> taxCodeSuggestion(std::string_view value)
 {
-    const std::string_view trimmed = trimBlanks(value);
-    if (trimmed != value && matchesTaxCodePattern(trimmed))
-        return std::string(trimmed);
-    if (trimmed.size() == 13 && (trimmed.starts_with("IT") || trimmed.starts_with("it"))
-        && matchesTaxCodePattern(trimmed.substr(2)))
-        return std::string(trimmed.substr(2));
-    return withLostLeadingZero(trimmed);
+    auto passing = [](std::string_view code) -> std::optional<std::string> {
+        if (matchesTaxCodePattern(code) && !isRepeatedDigitCode(code)
+            && checkTaxCode(asciiUpper(code)).verdict == TaxCodeCheck::Verdict::Valid)
+            return std::string(code);
+        return std::nullopt;
+    };
+    const std::string bare = withoutBlanks(value);
+    if (bare != value && matchesTaxCodePattern(bare))
+        return passing(bare);
+    if (bare.size() == 13 && (bare.starts_with("IT") || bare.starts_with("it")))
+        return passing(std::string_view(bare).substr(2));
+    return withLostLeadingZero(bare);
 }
 
-std::string taxCodeMessage(std::string_view element, std::string_view value)
+std::string taxCodeMessage(
+    std::string_view element, std::string_view value, const std::optional<std::string>& suggestion)
 {
     const std::string start = "Il codice " + quoted(value) + " in " + std::string(element);
-    if (matchesTaxCodePattern(trimBlanks(value)))
-        return start + " ha spazi prima o dopo: toglierli.";
+    if (matchesTaxCodePattern(withoutBlanks(value)))
+        return start + blanksWhere(value)
+            + (suggestion ? ": scrivere " + quoted(*suggestion) + "."
+                          : ": vanno tolti, e il codice che resta va verificato.");
     if (isPlaceholder(value))
         return start + " è un segnaposto, non un codice fiscale: indicare il codice fiscale"
             + (element == "codiceFiscaleProp"
@@ -183,13 +222,15 @@ std::string taxCodeMessage(std::string_view element, std::string_view value)
     if (trimmed.size() == 13 && matchesTaxCodePattern(trimmed.substr(2))
         && std::isalpha(static_cast<unsigned char>(trimmed[0])))
         return start + " comincia con il prefisso del paese " + std::string(trimmed.substr(0, 2))
-            + ": scrivere solo le 11 cifre, " + std::string(trimmed.substr(2)) + ".";
+            + (suggestion ? ": scrivere " + quoted(*suggestion) + ", senza prefisso."
+                          : ", e le 11 cifre che seguono non sono una partita IVA valida: "
+                            "verificare il codice.");
     // A spreadsheet drops the leading zero of a partita IVA it takes for a number.
     if (const auto whole = withLostLeadingZero(trimmed))
         return start
             + " ha 10 cifre: ha perso lo zero iniziale, come fa un foglio di calcolo che lo "
-              "legge come un numero. Scrivere «"
-            + *whole + "».";
+              "legge come un numero. Scrivere "
+            + quoted(*whole) + ".";
     // The length is right but not the make-up: say so, rather than ask for the length.
     if (trimmed.size() == 16)
         return start
@@ -205,38 +246,153 @@ std::string taxCodeMessage(std::string_view element, std::string_view value)
           "codice fiscale numerico), senza spazi né altri segni.";
 }
 
-std::string amountMessage(std::string_view element, std::string_view value, AmountFault fault)
+ValueProblem taxCodeProblem(std::string_view element, std::string_view value)
+{
+    const std::optional<std::string> suggestion = taxCodeSuggestion(value);
+    return {&kinds::BadTaxCodeForm, taxCodeMessage(element, value, suggestion), suggestion};
+}
+
+bool allDigits(std::string_view text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Digits, or groups of three after the first parted by points as Italian writes
+// thousands (57.563): the digits alone; "" when it is neither.
+std::string italianWholePart(std::string_view text)
+{
+    std::string digits;
+    std::size_t group = 0;
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+        const std::size_t end = std::min(text.find('.', at), text.size());
+        const std::string_view part = text.substr(at, end - at);
+        if (!allDigits(part) || (group > 0 && part.size() != 3)
+            || (group == 0 && end < text.size() && part.size() > 3))
+            return "";
+        digits += part;
+        ++group;
+        at = end;
+    }
+    return digits;
+}
+
+// An amount as it was written by hand or by a spreadsheet, and what it is once
+// written as the schema wants, where that is certain: blanks, the currency, and
+// the Italian decimal comma with its thousands points.
+struct AmountWriting {
+    bool blanks = false;
+    bool currency = false;
+    bool comma = false;
+    bool thousands = false;
+    std::optional<std::string> mended;
+};
+
+AmountWriting amountWriting(std::string_view value)
+{
+    AmountWriting writing;
+    std::string bare;
+    for (std::size_t at = 0; at < value.size();) {
+        const std::string_view rest = value.substr(at);
+        std::size_t skip = 0;
+        // The no-break spaces a spreadsheet parts thousands with are blanks too.
+        for (std::string_view blank : {" ", "\t", "\n", "\r", "\u00a0", "\u202f"}) {
+            if (rest.starts_with(blank))
+                skip = blank.size();
+        }
+        if (skip > 0) {
+            writing.blanks = writing.blanks || !trimBlanks(value.substr(at)).empty();
+            at += skip;
+            continue;
+        }
+        for (std::string_view currency : {"\u20ac", "EUR", "Eur", "eur", "Euro", "euro"}) {
+            if (skip == 0 && rest.starts_with(currency))
+                skip = currency.size();
+        }
+        if (skip > 0) {
+            writing.currency = true;
+            at += skip;
+            continue;
+        }
+        bare += value[at++];
+    }
+    // Blanks only around the number: the schema takes those.
+    writing.blanks = writing.blanks && hasBlanks(trimBlanks(value));
+    std::string number = bare;
+    if (const std::size_t comma = bare.find(','); comma != std::string::npos) {
+        const std::string_view cents = std::string_view(bare).substr(comma + 1);
+        const std::string whole = italianWholePart(std::string_view(bare).substr(0, comma));
+        // 1,234 may be a thousand written the English way: no certain reading.
+        if (whole.empty() || !allDigits(cents) || cents.size() > 2)
+            return writing;
+        writing.comma = true;
+        writing.thousands = whole.size() < comma;
+        number = whole + "." + std::string(cents);
+    }
+    if ((writing.blanks || writing.currency || writing.comma)
+        && readAmount(number).fault == AmountFault::None)
+        writing.mended = number;
+    return writing;
+}
+
+ValueProblem amountProblem(std::string_view element, std::string_view value, AmountFault fault)
 {
     const std::string start = "L'importo " + quoted(value) + " in " + std::string(element);
+    auto problem = [](std::string message) {
+        return ValueProblem{&kinds::BadAmount, std::move(message)};
+    };
     switch (fault) {
-    case AmountFault::NotANumber:
+    case AmountFault::NotANumber: {
         if (trimBlanks(value).empty())
-            return "L'importo in " + std::string(element)
-                + " è vuoto: scrivere l'importo, 0 se è nullo.";
+            return problem("L'importo in " + std::string(element)
+                + " è vuoto: scrivere l'importo, 0 se è nullo.");
+        const AmountWriting writing = amountWriting(value);
+        if (writing.mended) {
+            std::vector<std::string_view> faults;
+            if (writing.comma)
+                faults.push_back(writing.thousands
+                        ? "usa la virgola per i decimali e il punto per le migliaia"
+                        : "usa la virgola per i decimali");
+            if (writing.currency)
+                faults.push_back("contiene la valuta");
+            if (writing.blanks)
+                faults.push_back("contiene spazi");
+            std::string told;
+            for (std::size_t i = 0; i < faults.size(); ++i)
+                told += (i == 0                          ? " "
+                                : i + 1 == faults.size() ? " e "
+                                                         : ", ")
+                    + std::string(faults[i]);
+            return {&kinds::BadAmount,
+                start + told
+                    + ": gli importi si scrivono solo con le cifre e il punto per i decimali. "
+                      "Scrivere "
+                    + quoted(*writing.mended) + ".",
+                writing.mended};
+        }
         if (value.find(',') != std::string_view::npos)
-            return start
+            return problem(start
                 + " usa la virgola: i decimali vanno dopo il punto e senza separatore "
-                  "delle migliaia (es. 1234.56).";
-        if (value.find("\u20ac") != std::string_view::npos
-            || value.find("EUR") != std::string_view::npos)
-            return start + " contiene la valuta: scrivere solo il numero (es. 1234.56).";
-        return start
+                  "delle migliaia (es. 1234.56).");
+        if (writing.currency)
+            return problem(start + " contiene la valuta: scrivere solo il numero (es. 1234.56).");
+        return problem(start
             + " non è un numero: scrivere solo cifre, con il punto per i decimali "
-              "(es. 1234.56).";
+              "(es. 1234.56).");
+    }
     case AmountFault::Negative:
-        return start + " è negativo: gli importi vanno da 0 a 999999999999.99.";
+        return problem(start + " è negativo: gli importi vanno da 0 a 999999999999.99.");
     case AmountFault::TooLarge:
-        return start + " supera il massimo ammesso, 999999999999.99.";
+        return problem(start + " supera il massimo ammesso, 999999999999.99.");
     case AmountFault::TooManyDigits:
-        return start + " ha più di 15 cifre.";
+        return problem(start + " ha più di 15 cifre.");
     case AmountFault::TooManyDecimals:
-        return start
+        return problem(start
             + " ha più di due decimali: arrotondare ai centesimi (se il punto separa "
-              "le migliaia, toglierlo).";
+              "le migliaia, toglierlo).");
     case AmountFault::None:
         break;
     }
-    return start;
+    return problem(start);
 }
 
 // "01/02/2017" as "2017-02-01"; "" when it is not written so.
@@ -269,37 +425,85 @@ std::string isoFromItalian(std::string_view text)
     return std::to_string(parts[2]) + "-" + two(parts[1]) + "-" + two(parts[0]);
 }
 
-std::string dateMessage(std::string_view element, std::string_view value)
+// The date `value` is, written as the schema wants, where that is certain:
+// without blanks, AAAA-MM-GG for GG/MM/AAAA, without the time after it.
+std::optional<std::string> dateSuggestion(std::string_view value)
+{
+    const std::string bare = withoutBlanks(value);
+    if (bare != value && parseDate(bare))
+        return bare;
+    const std::string iso = isoFromItalian(bare);
+    if (!iso.empty() && parseDate(iso))
+        return iso;
+    if (bare.size() > 10 && bare[10] == 'T' && parseDate(bare.substr(0, 10)))
+        return bare.substr(0, 10);
+    return std::nullopt;
+}
+
+ValueProblem dateProblem(std::string_view element, std::string_view value)
 {
     const std::string start = "La data " + quoted(value) + " in " + std::string(element);
     const std::string_view trimmed = trimBlanks(value);
+    auto problem = [](std::string message, std::optional<std::string> suggestion = std::nullopt) {
+        return ValueProblem{&kinds::BadDate, std::move(message), std::move(suggestion)};
+    };
     if (trimmed.empty())
-        return "La data in " + std::string(element) + " è vuota: scriverla come AAAA-MM-GG, o "
-            + "togliere l'elemento se è facoltativo.";
-    if (trimmed != value && parseDate(trimmed))
-        return start + " ha spazi prima o dopo: toglierli (il validatore di ANAC non li accetta).";
-    const std::string iso = isoFromItalian(trimmed);
-    if (!iso.empty())
-        return start + " non è nel formato AAAA-MM-GG: scrivere " + iso + ".";
+        return problem("La data in " + std::string(element)
+            + " è vuota: scriverla come AAAA-MM-GG, o togliere l'elemento se è facoltativo.");
+    const std::optional<std::string> mended = dateSuggestion(value);
+    const std::string write = mended ? "scrivere " + quoted(*mended) + "." : std::string();
+    if (mended && parseDate(withoutBlanks(value)))
+        return problem(
+            start + blanksWhere(value) + ", che il validatore di ANAC non accetta: " + write,
+            mended);
+    if (!isoFromItalian(withoutBlanks(value)).empty())
+        return problem(start + " non è nel formato AAAA-MM-GG"
+                + (mended ? ": " + write : std::string(", e quel giorno non esiste.")),
+            mended);
     if (trimmed.find('T') != std::string_view::npos)
-        return start + " contiene anche l'ora: scrivere solo la data, AAAA-MM-GG.";
+        return problem(start + " contiene anche l'ora, che qui non va: "
+                + (mended ? write : std::string("scrivere solo la data, AAAA-MM-GG.")),
+            mended);
     if (trimmed.size() >= 10 && trimmed[4] == '-' && trimmed[7] == '-') {
         const int month = (trimmed[5] - '0') * 10 + (trimmed[6] - '0');
         if (month < 1 || month > 12)
-            return start + " non esiste: il mese va da 01 a 12.";
-        return start + " non esiste: il mese non ha quel giorno.";
+            return problem(start + " non esiste: il mese va da 01 a 12.");
+        return problem(start + " non esiste: il mese non ha quel giorno.");
     }
-    return start + " non è nel formato AAAA-MM-GG (es. 2024-03-31).";
+    return problem(start + " non è nel formato AAAA-MM-GG (es. 2024-03-31).");
 }
 
-std::string lengthMessage(std::string_view element, std::string_view value, std::size_t limit)
+ValueProblem lengthProblem(std::string_view element, std::string_view value, std::size_t limit)
 {
-    const std::size_t length = characterCount(value);
-    if (element == "cig")
-        return "Il CIG " + quoted(value) + " ha " + std::to_string(length)
-            + " caratteri: un CIG ne ha 10.";
-    return std::string(element) + " ha " + std::to_string(length) + " caratteri: il massimo è "
-        + std::to_string(limit) + "; accorciarlo.";
+    const std::string length = std::to_string(characterCount(value));
+    if (element == "cig") {
+        const std::string bare = withoutBlanks(value);
+        if (bare == value || characterCount(bare) > 10)
+            return {&kinds::TooLong,
+                "Il CIG " + quoted(value) + " ha " + length + " caratteri: un CIG ne ha 10."};
+        // The blanks are the fault; their mend is certain when what is left is a CIG.
+        const std::string cig = asciiUpper(bare);
+        const auto verdict = checkCig(cig).verdict;
+        const bool fine
+            = verdict == CigCheck::Verdict::Valid || verdict == CigCheck::Verdict::NoCig;
+        return {&kinds::TooLong,
+            "Il CIG " + quoted(value) + " ha " + length + " caratteri invece di 10 perché"
+                + blanksWhere(value)
+                + (fine ? ": scrivere " + quoted(cig) + "."
+                        : ": vanno tolti, e il CIG che resta va verificato."),
+            fine ? std::optional<std::string>(cig) : std::nullopt};
+    }
+    const std::string read = escapesRead(value);
+    if (read != value && characterCount(read) <= limit)
+        return {&kinds::TooLong,
+            std::string(element) + " ha " + length + " caratteri, oltre il massimo di "
+                + std::to_string(limit)
+                + ", solo perché dei caratteri vi sono codificati due volte (come &amp;apos; per "
+                  "l'apostrofo): scritti una volta sola, il testo ha "
+                + std::to_string(characterCount(read)) + " caratteri ed entra nel limite."};
+    return {&kinds::TooLong,
+        std::string(element) + " ha " + length + " caratteri: il massimo è " + std::to_string(limit)
+            + "; accorciarlo."};
 }
 
 std::optional<ValueProblem> stringProblem(
@@ -309,16 +513,15 @@ std::optional<ValueProblem> stringProblem(
         && std::find(type.enumeration.begin(), type.enumeration.end(), value)
             == type.enumeration.end()) {
         if (type.name == "ruoloType")
-            return ValueProblem{&kinds::BadRole, roleMessage(value)};
+            return roleProblem(value);
         const std::string_view right = rightProcedureLabel(value, version);
         return ValueProblem{&kinds::BadProcedure, procedureMessage(value, right, version),
             right.empty() ? std::nullopt : std::optional<std::string>(right)};
     }
     if (type.taxCode && !matchesTaxCodePattern(value))
-        return ValueProblem{
-            &kinds::BadTaxCodeForm, taxCodeMessage(element, value), taxCodeSuggestion(value)};
+        return taxCodeProblem(element, value);
     if (type.maxLength > 0 && characterCount(value) > type.maxLength)
-        return ValueProblem{&kinds::TooLong, lengthMessage(element, value, type.maxLength)};
+        return lengthProblem(element, value, type.maxLength);
     return std::nullopt;
 }
 
@@ -337,8 +540,55 @@ std::optional<ValueProblem> invalid(
 
 } // namespace
 
+std::string escapesRead(std::string_view text)
+{
+    std::string read;
+    std::size_t at = 0;
+    for (std::size_t amp = text.find('&'); amp != std::string_view::npos;
+         amp = text.find('&', at)) {
+        read += text.substr(at, amp - at);
+        at = amp + 1;
+        const std::size_t semicolon = text.find(';', amp);
+        const std::string_view name = semicolon == std::string_view::npos
+            ? std::string_view()
+            : text.substr(amp + 1, semicolon - amp - 1);
+        std::string character;
+        static constexpr std::pair<std::string_view, std::string_view> named[]
+            = {{"amp", "&"}, {"apos", "'"}, {"quot", "\""}, {"lt", "<"}, {"gt", ">"}};
+        for (const auto& [entity, meaning] : named) {
+            if (name == entity)
+                character = meaning;
+        }
+        if (character.empty() && name.size() > 1 && name.size() <= 7 && name[0] == '#') {
+            const bool hex = name[1] == 'x';
+            std::uint32_t code = 0;
+            bool number = name.size() > (hex ? 2u : 1u);
+            for (char c : name.substr(hex ? 2 : 1)) {
+                const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                    : hex && std::isxdigit(static_cast<unsigned char>(c))
+                    ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
+                    : -1;
+                number = number && digit >= 0;
+                code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(std::max(digit, 0));
+            }
+            if (number && code >= 0x20 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF))
+                appendUtf8(character, code);
+        }
+        if (character.empty()) {
+            read += '&';
+            continue;
+        }
+        read += character;
+        at = semicolon + 1;
+    }
+    read += text.substr(at);
+    return read;
+}
+
 std::string_view rightProcedureLabel(std::string_view label, Version version)
 {
+    if (const std::string read = escapesRead(label); read != label)
+        return rightProcedureLabel(read, version);
     const auto labels = format::procedureLabels(version);
     const std::vector<std::string>& looseRight = looseLabels(version);
     const std::string loose = looseForm(label);
@@ -395,7 +645,7 @@ std::optional<ValueProblem> valueProblem(
             const AmountFault fault = readAmount(value).fault;
             if (fault == AmountFault::None)
                 return std::nullopt;
-            return ValueProblem{&kinds::BadAmount, amountMessage(element, value, fault)};
+            return amountProblem(element, value, fault);
         }
         return parseDecimal(value) ? std::nullopt : invalid(type, element, value);
     }
@@ -404,10 +654,12 @@ std::optional<ValueProblem> valueProblem(
             return std::nullopt;
         if (type.integerKind != IntegerKind::Int)
             return invalid(type, element, value);
-        if (hasBlanksAround(value) && isInteger(trimBlanks(value), type.integerKind))
+        if (hasBlanks(value) && isInteger(withoutBlanks(value), type.integerKind))
             return ValueProblem{&kinds::BadInteger,
-                quoted(value) + " in " + std::string(element)
-                    + " ha spazi prima o dopo: toglierli (il validatore di ANAC non li accetta)."};
+                quoted(value) + " in " + std::string(element) + blanksWhere(value)
+                    + ", che il validatore di ANAC non accetta: scrivere "
+                    + quoted(withoutBlanks(value)) + ".",
+                withoutBlanks(value)};
         return ValueProblem{&kinds::BadInteger,
             quoted(value) + " in " + std::string(element)
                 + " non è un numero intero (tra -2147483648 e 2147483647): scrivere solo cifre, "
@@ -417,7 +669,7 @@ std::optional<ValueProblem> valueProblem(
     case Primitive::Date:
         if (parseDate(value))
             return std::nullopt;
-        return ValueProblem{&kinds::BadDate, dateMessage(element, value)};
+        return dateProblem(element, value);
     case Primitive::AnyUri:
         if (parsesAsUri(trimBlanks(value)))
             return std::nullopt;

@@ -22,6 +22,11 @@ struct ValueProblem {
 std::optional<ValueProblem> valueProblem(const format::TypeDef& type, std::string_view element,
     std::string_view value, format::Version version);
 
+// `text` with the escapes it holds as text read (&amp; as &, &apos; and &#39; as
+// '): what it says once an escaping done twice is mended; `text` itself when it
+// holds none.
+std::string escapesRead(std::string_view text);
+
 // The label of the file's version that stands for `label`: the same label
 // spelt as the other version spells it, or one that differs only in blanks or
 // case; "" for none.

@@ -51,8 +51,6 @@ std::pair<char32_t, std::size_t> decodeUtf8At(std::string_view utf8, std::size_t
     return {code, length};
 }
 
-namespace {
-
 void appendUtf8(std::string& out, char32_t code)
 {
     if (code < 0x80) {
@@ -71,6 +69,8 @@ void appendUtf8(std::string& out, char32_t code)
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
 }
+
+namespace {
 
 bool isHighSurrogate(char16_t unit)
 {

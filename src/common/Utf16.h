@@ -17,6 +17,10 @@ std::string utf16ToUtf8(std::u16string_view utf16);
 // {U+FFFD, 1} for a byte that starts no well-formed sequence.
 std::pair<char32_t, std::size_t> decodeUtf8At(std::string_view utf8, std::size_t pos);
 
+// The character `code` (a scalar value: no surrogate, at most U+10FFFF) in UTF-8
+// at the end of `out`.
+void appendUtf8(std::string& out, char32_t code);
+
 // `text` at the end of `out` with the same rule: bytes that are not UTF-8
 // become U+FFFD, everything else stays as it is.
 void appendWellFormedUtf8(std::string& out, std::string_view text);

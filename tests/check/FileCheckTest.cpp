@@ -2,6 +2,9 @@
 // files, and the behaviours of each kind of finding on small files of our own.
 #include "FileCheck.h"
 
+#include "Identifiers.h"
+#include "XsdValues.h"
+
 #include "SchemaOracle.h"
 #include "TestFiles.h"
 #include "ValidDataset.h"
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -94,7 +98,10 @@ TEST(CheckRealFiles, Sito2022)
     const auto wrongCheck = sito.withCode("CIG-CONTROLLO");
     ASSERT_EQ(wrongCheck.size(), 1u);
     EXPECT_EQ(wrongCheck[0].value, "XFA15687FA");
-    EXPECT_NE(wrongCheck[0].message.find("dovrebbero essere 0A"), std::string::npos);
+    // Three CIGs are one character away: none of them is proposed.
+    EXPECT_NE(wrongCheck[0].message.find("3 CIG validi ne differiscono per un solo carattere"),
+        std::string::npos);
+    EXPECT_EQ(wrongCheck[0].suggestion, std::nullopt);
     EXPECT_EQ(sito.withCode("CIG-RIPETUTO").size(), 3u);
     EXPECT_EQ(sito.withCode("DATE-INVERTITE").size(), 6u);
     const auto years = sito.withCode("DATA-ANNO-ANOMALO");
@@ -283,8 +290,7 @@ TEST(CheckFile, ALabelOfTheOtherVersionNamesTheRightOne)
         "04-PROCEDURA NEGOZIATA SENZA PREVIA PUBBLICAZIONE DEL BANDO")));
     const auto wrong = new11.withCode("SCHEMA-PROCEDURA");
     ASSERT_EQ(wrong.size(), 1u);
-    EXPECT_NE(
-        wrong[0].message.find("qui si scrive «04-PROCEDURA NEGOZIATA SENZA PREVIA PUBBLICAZIONE»"),
+    EXPECT_NE(wrong[0].message.find("scrivere «04-PROCEDURA NEGOZIATA SENZA PREVIA PUBBLICAZIONE»"),
         std::string::npos)
         << wrong[0].message;
     EXPECT_EQ(wrong[0].lot, 1u);
@@ -543,20 +549,22 @@ TEST(CheckFile, ItalianCodesMistypedAsForeignTextsEscapedTwiceAndTheReferenceYea
         wrong.push_back(finding.message);
     EXPECT_EQ(wrong,
         (std::vector<std::string>{
-            "«VVRBRN80M48B777D» è un codice fiscale italiano che non torna: il carattere di "
-            "controllo dovrebbe essere H, non D. Controllare il codice e indicarlo in "
-            "codiceFiscale, senza prefisso del paese. Correzione proposta: scrivere "
-            "«VVRBRN80M48B777H».",
-            "«IT00435970588» è una partita IVA italiana che non torna: la cifra di controllo "
-            "dovrebbe essere 7, non 8. Controllare il codice e indicarlo in codiceFiscale, senza "
-            "prefisso del paese. Correzione proposta: scrivere «00435970587»."}));
+            "«VVRBRN80M48B777D» è un codice fiscale italiano che non torna: un carattere è stato "
+            "trascritto male, non per forza l'ultimo. Verificarlo con il servizio di verifica del "
+            "codice fiscale dell'Agenzia delle Entrate. Il codice giusto va indicato in "
+            "codiceFiscale, senza prefisso del paese.",
+            "«IT00435970588» è una partita IVA italiana che non torna: una cifra è stata "
+            "trascritta male, non per forza l'ultima. Verificarlo con i servizi di verifica del "
+            "codice fiscale o della partita IVA dell'Agenzia delle Entrate. Il codice giusto va "
+            "indicato in codiceFiscale, senza prefisso del paese."}));
     // 10 digits that make a partita IVA with the zero a spreadsheet dropped, in either field.
     EXPECT_EQ(result.valuesOf("ESTERO-ITALIANO"), std::set<std::string>{"2720290598"});
     EXPECT_EQ(result.withCode("ESTERO-ITALIANO")[0].suggestion, "02720290598");
     EXPECT_EQ(result.withCode("ESTERO-ITALIANO")[0].message,
         "«2720290598» è una partita IVA italiana che ha perso lo zero iniziale, come fa un foglio "
-        "di calcolo che la legge come un numero: indicarla in codiceFiscale come «02720290598».");
-    EXPECT_EQ(result.withCode("ESTERO-ITALIANO-ERRATO")[0].suggestion, "VVRBRN80M48B777H");
+        "di calcolo che la legge come un numero: va indicata in codiceFiscale. In codiceFiscale "
+        "scrivere «02720290598».");
+    EXPECT_EQ(result.withCode("ESTERO-ITALIANO-ERRATO")[0].suggestion, std::nullopt);
     bool toldInTheCodeField = false;
     for (const Finding& finding : result.findings)
         toldInTheCodeField = toldInTheCodeField
@@ -574,48 +582,187 @@ TEST(CheckFile, ItalianCodesMistypedAsForeignTextsEscapedTwiceAndTheReferenceYea
         "L'anno di riferimento 2107 è fuori dal 2000-2100: probabilmente un errore di battitura.");
 }
 
-// Where the mend is certain, or the only candidate, the finding proposes it.
-TEST(CheckFile, CertainCorrectionsAreProposed)
+// A message and its suggestion never disagree: every "scrivere «X»" in the
+// message is the suggestion, and a suggestion is always told so.
+void expectMessageAgreesWithSuggestion(const Finding& finding)
 {
+    const std::string& message = finding.message;
+    constexpr std::string_view Write = "crivere «";
+    for (std::size_t at = message.find(Write); at != std::string::npos;
+         at = message.find(Write, at + 1)) {
+        const std::size_t start = at + Write.size();
+        const std::string told = message.substr(start, message.find("»", start) - start);
+        EXPECT_EQ(finding.suggestion, told) << finding.code() << ": " << message;
+    }
+    if (finding.suggestion)
+        EXPECT_NE(message.find("rivere «" + *finding.suggestion + "»"), std::string::npos)
+            << finding.code() << ": " << message;
+}
+
+// A correction is proposed only when it is the one value the slip can have come
+// from; else the finding says how to find the right one.
+TEST(CheckFile, CorrectionsOnlyWhereTheyAreCertain)
+{
+    auto code = [](const std::string& written) {
+        return lot("1234567CE7", party("partecipante", written, "A"));
+    };
+    auto amount = [](const std::string& written) { return lot("1234567CE7", "", "", written); };
+    auto started = [](const std::string& date) {
+        std::string xml = lot("1234567CE7");
+        const std::string none = "<tempiCompletamento/>";
+        return xml.replace(xml.find(none), none.size(),
+            "<tempiCompletamento><dataInizio>" + date + "</dataInizio></tempiCompletamento>");
+    };
+    auto labelled
+        = [](const std::string& label) { return lot("1234567CE7", "", "", "1", "1", label); };
     const struct {
         std::string lots;
         const char* code;
         std::optional<std::string> suggestion;
+        const char* why;
+        std::string version = "1.1";
     } cases[] = {
-        {lot("X79OD48F4B"), "CIG-MALFORMATO", "X790D48F4B"}, // the O that is a zero
-        {lot("1234567OE7"), "CIG-MALFORMATO", "1234567CE7"},
-        {lot("1234OO7CE7"), "CIG-MALFORMATO", std::nullopt}, // no one change makes it
-        {lot("1234567CE7", "", "", "1", "1", "24-AFFIDAMENTO DIRETTO A SOCIETÀ IN HOUSE"),
-            "SCHEMA-PROCEDURA", "24-AFFIDAMENTO DIRETTO A SOCIETA' IN HOUSE"},
-        {lot("1234567CE8"), "CIG-CONTROLLO", "1234567CE7"},
-        {lot("1234567CE7", party("partecipante", "00435970588", "A")), "PIVA-CONTROLLO",
-            "00435970587"},
-        {lot("1234567CE7", party("partecipante", "RSSMRA85T10A562T", "A")), "CF-CONTROLLO",
-            "RSSMRA85T10A562S"},
-        {lot("1234567CE7", party("partecipante", "IT00435970587", "A")), "SCHEMA-CODICE-FISCALE",
-            "00435970587"},
-        {lot("1234567CE7", party("partecipante", "2720290598", "A")), "SCHEMA-CODICE-FISCALE",
-            "02720290598"},
-        {lot("1234567CE7", party("partecipante", " 00435970587", "A")), "SCHEMA-CODICE-FISCALE",
-            "00435970587"},
-        {lot("1234567CE7", "", "", "1", "1", "23-AFFIDAMENTO DIRETTO."), "SCHEMA-PROCEDURA",
-            "23-AFFIDAMENTO DIRETTO"},
-        {lot("1234567CE7",
-             "<partecipante><identificativoFiscaleEstero>IT00435970587"
-             "</identificativoFiscaleEstero><ragioneSociale>A</ragioneSociale>"
-             "</partecipante>"),
-            "ESTERO-ITALIANO", "00435970587"},
+        {lot("X79OD48F4B"), "CIG-MALFORMATO", "X790D48F4B", "the O that is a zero, the only CIG"},
+        {lot("1234567OE7"), "CIG-MALFORMATO", "1234567CE7", "one character, the only CIG"},
+        {lot("1234OO7CE7"), "CIG-MALFORMATO", std::nullopt, "no single slip makes a CIG of it"},
+        {lot("12OO3OO6E3"), "CIG-MALFORMATO", "12003006E3", "every zero written as O"},
+        {lot("II00III051"), "CIG-MALFORMATO", "1100111051", "every one written as I"},
+        {lot("1234567CE8"), "CIG-CONTROLLO", "1234567CE7", "one character, the only CIG"},
+        {lot("5133742F61"), "CIG-CONTROLLO", "5133642F61", "a digit mistyped: the only CIG"},
+        {lot("XFA15687FA"), "CIG-CONTROLLO", std::nullopt, "three CIGs one character away"},
+        {lot("1234567F00"), "CIG-CONTROLLO", std::nullopt, "no CIG one character away"},
+        {lot("512345078"), "CIG-MALFORMATO", "0512345078", "the leading zero a spreadsheet lost"},
+        {lot("1234567ce7"), "CIG-FORMA", "1234567CE7", "upper case makes it right"},
+        {lot("4823962B5D "), "SCHEMA-LUNGHEZZA", "4823962B5D", "the blank after it"},
+        {lot(" 4823962b5d"), "SCHEMA-LUNGHEZZA", "4823962B5D", "a blank, and upper case"},
+        {lot("1234567CE8 "), "SCHEMA-LUNGHEZZA", std::nullopt, "blank gone it is still wrong"},
+        {code("00435970588"), "PIVA-CONTROLLO", std::nullopt, "any of ten digits may be wrong"},
+        {code("RSSMRA85T10A562T"), "CF-CONTROLLO", std::nullopt, "any character may be wrong"},
+        {code("IT00435970587"), "SCHEMA-CODICE-FISCALE", "00435970587", "the country's prefix"},
+        {code("IT00435970588"), "SCHEMA-CODICE-FISCALE", std::nullopt, "prefix, then a wrong code"},
+        {code("2720290598"), "SCHEMA-CODICE-FISCALE", "02720290598", "the lost leading zero"},
+        {code(" 00435970587"), "SCHEMA-CODICE-FISCALE", "00435970587", "the blank before it"},
+        {code("004359 70587"), "SCHEMA-CODICE-FISCALE", "00435970587", "a blank inside"},
+        {code("99999999999"), "CODICE-SEGNAPOSTO", std::nullopt, "a placeholder, no code"},
+        {code("00000000000"), "CODICE-SEGNAPOSTO", std::nullopt, "a placeholder, no code"},
+        {code("ND"), "SCHEMA-CODICE-FISCALE", std::nullopt, "a placeholder, no code"},
+        {labelled("24-AFFIDAMENTO DIRETTO A SOCIETÀ IN HOUSE"), "SCHEMA-PROCEDURA",
+            "24-AFFIDAMENTO DIRETTO A SOCIETA' IN HOUSE", "the accent for the apostrophe"},
+        {labelled("23-AFFIDAMENTO DIRETTO."), "SCHEMA-PROCEDURA", "23-AFFIDAMENTO DIRETTO",
+            "a point after it"},
+        {labelled("24-AFFIDAMENTO DIRETTO A SOCIETA&amp;apos; IN HOUSE"), "SCHEMA-PROCEDURA",
+            "24-AFFIDAMENTO DIRETTO A SOCIETA' IN HOUSE", "the apostrophe escaped twice", "1.0"},
+        {amount("57.563,42"), "SCHEMA-IMPORTO", "57563.42", "written the Italian way"},
+        {amount("1234,5"), "SCHEMA-IMPORTO", "1234.5", "the decimal comma"},
+        {amount("€ 1.234,56"), "SCHEMA-IMPORTO", "1234.56", "with the currency"},
+        {amount("1 234.56"), "SCHEMA-IMPORTO", "1234.56", "a blank inside"},
+        {amount("1,234"), "SCHEMA-IMPORTO", std::nullopt, "a thousand, or one and decimals"},
+        {amount("1.234"), "SCHEMA-IMPORTO", std::nullopt, "a thousand, or one and decimals"},
+        {started("11/03/2020"), "SCHEMA-DATA", "2020-03-11", "day, month and year"},
+        {started("31/02/2020"), "SCHEMA-DATA", std::nullopt, "no such day"},
+        {started("2020-03-11T10:00:00"), "SCHEMA-DATA", "2020-03-11", "the time after it"},
+        {started("2020- 03-11"), "SCHEMA-DATA", "2020-03-11", "a blank inside"},
     };
     for (const auto& c : cases) {
-        const Checked result = checked(dataset(c.lots));
+        const Checked result = checked(dataset(c.lots, c.version));
         const auto found = result.withCode(c.code);
         ASSERT_EQ(found.size(), 1u) << c.code << " " << c.lots;
-        EXPECT_EQ(found[0].suggestion, c.suggestion) << c.code;
-        if (c.suggestion) {
-            EXPECT_NE(found[0].message.find("«" + *c.suggestion + "»"), std::string::npos)
-                << found[0].message;
+        EXPECT_EQ(found[0].suggestion, c.suggestion) << c.code << ": " << c.why;
+        for (const Finding& finding : result.findings)
+            expectMessageAgreesWithSuggestion(finding);
+    }
+}
+
+// A subject over the limit only because its apostrophes were escaped twice is
+// told so, with its length once mended: no shortening, no suspected cut.
+TEST(CheckFile, ALengthThatOnlyTheDoubleEscapingMakesIsToldSo)
+{
+    auto subject = [](std::size_t letters, std::size_t apostrophes) {
+        std::string text(letters, 'a');
+        for (std::size_t i = 0; i < apostrophes; ++i)
+            text += "l&amp;apos;";
+        return dataset(test::ValidLot().subject(text).xml());
+    };
+    // 227 letters and five l' with the apostrophe as &apos;: 237 characters, 262 in the file.
+    const Checked over = checked(subject(227, 5));
+    ASSERT_EQ(over.withCode("SCHEMA-LUNGHEZZA").size(), 1u);
+    EXPECT_EQ(over.withCode("SCHEMA-LUNGHEZZA")[0].message,
+        "oggetto ha 262 caratteri, oltre il massimo di 250, solo perché dei caratteri vi sono "
+        "codificati due volte (come &amp;apos; per l'apostrofo): scritti una volta sola, il testo "
+        "ha 237 caratteri ed entra nel limite.");
+    EXPECT_EQ(over.withCode("TESTO-CODIFICATO-DUE-VOLTE").size(), 1u);
+    // Exactly 250 in the file, 225 once mended: not a text cut at the limit.
+    const Checked atTheLimit = checked(subject(215, 5));
+    EXPECT_TRUE(atTheLimit.withCode("SCHEMA-LUNGHEZZA").empty());
+    EXPECT_TRUE(atTheLimit.withCode("OGGETTO-TRONCATO").empty());
+    EXPECT_EQ(checked(subject(250, 0)).withCode("OGGETTO-TRONCATO").size(), 1u);
+    // Too long even once mended: shorten it.
+    EXPECT_TRUE(checked(subject(250, 1))
+                    .withCode("SCHEMA-LUNGHEZZA")[0]
+                    .message.ends_with("; accorciarlo."));
+}
+
+// On the real files a CIG is proposed only where the search for single slips
+// finds exactly it, and every message agrees with its suggestion.
+TEST(CheckRealFiles, EverySuggestionIsTheOneValueTheSlipCameFrom)
+{
+    REQUIRE_REAL_FILES();
+    std::size_t proposed = 0;
+    for (const auto& entry : fs::directory_iterator(test::sharedFolder() / "realdata")) {
+        if (entry.path().extension() != ".xml")
+            continue;
+        for (const Finding& finding : checkedRealFile(entry.path().filename().string()).findings) {
+            expectMessageAgreesWithSuggestion(finding);
+            if (!finding.suggestion || !finding.code().starts_with("CIG"))
+                continue;
+            ++proposed;
+            std::string written(trimBlanks(finding.value));
+            std::transform(written.begin(), written.end(), written.begin(),
+                [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+            if (finding.code() != "CIG-FORMA")
+                EXPECT_EQ(cigsOneSlipAway(written), std::vector<std::string>{*finding.suggestion})
+                    << finding.message;
         }
     }
+    EXPECT_GT(proposed, 0u);
+}
+
+// A clerk's one-character typo in the CIGs of a real file gives back each
+// original wherever a single slip leads to one CIG only, and nothing else.
+TEST(CheckRealFiles, ACigMistypedOnceGivesBackTheOriginal)
+{
+    REQUIRE_REAL_FILES();
+    std::string xml = test::readFile(test::sharedFolder() / "realdata" / "sito-2022.xml");
+    std::map<std::string, std::string> originals; // mistyped: original
+    for (std::size_t at = xml.find("<cig>"); at != std::string::npos && originals.size() < 40;
+         at = xml.find("<cig>", at + 1)) {
+        const std::string cig = xml.substr(at + 5, 10);
+        if (checkCig(cig).verdict != CigCheck::Verdict::Valid
+            || xml.find("<cig>" + cig, at + 1) != std::string::npos)
+            continue;
+        std::string typo = cig;
+        const std::size_t place = 3 + originals.size() % 6; // a digit, another each time
+        typo[place] = typo[place] == '9' ? '8' : static_cast<char>(typo[place] + 1);
+        if (checkCig(typo).verdict == CigCheck::Verdict::Valid)
+            continue;
+        xml.replace(at + 5, 10, typo);
+        originals.emplace(typo, cig);
+    }
+    ASSERT_EQ(originals.size(), 40u);
+    std::size_t givenBack = 0;
+    for (const Finding& finding : checked(xml).findings) {
+        const auto original = originals.find(finding.value);
+        if (original == originals.end() || !finding.code().starts_with("CIG"))
+            continue;
+        if (finding.suggestion) {
+            EXPECT_EQ(*finding.suggestion, original->second);
+            ++givenBack;
+        } else {
+            EXPECT_GT(cigsOneSlipAway(finding.value).size(), 1u) << finding.message;
+        }
+    }
+    // Most typos leave one CIG only; a smart CIG's two check characters often leave several.
+    EXPECT_GE(givenBack, originals.size() / 2);
 }
 
 // Leaders each followed by their own members are groupings written as one: say

@@ -97,8 +97,9 @@ TEST(HostileNames, ChecksShowNamesAndValuesAsTextOnly)
             {"--check", "DIR/a\x1B]0;titolo\x07\x1B[2J\nb.xml"}, true, false, 1,
             {"DIR/a\\x1B]0;titolo\\x07\\x1B[2J\\nb.xml:6: errore CIG-CONTROLLO: lotto 1 (CIG "
              "1234567CE8): Il CIG «1234567CE8» non torna: i caratteri di controllo (gli ultimi 3 "
-             "caratteri) sono CE8 ma dovrebbero essere CE7. Il CIG è stato trascritto male: "
-             "controllarlo sul portale ANAC. Correzione proposta: scrivere «1234567CE7».",
+             "caratteri) non corrispondono agli altri, quindi un carattere è stato trascritto "
+             "male, non per forza uno di quelli. L'unico CIG valido che ne differisce per un solo "
+             "carattere è «1234567CE7»: scrivere «1234567CE7» (verificarlo sul portale ANAC).",
                 "DIR/a\\x1B]0;titolo\\x07\\x1B[2J\\nb.xml: riepilogo"},
             ""},
         {"a name that cannot be opened, on standard error", {},
