@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace esiti {
 
@@ -23,14 +24,6 @@ bool isUpperHex(char c)
 bool isUpper(char c)
 {
     return c >= 'A' && c <= 'Z';
-}
-
-std::uint64_t hexValue(std::string_view digits)
-{
-    std::uint64_t value = 0;
-    for (char c : digits)
-        value = value * 16 + static_cast<std::uint64_t>(isDigit(c) ? c - '0' : c - 'A' + 10);
-    return value;
 }
 
 std::string upperHex(std::uint64_t value, std::size_t width)
@@ -85,6 +78,107 @@ int evenValue(char c)
     return isDigit(c) ? c - '0' : c - 'A';
 }
 
+// Where a CIG's number and check characters stand, which its first character
+// tells: the check characters are (number + letter) × 211 mod `modulus`, in
+// upper-case hexadecimal.
+struct CigLayout {
+    CigFamily family;
+    std::size_t numberAt;
+    std::size_t numberLength;
+    std::uint64_t base; // of the number's digits
+    std::size_t checkAt;
+    std::size_t checkLength;
+    std::uint64_t modulus;
+    std::uint64_t letter;
+    bool zeroNumber; // whether the number may be 0
+
+    std::uint64_t checkOf(std::uint64_t number) const { return (number + letter) * 211 % modulus; }
+};
+
+std::optional<CigLayout> cigLayout(char first)
+{
+    if (isDigit(first))
+        return CigLayout{CigFamily::Ordinary, 0, 7, 10, 7, 3, 4091, 0, false};
+    if (first == 'X' || first == 'Y' || first == 'Z')
+        return CigLayout{CigFamily::Smart, 3, 7, 16, 1, 2, 251, 0, false};
+    if (first >= 'A' && first <= 'U')
+        return CigLayout{CigFamily::Platform, 1, 6, 16, 7, 3, 4091,
+            static_cast<std::uint64_t>(first - 'A' + 1), true};
+    return std::nullopt;
+}
+
+// The value of `c` as a digit of `base` (10, or 16 in upper case); -1 for none.
+int digitValue(char c, std::uint64_t base)
+{
+    if (isDigit(c))
+        return c - '0';
+    return base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+// Gives `found` each CIG of `layout` that one changed character after the first
+// makes of `cig` (10 characters): worked out rather than tried one by one, since
+// the check meets a wrong CIG in every lot of some files. A changed digit of the
+// number must give the check characters written; a changed check character must
+// leave the only mismatch.
+template <typename Found>
+void slipsAfterTheFirst(std::string_view cig, const CigLayout& layout, Found&& found)
+{
+    constexpr std::string_view Digits = "0123456789ABCDEF";
+    const std::size_t numberEnd = layout.numberAt + layout.numberLength;
+    auto inNumber = [&](std::size_t at) { return at >= layout.numberAt && at < numberEnd; };
+    std::array<int, 10> value{};
+    std::array<std::uint64_t, 10> weight{};
+    std::size_t wrongAt = 0; // a character of no digit, after the first
+    std::size_t wrong = 0;
+    std::uint64_t number = 0;
+    std::uint64_t written = 0; // the check characters' value
+    for (std::size_t at = 0; at < cig.size(); ++at) {
+        value[at] = digitValue(cig[at], inNumber(at) ? layout.base : 16);
+        if (value[at] < 0 && at > 0) {
+            ++wrong;
+            wrongAt = at;
+        }
+        const auto digit = static_cast<std::uint64_t>(std::max(value[at], 0));
+        if (inNumber(at)) {
+            number = number * layout.base + digit;
+            weight[at] = 1;
+            for (std::size_t i = layout.numberAt; i < at; ++i)
+                weight[i] *= layout.base;
+        } else if (at >= layout.checkAt && at < layout.checkAt + layout.checkLength) {
+            written = written * 16 + digit;
+        }
+    }
+    if (wrong > 1)
+        return; // one change mends one character at most
+    std::string candidate(cig);
+    for (std::size_t at = 1; at < cig.size(); ++at) {
+        if (wrong == 1 && at != wrongAt)
+            continue;
+        if (inNumber(at)) {
+            const std::uint64_t rest
+                = number - static_cast<std::uint64_t>(std::max(value[at], 0)) * weight[at];
+            for (std::uint64_t digit = 0; digit < layout.base; ++digit) {
+                const std::uint64_t other = rest + digit * weight[at];
+                if (static_cast<int>(digit) != value[at] && (other != 0 || layout.zeroNumber)
+                    && layout.checkOf(other) == written) {
+                    candidate[at] = Digits[digit];
+                    found(candidate);
+                }
+            }
+        } else if (number != 0 || layout.zeroNumber) {
+            const std::string expected = upperHex(layout.checkOf(number), layout.checkLength);
+            const std::size_t place = at - layout.checkAt;
+            std::string check(cig.substr(layout.checkAt, layout.checkLength));
+            check[place] = expected[place];
+            if (check == expected && expected[place] != cig[at]) {
+                candidate[at] = expected[place];
+                found(candidate);
+            }
+        }
+        candidate[at] = cig[at];
+    }
+}
+
 } // namespace
 
 CigCheck checkCig(std::string_view cig)
@@ -93,29 +187,21 @@ CigCheck checkCig(std::string_view cig)
         return {CigCheck::Verdict::NoCig, CigFamily::None, {}, 0};
     if (cig.size() != 10)
         return {};
-    if (all(cig.substr(0, 7), isDigit) && all(cig.substr(7), isUpperHex)) {
-        std::uint64_t number = 0;
-        for (char c : cig.substr(0, 7))
-            number = number * 10 + static_cast<std::uint64_t>(c - '0');
-        if (number == 0)
-            return {};
-        return checked(CigFamily::Ordinary, cig.substr(7), upperHex(number * 211 % 4091, 3), 8);
-    }
-    if (!all(cig.substr(1), isUpperHex))
+    const std::optional<CigLayout> layout = cigLayout(cig[0]);
+    if (!layout)
         return {};
-    if (cig[0] == 'X' || cig[0] == 'Y' || cig[0] == 'Z') {
-        const std::uint64_t number = hexValue(cig.substr(3));
-        if (number == 0)
+    std::uint64_t number = 0;
+    for (char c : cig.substr(layout->numberAt, layout->numberLength)) {
+        const int digit = digitValue(c, layout->base);
+        if (digit < 0)
             return {};
-        return checked(CigFamily::Smart, cig.substr(1, 2), upperHex(number * 211 % 251, 2), 2);
+        number = number * layout->base + static_cast<std::uint64_t>(digit);
     }
-    if (cig[0] >= 'A' && cig[0] <= 'U') {
-        const auto letter = static_cast<std::uint64_t>(cig[0] - 'A' + 1);
-        const std::uint64_t number = hexValue(cig.substr(1, 6));
-        return checked(
-            CigFamily::Platform, cig.substr(7), upperHex((number + letter) * 211 % 4091, 3), 8);
-    }
-    return {};
+    const std::string_view check = cig.substr(layout->checkAt, layout->checkLength);
+    if (!all(check, isUpperHex) || (number == 0 && !layout->zeroNumber))
+        return {};
+    return checked(layout->family, check, upperHex(layout->checkOf(number), layout->checkLength),
+        layout->checkAt + 1);
 }
 
 std::vector<std::string> cigsOneSlipAway(std::string_view cig)
@@ -126,18 +212,17 @@ std::vector<std::string> cigsOneSlipAway(std::string_view cig)
             && std::find(found.begin(), found.end(), candidate) == found.end())
             found.push_back(candidate);
     };
-    constexpr std::string_view characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::string candidate(cig);
     if (cig.size() == 10) {
-        for (std::size_t at = 0; at < cig.size(); ++at) {
-            for (char c : characters) {
-                if (c == cig[at])
-                    continue;
-                candidate[at] = c;
+        // A slip in the first character may make it a CIG of another family.
+        for (char c : std::string_view("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+            candidate[0] = c;
+            if (c != cig[0])
                 tryCandidate(candidate);
-            }
-            candidate[at] = cig[at];
         }
+        candidate[0] = cig[0];
+        if (const std::optional<CigLayout> layout = cigLayout(cig[0]))
+            slipsAfterTheFirst(cig, *layout, tryCandidate);
         // O and I are no hexadecimal digits: after the first character they
         // can only be 0 and 1, however many there are; the first may be either.
         auto asDigit = [](char& c) { c = c == 'O' ? '0' : c == 'I' ? '1' : c; };
