@@ -64,7 +64,12 @@ ExportFormat exportFormat(const std::string& name)
         return ExportFormat::Csv;
     if (name == "csv-lotti")
         return ExportFormat::CsvLots;
-    throw UsageError{"unknown export format '" + name + "' (xlsx, csv or csv-lotti)"};
+    if (name == "csv-dati")
+        return ExportFormat::CsvData;
+    if (name == "csv-lotti-dati")
+        return ExportFormat::CsvLotsData;
+    throw UsageError{
+        "unknown export format '" + name + "' (xlsx, csv, csv-lotti, csv-dati or csv-lotti-dati)"};
 }
 
 std::string checkFormat(const std::string& name)

@@ -2,15 +2,67 @@
 
 #include "AtomicFile.h"
 #include "ByteSource.h"
+#include "CheckRun.h"
 #include "Error.h"
 #include "SpreadsheetExport.h"
+#include "TablesOfFiles.h"
 #include "WorkbookOutput.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace esiti {
 
 namespace {
+
+// libxlsxwriter writes its file by name and seeks in it: for standard output,
+// a device or a pipe the workbook is made in the temporary folder first.
+void writeWorkbookTo(
+    const std::string& output, std::ostream& out, const std::function<void(ReplacingFile&)>& write)
+{
+    const OutputKind kind = outputKind(output);
+    if (kind == OutputKind::File) {
+        ReplacingFile file(output);
+        write(file);
+        file.commit();
+        return;
+    }
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    if (error)
+        throw unableToCreate(output);
+    // Never committed: the workbook made there is removed once copied.
+    ReplacingFile scratch((folder / "esiti-report.xlsx").string());
+    write(scratch);
+    const std::string bytes = readWholeFile(scratch.newPath());
+    const std::string_view workbook(bytes);
+    writeOutput(std::span(&workbook, 1), output, kind, out);
+}
+
+// The CSV goes out as it is made: to standard output, in place into a device or a
+// pipe, else into a new file that replaces the output once complete.
+void writeCsvTo(const std::string& output, std::ostream& out,
+    const std::function<void(const CsvWriter::Output&)>& write)
+{
+    switch (outputKind(output)) {
+    case OutputKind::StandardOutput:
+        write([&](std::string_view bytes) { writeToStandardOutput(out, bytes); });
+        finishStandardOutput(out);
+        break;
+    case OutputKind::DeviceOrPipe: {
+        DeviceFile device(output);
+        write([&](std::string_view bytes) { device.write(bytes); });
+        device.close();
+        break;
+    }
+    case OutputKind::File: {
+        ReplacingFile file(output);
+        write([&](std::string_view bytes) { file.write(bytes); });
+        file.commit();
+        break;
+    }
+    }
+}
 
 // esiti-report --export xlsx|csv|csv-lotti FILE.xml [-o OUT]: the file's tables
 // for a spreadsheet; a workbook needs a named output.
@@ -48,61 +100,25 @@ public:
                 case ExportFormat::CsvLots:
                     exportCsv(CsvTable::Lots, out, progress);
                     break;
+                case ExportFormat::CsvData:
+                case ExportFormat::CsvLotsData:
+                    break; // tables of many files
                 }
             });
         });
     }
 
 private:
-    // libxlsxwriter writes its file by name and seeks in it: for standard output,
-    // a device or a pipe the workbook is made in the temporary folder first.
     void exportWorkbook(std::ostream& out, ReportProgress& progress) const
     {
-        const OutputKind kind = outputKind(m_output);
-        if (kind == OutputKind::File) {
-            ReplacingFile file(m_output);
-            writeWorkbook(m_input, file, progress);
-            file.commit();
-            return;
-        }
-        std::error_code error;
-        const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-        if (error)
-            throw unableToCreate(m_output);
-        // Never committed: the workbook made there is removed once copied.
-        ReplacingFile scratch((folder / "esiti-report.xlsx").string());
-        writeWorkbook(m_input, scratch, progress);
-        const std::string bytes = readWholeFile(scratch.newPath());
-        const std::string_view workbook(bytes);
-        writeOutput(std::span(&workbook, 1), m_output, kind, out);
+        writeWorkbookTo(
+            m_output, out, [&](ReplacingFile& file) { writeWorkbook(m_input, file, progress); });
     }
 
-    // The CSV goes out as it is made: to standard output, in place into a device
-    // or a pipe, else into a new file that replaces the output once complete.
     void exportCsv(CsvTable table, std::ostream& out, ReportProgress& progress) const
     {
-        switch (outputKind(m_output)) {
-        case OutputKind::StandardOutput:
-            writeCsv(
-                m_input, table, [&](std::string_view bytes) { writeToStandardOutput(out, bytes); },
-                progress);
-            finishStandardOutput(out);
-            break;
-        case OutputKind::DeviceOrPipe: {
-            DeviceFile device(m_output);
-            writeCsv(
-                m_input, table, [&](std::string_view bytes) { device.write(bytes); }, progress);
-            device.close();
-            break;
-        }
-        case OutputKind::File: {
-            ReplacingFile file(m_output);
-            writeCsv(
-                m_input, table, [&](std::string_view bytes) { file.write(bytes); }, progress);
-            file.commit();
-            break;
-        }
-        }
+        writeCsvTo(m_output, out,
+            [&](const CsvWriter::Output& output) { writeCsv(m_input, table, output, progress); });
     }
 
     std::string m_input;
@@ -110,10 +126,79 @@ private:
     std::string m_output;
 };
 
+// esiti-report --export FORMAT FILE.xml|DIR... [-o OUT]: the tables of every file,
+// folders walked and an index's datasets found as --check finds them, one file
+// at a time into one workbook or CSV; and the tables for programs, of one file too.
+class ExportOfFilesMode : public CliMode {
+public:
+    explicit ExportOfFilesMode(const CommandLine& line)
+        : m_format(*line.exportFormat)
+        , m_output(line.output.value_or("-"))
+    {
+        if (line.format || line.html || line.schema || line.datasets)
+            throw UsageError{"--format, --html, --schema and --datasets go with --check"};
+        if (line.directory)
+            throw UsageError{"-d goes with --stylesheet-view"};
+        if (m_format == ExportFormat::Xlsx && !line.output)
+            throw UsageError{"--export xlsx needs -o OUT.xlsx"};
+        m_request.inputs = line.inputs;
+        m_request.threads = 1; // each file's rows go out as it is read
+    }
+
+    std::vector<std::string> outputs() const override
+    {
+        if (m_output == "-")
+            return {};
+        return {m_output};
+    }
+
+    int run(std::ostream& out, std::ostream& err, bool showProgress) const override
+    {
+        std::size_t notWhole = 0;
+        const int status = reportingErrors(err, [&] {
+            CheckRequest request = m_request;
+            if (showProgress)
+                request.progress = [&err] { return std::make_unique<TerminalProgress>(err); };
+            auto run = [&](TablesOfFiles& tables) {
+                CheckOutput* outputs[] = {&tables};
+                runCheck(request, outputs, out, err);
+                notWhole = tables.notWhole();
+            };
+            if (m_format == ExportFormat::Xlsx) {
+                writeWorkbookTo(m_output, out, [&](ReplacingFile& file) {
+                    WorkbookOfFiles workbook(file);
+                    run(workbook);
+                });
+                return;
+            }
+            const bool lots
+                = m_format == ExportFormat::CsvLots || m_format == ExportFormat::CsvLotsData;
+            const bool data
+                = m_format == ExportFormat::CsvData || m_format == ExportFormat::CsvLotsData;
+            writeCsvTo(m_output, out, [&](const CsvWriter::Output& output) {
+                CsvOfFiles csv(m_output, lots ? CsvTable::Lots : CsvTable::Parties,
+                    data ? CsvDialect::Data : CsvDialect::Spreadsheet, output);
+                run(csv);
+            });
+        });
+        return status != 0 || notWhole > 0 ? 1 : 0;
+    }
+
+private:
+    ExportFormat m_format;
+    std::string m_output;
+    CheckRequest m_request;
+};
+
 } // namespace
 
 std::unique_ptr<CliMode> makeExportMode(const CommandLine& line)
 {
+    // One file named keeps the tables it has always had.
+    const bool forPrograms = line.exportFormat == ExportFormat::CsvData
+        || line.exportFormat == ExportFormat::CsvLotsData;
+    if (forPrograms || line.inputs.size() > 1 || isFolder(line.inputs.front()))
+        return std::make_unique<ExportOfFilesMode>(line);
     return std::make_unique<ExportMode>(line);
 }
 

@@ -18,9 +18,11 @@ void appendTwoDigits(std::string& out, int number)
 
 } // namespace
 
-CsvWriter::CsvWriter(const Table& table, Output output)
+CsvWriter::CsvWriter(const Table& table, Output output, CsvDialect dialect)
     : m_table(table)
     , m_output(std::move(output))
+    , m_dialect(dialect)
+    , m_separator(dialect == CsvDialect::Data ? ',' : ';')
 {
 }
 
@@ -29,10 +31,10 @@ void CsvWriter::header()
     if (m_started)
         return;
     m_started = true;
-    m_buffer = "\xEF\xBB\xBF";
+    m_buffer = m_dialect == CsvDialect::Spreadsheet ? "\xEF\xBB\xBF" : "";
     for (std::size_t i = 0; i < m_table.columns.size(); ++i) {
         if (i > 0)
-            m_buffer += ';';
+            m_buffer += m_separator;
         text(m_table.columns[i].header);
     }
     m_buffer += "\r\n";
@@ -43,7 +45,7 @@ void CsvWriter::row(std::span<const Cell> cells)
     header();
     for (std::size_t i = 0; i < m_table.columns.size(); ++i) {
         if (i > 0)
-            m_buffer += ';';
+            m_buffer += m_separator;
         if (i < cells.size())
             field(cells[i], m_table.columns[i].kind);
     }
@@ -65,8 +67,10 @@ void CsvWriter::field(const Cell& cell, ColumnKind kind)
     case CellKind::Empty:
         return;
     case CellKind::Text:
-        if (!keepsTextAsWritten(kind) || !textFormula(cell.text))
-            text(cell.text);
+        if (m_dialect == CsvDialect::Spreadsheet && keepsTextAsWritten(kind)
+            && textFormula(cell.text))
+            return;
+        text(cell.text);
         return;
     case CellKind::Number: {
         const auto end = std::to_chars(
@@ -77,11 +81,20 @@ void CsvWriter::field(const Cell& cell, ColumnKind kind)
     case CellKind::Amount: {
         const auto end = std::to_chars(
             digits, digits + sizeof digits, cell.number, std::chars_format::fixed, 2);
+        const char point = m_dialect == CsvDialect::Data ? '.' : ',';
         for (char* c = digits; c != end.ptr; ++c)
-            m_buffer += *c == '.' ? ',' : *c;
+            m_buffer += *c == '.' ? point : *c;
         return;
     }
     case CellKind::Date:
+        if (m_dialect == CsvDialect::Data) {
+            m_buffer += std::to_string(cell.date.year);
+            m_buffer += '-';
+            appendTwoDigits(m_buffer, cell.date.month);
+            m_buffer += '-';
+            appendTwoDigits(m_buffer, cell.date.day);
+            return;
+        }
         appendTwoDigits(m_buffer, cell.date.day);
         m_buffer += '/';
         appendTwoDigits(m_buffer, cell.date.month);
@@ -96,9 +109,10 @@ void CsvWriter::text(std::string_view text)
     // "'=1" gets its own mark too: else it would read back as the "=1" that is
     // written so.
     const std::size_t start = text.find_first_not_of('\'');
-    const bool formulaLike = start != std::string_view::npos
+    const bool formulaLike = m_dialect == CsvDialect::Spreadsheet && start != std::string_view::npos
         && std::string_view("=+-@\t\r").find(text[start]) != std::string_view::npos;
-    const bool quoted = text.find_first_of(";\"\r\n") != std::string_view::npos;
+    const char special[] = {m_separator, '"', '\r', '\n', '\0'};
+    const bool quoted = text.find_first_of(special) != std::string_view::npos;
     if (quoted)
         m_buffer += '"';
     if (formulaLike)

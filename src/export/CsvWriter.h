@@ -21,12 +21,19 @@ namespace esiti {
 // carriage return gets a "'" before it, so that no spreadsheet takes it for a
 // formula; so does one whose "'"s at its start come before one of those, so that
 // a script takes the first "'" off wherever "'"s lead to one of them.
+//
+// For programs, the Data dialect is plain RFC 4180 instead: UTF-8 without a byte
+// order mark, "," between fields, CR LF after every row, a field quoted when it
+// holds ",", a quote or a line break; amounts with a decimal point, dates as
+// yyyy-mm-dd, and every text exactly as the file writes it, with no mark.
+enum class CsvDialect { Spreadsheet, Data };
+
 class CsvWriter : public TableSink {
 public:
     // `output` takes the bytes in pieces, in order; nothing before the first
     // row or finish().
     using Output = std::function<void(std::string_view bytes)>;
-    CsvWriter(const Table& table, Output output);
+    CsvWriter(const Table& table, Output output, CsvDialect dialect = CsvDialect::Spreadsheet);
 
     void row(std::span<const Cell> cells) override;
     // Hands on what is left: the header at least.
@@ -42,6 +49,8 @@ private:
 
     const Table& m_table;
     Output m_output;
+    CsvDialect m_dialect;
+    char m_separator;
     std::string m_buffer;
     bool m_started = false;
 };

@@ -46,7 +46,22 @@ extern const Table summaryTable;
 // The check's findings.
 extern const Table findingTable;
 
-// Takes the rows of a table, each with one cell per column.
+// The tables of many files, each row led by the file's name, body
+// (entePubblicatore) and year (annoRiferimento): Lotti; Soggetti, each row with
+// its lot's amounts after its own columns; Riepilogo, one row per file with its
+// figures; Problemi.
+extern const Table lotTableOfFiles;
+extern const Table partyTableOfFiles;
+extern const Table fileTableOfFiles;
+extern const Table findingTableOfFiles;
+// The Lotti and Soggetti tables of many files for programs, each column named
+// after the element it comes from.
+extern const Table lotDataTable;
+extern const Table partyDataTable;
+
+// Takes the rows of a table, each with one cell per column; cells past the
+// table's last column are not written (a party's row carries its lot's amounts,
+// which only the tables of many files show).
 class TableSink {
 public:
     virtual ~TableSink() = default;

@@ -61,6 +61,15 @@ void TableReader::metadata(const Node& metadata)
     }
 }
 
+std::string_view TableReader::metadataText(const format::MetadataName& name) const
+{
+    for (std::size_t i = 0; i < metadataFields.size() && i < m_metadata.size(); ++i) {
+        if (&metadataFields[i].name == &name)
+            return m_metadata[i].text;
+    }
+    return {};
+}
+
 void TableReader::beginData(const Node&, std::size_t childCount)
 {
     m_progress.BeginLots(childCount);
@@ -102,6 +111,13 @@ void TableReader::lot(std::size_t index, const Node& lot)
         m_joinedUsed = used;
     });
 
+    // Each party's row carries its lot's amounts, for tables of many lots.
+    const Node* awarded = childNamed(lot, names::Awarded);
+    const Node* paid = childNamed(lot, names::Paid);
+    const std::string_view awardedText = text(awarded);
+    const std::string_view paidText = text(paid);
+    m_lotAmounts = {amountCell(awardedText, lineOf(awarded)), amountCell(paidText, lineOf(paid))};
+
     std::size_t participants = 0;
     std::size_t winners = 0;
     format::forEachParty(lot, format::Participants, [&](const Node& party, std::size_t grouping) {
@@ -120,17 +136,13 @@ void TableReader::lot(std::size_t index, const Node& lot)
     const Node* bodyName = body ? childNamed(*body, names::BodyName) : nullptr;
     const Node* subject = childNamed(lot, names::Subject);
     const Node* procedure = childNamed(lot, names::Procedure);
-    const Node* awarded = childNamed(lot, names::Awarded);
     const Node* times = childNamed(lot, names::Times);
     const Node* start = times ? childNamed(*times, names::Start) : nullptr;
     const Node* end = times ? childNamed(*times, names::End) : nullptr;
-    const Node* paid = childNamed(lot, names::Paid);
 
     const std::string_view procedureText = text(procedure);
     if (procedure)
         ++m_totals.procedures[std::string(procedureText)];
-    const std::string_view awardedText = text(awarded);
-    const std::string_view paidText = text(paid);
     for (auto [amount, total] :
         {std::pair{awardedText, &m_totals.awarded}, std::pair{paidText, &m_totals.paid}}) {
         if (const AmountReading reading = readAmount(amount); reading.fault == AmountFault::None)
@@ -145,10 +157,10 @@ void TableReader::lot(std::size_t index, const Node& lot)
         textCell(text(bodyName), lineOf(bodyName)),
         textCell(text(subject), lineOf(subject)),
         textCell(procedureText, lineOf(procedure)),
-        amountCell(awardedText, lineOf(awarded)),
+        m_lotAmounts[0],
         dateCell(text(start), lineOf(start)),
         dateCell(text(end), lineOf(end)),
-        amountCell(paidText, lineOf(paid)),
+        m_lotAmounts[1],
         numberCell(static_cast<double>(participants)),
         numberCell(static_cast<double>(winners)),
         textCell(m_winnerNames),
@@ -182,6 +194,8 @@ void TableReader::partyRow(
         textCell(text(name), lineOf(name)),
         textCell(text(role), lineOf(role)),
         textCell(won),
+        m_lotAmounts[0],
+        m_lotAmounts[1],
     };
     m_parties->row(cells);
     m_joinedUsed = used;

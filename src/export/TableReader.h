@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Amount.h"
+#include "Names.h"
 #include "ReportProgress.h"
 #include "StreamingReader.h"
 #include "Table.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -47,6 +49,9 @@ public:
 
     const ExportTotals& totals() const { return m_totals; }
     const std::vector<MetadataItem>& metadataItems() const { return m_metadata; }
+    // The text of one of the metadata's elements (format::metadata), as written;
+    // "" before the metadata or for none.
+    std::string_view metadataText(const format::MetadataName& name) const;
 
 private:
     // The element's text, "" for none; it lives until the next lot.
@@ -64,6 +69,7 @@ private:
     std::size_t m_joinedUsed = 0;
     std::unordered_set<std::string> m_winnerKeys; // of the lot
     std::string m_winnerNames; // of the lot, joined by "; "
+    std::array<Cell, 2> m_lotAmounts; // awarded and paid
 };
 
 } // namespace esiti

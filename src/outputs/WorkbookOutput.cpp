@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "FileSystem.h"
+#include "RowsOfFile.h"
 #include "TableReader.h"
 #include "Utf16.h"
 
@@ -216,6 +217,135 @@ std::unique_ptr<FileOutput> WorkbookOutput::file(
 std::string WorkbookOutput::writtenName() const
 {
     return m_written ? m_path.substr(folderOf(m_path).size()) : std::string();
+}
+
+// The workbook of many files: its sheets, and where the texts it cuts are told.
+class WorkbookOfFiles::Sheets : public FindingSink {
+public:
+    explicit Sheets(ReplacingFile& output)
+        : m_book(output.newPathForCLibrary(), output.path(), XlsxWorkbook::MaxRows,
+            wellFormedUtf8(fileNameOf(output.path())))
+        , m_lots(m_book.addSheet(lotTableOfFiles))
+        , m_parties(m_book.addSheet(partyTableOfFiles))
+        , m_files(m_book.addSheet(fileTableOfFiles))
+        , m_problems(m_book.addSheet(findingTableOfFiles))
+    {
+        m_book.reportCutsTo(*this);
+    }
+
+    // A text cut in a cell is a finding of the file being written.
+    void add(const Finding& finding) override
+    {
+        if (m_current)
+            m_current->add(finding);
+    }
+
+    [[no_unique_address]] ClassicNumbers m_classicNumbers;
+    XlsxWorkbook m_book;
+    XlsxSheet& m_lots;
+    XlsxSheet& m_parties;
+    XlsxSheet& m_files;
+    XlsxSheet& m_problems;
+    FindingSink* m_current = nullptr;
+};
+
+class FileOfWorkbook : public FileOutput {
+public:
+    FileOfWorkbook(WorkbookOfFiles& output, const std::string& path, std::ostream& err)
+        : m_output(output)
+        , m_sheets(*output.m_sheets)
+        , m_path(path)
+        , m_err(err)
+        , m_lots(m_sheets.m_lots, wellFormedUtf8(path), m_reader)
+        , m_parties(m_sheets.m_parties, wellFormedUtf8(path), m_reader)
+        , m_fileRow(m_sheets.m_files, wellFormedUtf8(path), m_reader)
+        , m_problemRows(m_sheets.m_problems, wellFormedUtf8(path), m_reader)
+        , m_problems(m_problemRows)
+        , m_reader(&m_lots, &m_parties, m_noProgress)
+    {
+        m_sheets.m_current = &m_problems;
+    }
+
+    ~FileOfWorkbook() override { m_sheets.m_current = nullptr; }
+
+    void add(const Finding& finding) override { m_problems.add(finding); }
+    DocumentVisitor* alongside() override { return &m_reader; }
+
+    void checked(const FileFacts& facts) override
+    {
+        if (!facts.summary.version)
+            m_output.tellNotWhole(m_err, m_path, facts, nullptr);
+        const CheckSummary& check = facts.summary;
+        figures(check.version ? std::string(versionName(check)) : std::string(),
+            check.version ? std::string_view(check.schemaValid ? "sì" : "no") : "",
+            check.version ? "letto per intero"
+                          : "non è XML ben formato (" + check.notWellFormed
+                    + "): ci sono solo i lotti letti prima del punto guasto",
+            &check);
+    }
+
+    void failed(const FileFacts& facts, const Error& error, const Finding* finding) override
+    {
+        if (finding)
+            m_problems.add(*finding);
+        m_output.tellNotWhole(m_err, m_path, facts, &error);
+        figures({}, {}, "non si apre: " + withReason(error), nullptr);
+    }
+
+private:
+    void figures(const std::string& version, std::string_view valid, const std::string& reading,
+        const CheckSummary* check)
+    {
+        auto count = [&](std::size_t CheckSummary::*member) {
+            return check ? countCell(check->*member) : Cell{};
+        };
+        const std::array cells{
+            textCell(version),
+            textCell(valid),
+            count(&CheckSummary::lots),
+            count(&CheckSummary::participants),
+            count(&CheckSummary::winners),
+            check ? totalCell(check->awarded) : Cell{},
+            check ? totalCell(check->paid) : Cell{},
+            count(&CheckSummary::errors),
+            count(&CheckSummary::warnings),
+            count(&CheckSummary::notes),
+            textCell(reading),
+        };
+        m_fileRow.row(cells);
+    }
+
+    WorkbookOfFiles& m_output;
+    WorkbookOfFiles::Sheets& m_sheets;
+    std::string m_path;
+    std::ostream& m_err;
+    NoProgress m_noProgress; // the run tells the progress
+    RowsOfFile m_lots;
+    RowsOfFile m_parties;
+    RowsOfFile m_fileRow;
+    RowsOfFile m_problemRows;
+    ProblemRows m_problems;
+    TableReader m_reader;
+};
+
+WorkbookOfFiles::WorkbookOfFiles(ReplacingFile& output)
+    : TablesOfFiles(output.path())
+    , m_sheets(std::make_unique<Sheets>(output))
+{
+}
+
+WorkbookOfFiles::~WorkbookOfFiles() = default;
+
+std::unique_ptr<FileOutput> WorkbookOfFiles::file(
+    const std::string& path, std::ostream&, std::ostream& err)
+{
+    return std::make_unique<FileOfWorkbook>(*this, path, err);
+}
+
+void WorkbookOfFiles::finish(const PublicationResult& result, std::ostream&)
+{
+    refuseNoFiles(result);
+    m_sheets->m_book.save();
 }
 
 } // namespace esiti

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CheckRun.h"
+#include "TablesOfFiles.h"
 #include "XlsxWorkbook.h"
 
 #include <cstddef>
@@ -51,6 +52,25 @@ private:
     std::string m_input;
     bool m_begun = false;
     bool m_written = false;
+};
+
+// The workbook of every file of a run, written into the new file of `output` for
+// the caller to commit: Lotti, Soggetti and Problemi with each row led by its
+// file's name, body and year, and Riepilogo with a row of figures per file. Files
+// are read one at a time, each file's rows written as it is read.
+class WorkbookOfFiles : public TablesOfFiles {
+public:
+    explicit WorkbookOfFiles(ReplacingFile& output);
+    ~WorkbookOfFiles() override;
+
+    std::unique_ptr<FileOutput> file(
+        const std::string& path, std::ostream& out, std::ostream& err) override;
+    void finish(const PublicationResult& result, std::ostream& out) override;
+
+private:
+    friend class FileOfWorkbook;
+    class Sheets;
+    std::unique_ptr<Sheets> m_sheets;
 };
 
 } // namespace esiti

@@ -105,7 +105,7 @@ TEST(CliFileSafety, AFileTheSystemRefusesIsToldWithTheReason)
         {{folder}, "Unable to open file \"" + folder + "\": a folder", false},
         {{"--check", missing}, "Unable to open file \"" + missing + "\": no such file or folder",
             false},
-        {{"--export", "csv", folder}, "Unable to open file \"" + folder + "\": a folder", false},
+        {{"--export", "csv", folder}, "Non c'è nessun file .xml da esportare.", false},
         {{input, "-o", intoMissing},
             "Unable to create file \"" + intoMissing + "\": no such file or folder", false},
         {{input, "-o", folder}, "Unable to create file \"" + folder + "\": a folder", false},

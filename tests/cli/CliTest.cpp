@@ -125,8 +125,9 @@ TEST(Cli, UsageErrorsHelpAndVersion)
           "       esiti-report --check [--format text|json] [--schema 1.0|1.1] [--datasets DIR]\n"
           "                    FILE.xml|DIR...\n"
           "       esiti-report --check [--schema 1.0|1.1] FILE.xml|DIR --html OUT.html\n"
-          "       esiti-report --export xlsx FILE.xml -o OUT.xlsx\n"
-          "       esiti-report --export csv|csv-lotti FILE.xml [-o OUT.csv]\n"
+          "       esiti-report --export xlsx FILE.xml|DIR... -o OUT.xlsx\n"
+          "       esiti-report --export csv|csv-lotti|csv-dati|csv-lotti-dati FILE.xml|DIR...\n"
+          "                    [-o OUT.csv]\n"
           "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n";
     const struct {
         std::vector<std::string> args;
@@ -151,12 +152,18 @@ TEST(Cli, UsageErrorsHelpAndVersion)
             "esiti-report: --check goes with none of -o, --stylesheet-view, -d and --export\n"
                 + usage},
         {{"--export", "ods", "a.xml"},
-            "esiti-report: unknown export format 'ods' (xlsx, csv or csv-lotti)\n" + usage},
+            "esiti-report: unknown export format 'ods' (xlsx, csv, csv-lotti, csv-dati or "
+            "csv-lotti-dati)\n"
+                + usage},
         {{"--export", "xlsx", "a.xml"}, "esiti-report: --export xlsx needs -o OUT.xlsx\n" + usage},
         {{"--export=csv", "a.xml", "--stylesheet-view", "esiti", "-d", "."},
             "esiti-report: --export does not go with --stylesheet-view\n" + usage},
-        {{"--export", "csv", "a.xml", "b.xml"},
-            "esiti-report: only one input file can be given\n" + usage},
+        {{"--export", "csv", "a.xml", "b.xml", "--format", "json"},
+            "esiti-report: --format, --html, --schema and --datasets go with --check\n" + usage},
+        {{"--export", "xlsx", "a.xml", "b.xml"},
+            "esiti-report: --export xlsx needs -o OUT.xlsx\n" + usage},
+        {{"--export", "csv-dati", "a.xml", "-d", "."},
+            "esiti-report: -d goes with --stylesheet-view\n" + usage},
         {{"--check", "a.xml", "b.xml", "--html", "x.html"},
             "esiti-report: --html takes the check of one file\n" + usage},
         {{"--check", "a.xml", "--html", "x.html", "--format", "json"},
@@ -197,7 +204,9 @@ TEST(Cli, UsageErrorsHelpAndVersion)
             "esiti-report: unknown format 'xml' (text or json)\n" + usage},
         {{"--help", "-x"}, "esiti-report: unknown option '-x'\n" + usage},
         {{"--version", "--export", "ods"},
-            "esiti-report: unknown export format 'ods' (xlsx, csv or csv-lotti)\n" + usage},
+            "esiti-report: unknown export format 'ods' (xlsx, csv, csv-lotti, csv-dati or "
+            "csv-lotti-dati)\n"
+                + usage},
     };
     for (const auto& c : usageErrors) {
         const Result result = run(c.args);

@@ -92,6 +92,42 @@ TEST(CsvWriter, HeaderAloneAndMissingCellsAndPieces)
         many.bytes.size(), header.size() + 20000 * std::string("Alfa S.r.l.;1,50\r\n").size());
 }
 
+// For programs: RFC 4180 with commas, points and ISO dates, every text as written.
+TEST(CsvWriter, TheDataDialect)
+{
+    const std::array kinds{Column{"codice", 10, ColumnKind::Code}, Column{"valore", 10}};
+    const Table data{"Prova", kinds};
+    auto row = [&](const Cell& cell) {
+        std::string bytes;
+        CsvWriter csv(
+            data, [&](std::string_view piece) { bytes += piece; }, CsvDialect::Data);
+        csv.row(std::vector<Cell>{cell, cell});
+        csv.finish();
+        return bytes;
+    };
+    const struct {
+        Cell cell;
+        std::string field;
+    } cases[] = {
+        {textCell("00435970587"), "00435970587"},
+        {textCell("7014570E45"), "7014570E45"},
+        {textCell("--"), "--"},
+        {textCell("=SUM(A1)"), "=SUM(A1)"},
+        {textCell("'Ndrangheta"), "'Ndrangheta"},
+        {textCell("a;b"), "a;b"},
+        {textCell("a,b"), "\"a,b\""},
+        {textCell("detto \"Beta\""), "\"detto \"\"Beta\"\"\""},
+        {textCell("su due\nrighe"), "\"su due\nrighe\""},
+        {amountCell("1234.5"), "1234.50"},
+        {amountCell("1.234,56"), "\"1.234,56\""},
+        {numberCell(1220), "1220"},
+        {dateCell("2022-03-01"), "2022-03-01"},
+        {dateCell("01/03/2022"), "01/03/2022"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(row(c.cell), "codice,valore\r\n" + c.field + "," + c.field + "\r\n") << c.field;
+}
+
 TEST(CsvWriter, IdentifiersAndInvalidValuesAsTextFormulas)
 {
     const std::array kinds{Column{"CIG", 10, ColumnKind::Cig},

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,10 +15,26 @@ namespace esiti {
 namespace {
 
 // Each row as its cells joined by "|": texts as they are, numbers plain,
-// amounts as "€N", dates as "dY-M-D", empty cells as nothing.
+// amounts as "€N", dates as "dY-M-D", empty cells as nothing; the cells past the
+// table's columns, which only the tables of many files show, apart.
 class RowList : public TableSink {
 public:
+    explicit RowList(const Table& table)
+        : m_columns(table.columns.size())
+    {
+    }
+
     void row(std::span<const Cell> cells) override
+    {
+        const std::size_t shown = std::min(cells.size(), m_columns);
+        rows.push_back(joined(cells.first(shown)));
+        beyond.push_back(joined(cells.subspan(shown)));
+    }
+    std::vector<std::string> rows;
+    std::vector<std::string> beyond;
+
+private:
+    static std::string joined(std::span<const Cell> cells)
     {
         std::string line;
         for (const Cell& cell : cells) {
@@ -44,14 +61,16 @@ public:
                 break;
             }
         }
-        rows.push_back(line);
+        return line;
     }
-    std::vector<std::string> rows;
+
+    std::size_t m_columns;
 };
 
 struct Read {
     std::vector<std::string> lots;
     std::vector<std::string> parties;
+    std::vector<std::string> partiesBeyond;
     ExportTotals totals;
     std::vector<MetadataItem> metadata;
 };
@@ -60,13 +79,13 @@ Read read(const std::string& data, const std::string& metadata = "")
 {
     const std::string xml = "<legge190:pubblicazione xmlns:legge190=\"legge190_1_0\"><metadata>"
         + metadata + "</metadata><data>" + data + "</data></legge190:pubblicazione>";
-    RowList lots;
-    RowList parties;
+    RowList lots(lotTable);
+    RowList parties(partyTable);
     NoProgress progress;
     TableReader reader(&lots, &parties, progress);
     MemoryBytes bytes(xml);
     streamDocument(bytes, "file:///t.xml", reader);
-    return {lots.rows, parties.rows, reader.totals(), reader.metadataItems()};
+    return {lots.rows, parties.rows, parties.beyond, reader.totals(), reader.metadataItems()};
 }
 
 std::string party(const std::string& tag, const std::string& identifiers, const std::string& name,
@@ -167,6 +186,9 @@ TEST(TableReader, LotsWithTheirFieldsCountsAndTotals)
             "2|||||01-PROCEDURA APERTA|1.234,56|||€0.50|0|0|",
             "3||||||||||0|0|",
         }));
+    // Each party's row carries its lot's amounts past the table's own columns.
+    EXPECT_EQ(
+        result.partiesBeyond, (std::vector<std::string>{"€1234.50|€1000.00", "€1234.50|€1000.00"}));
     EXPECT_EQ(result.totals.lots, 3u);
     EXPECT_EQ(result.totals.awarded.decimalText(), "1234.50");
     EXPECT_EQ(result.totals.paid.decimalText(), "1000.50");

@@ -318,6 +318,139 @@ class CsvOfAFileOfOurOwn(unittest.TestCase):
         self.assertEqual(rows[3][6:], ["0,00", "", "", "", "0", "0", ""])
 
 
+FILE_HEADER = ["File", "Ente pubblicatore", "Anno di riferimento"]
+
+
+def read_data_csv(data):
+    """The rows of a CSV for programs: RFC 4180 with commas, no byte order mark."""
+    assert not data.startswith(b"\xef\xbb\xbf")
+    assert data.endswith(b"\r\n")
+    return list(csv.reader(io.StringIO(data.decode("utf-8"), newline="")))
+
+
+def copy_with(source, target, publisher, year):
+    """A copy of the dataset at `source` with another body and year."""
+    with open(source, encoding="utf-8") as file:
+        xml = file.read()
+    xml = re.sub(r"<entePubblicatore>[^<]*<", f"<entePubblicatore>{publisher}<", xml)
+    xml = re.sub(r"<annoRiferimento>[^<]*<", f"<annoRiferimento>{year}<", xml)
+    with open(target, "w", encoding="utf-8") as file:
+        file.write(xml)
+
+
+class ManyFiles(unittest.TestCase):
+    """Several files and folders make one table, each row led by its file."""
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+        self.years = os.path.join(self.folder.name, "anni")
+        os.makedirs(self.years)
+        for year in ("2021", "2022"):
+            copy_with(TABLES, os.path.join(self.years, f"esiti-{year}.xml"), "Comune di Prova", year)
+        self.single = os.path.join(self.folder.name, "singolo.xml")
+        copy_with(TABLES, self.single, "Ente \"Altro\"; S.p.A.", "2020")
+
+    def export(self, form, *inputs):
+        result = run("--export", form, *inputs)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        return result.stdout
+
+    def test_a_folder_and_a_file_make_one_csv_led_by_the_file(self):
+        rows = read_csv(self.export("csv-lotti", self.years, self.single))
+        self.assertEqual(rows[0], FILE_HEADER + LOT_HEADER)
+        one = read_csv(self.export("csv-lotti", TABLES))[1:]
+        self.assertEqual(len(rows), 1 + 3 * len(one))
+        expected = []
+        for name, publisher, year in [(f"{self.years}/esiti-2021.xml", "Comune di Prova", "2021"),
+                                      (f"{self.years}/esiti-2022.xml", "Comune di Prova", "2022"),
+                                      (self.single, 'Ente "Altro"; S.p.A.', "2020")]:
+            expected += [[name, publisher, year] + row for row in one]
+        self.assertEqual(rows[1:], expected)
+
+    def test_the_parties_carry_their_lots_amounts(self):
+        lots = read_csv(self.export("csv-lotti", self.years))[1:]
+        parties = read_csv(self.export("csv", self.years))
+        self.assertEqual(parties[0], FILE_HEADER + PARTY_HEADER + [
+            "Importo di aggiudicazione del lotto", "Importo delle somme liquidate del lotto"])
+        amounts = {(row[0], row[3]): [row[9], row[12]] for row in lots}
+        self.assertEqual(len(parties), 1 + 2 * (12 - 1))
+        for row in parties[1:]:
+            self.assertEqual(row[-2:], amounts[(row[0], row[3])], row)
+
+    def test_the_tables_for_programs(self):
+        lots = read_data_csv(self.export("csv-lotti-dati", TABLES))
+        self.assertEqual(lots[0], [
+            "file", "entePubblicatore", "annoRiferimento", "lotto", "cig", "codiceFiscaleProp",
+            "denominazione", "oggetto", "sceltaContraente", "importoAggiudicazione",
+            "dataInizio", "dataUltimazione", "importoSommeLiquidate", "partecipanti",
+            "aggiudicatari", "nomiAggiudicatari"])
+        self.assertEqual(lots[1][3:5] + lots[1][9:15],
+                         ["1", "Z1A2B3C4D5", "1234.50", "2022-03-01", "2022-12-31", "1000.00",
+                          "6", "2"])
+        # Every text as written, with no mark: "-", "=SUM(1+1)", values not valid.
+        self.assertEqual(lots[2][4:13], [
+            "=SUM(1+1)", "-", "+39 Ufficio; \"Gare\" & contratti",
+            "Pulizia degli <uffici> _x0041_ su due\nrighe", "23-AFFIDAMENTO DIRETTO",
+            "1.234,56", "2022-03-01+01:00", "2022-02-30", "500.25"])
+        parties = read_data_csv(self.export("csv-dati", self.years, TABLES))
+        self.assertEqual(parties[0][-3:], [
+            "traGliAggiudicatari", "importoAggiudicazione", "importoSommeLiquidate"])
+        self.assertEqual(parties[1][3:], ["1", "Z1A2B3C4D5", "partecipante", "1", "01234567890",
+                                          "", "Alfa Costruzioni S.r.l.", "02-MANDATARIA", "sì",
+                                          "1234.50", "1000.00"])
+        self.assertEqual(len(parties), 1 + 3 * 11)
+
+    def test_a_workbook_of_many_files(self):
+        path = os.path.join(self.folder.name, "tutti.xlsx")
+        result = run("--export", "xlsx", self.years, self.single, "-o", path)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        sheets = by_name(read_workbook(path))
+        self.assertEqual(list(sheets), ["Lotti", "Soggetti", "Riepilogo", "Problemi"])
+        self.assertEqual(len(sheets["Lotti"].data()), 9)
+        self.assertEqual(sheets["Lotti"].column("Anno di riferimento")[:4],
+                         [number("2021")] * 3 + [number("2022")])
+        files = sheets["Riepilogo"]
+        self.assertEqual(files.column("File"), [text(f"{self.years}/esiti-2021.xml"),
+                                                text(f"{self.years}/esiti-2022.xml"),
+                                                text(self.single)])
+        self.assertEqual(files.column("Lotti"), [number("3")] * 3)
+        self.assertEqual(files.column("Lettura"), [text("letto per intero")] * 3)
+        problems = sheets["Problemi"]
+        self.assertEqual(len(problems.data()) % 3, 0)
+        self.assertEqual(problems.column("File")[0], text(f"{self.years}/esiti-2021.xml"))
+
+    def test_a_file_that_cannot_be_read_through_is_told_and_the_others_kept(self):
+        cut = os.path.join(self.folder.name, "tagliato.xml")
+        with open(TABLES, encoding="utf-8") as file:
+            xml = file.read()
+        with open(cut, "w", encoding="utf-8") as file:
+            file.write(xml[:xml.index("<lotto>", xml.index("</lotto>"))] + "<lotto><cig>")
+        missing = os.path.join(self.folder.name, "manca.xml")
+        result = run("--export", "csv-lotti", cut, missing, self.single)
+        self.assertEqual(result.returncode, 1)
+        rows = read_csv(result.stdout)
+        self.assertEqual([row[0] for row in rows[1:]], [self.single] * 3)
+        told = result.stderr.decode("utf-8").splitlines()
+        self.assertEqual(len(told), 2, told)
+        self.assertTrue(told[0].startswith(f"esiti-report: {cut}: non è XML ben formato ("), told)
+        self.assertTrue(told[0].endswith("): nelle tabelle ci sono solo i lotti letti prima del "
+                                         "punto guasto (0 lotti)."), told)
+        self.assertEqual(told[1], f'esiti-report: {missing}: Unable to open file "{missing}": no '
+                                  "such file or folder: nelle tabelle non c'è nulla di questo file.")
+
+    def test_the_output_is_never_one_of_the_files(self):
+        found = os.path.join(self.years, "esiti-2021.xml")
+        # A file given is a wrong command line; one found in a folder, an error.
+        for inputs, output, status in [((self.years, self.single), self.single, 2),
+                                       ((self.years, self.single), found, 1)]:
+            result = run("--export", "csv", *inputs, "-o", output)
+            self.assertEqual(result.returncode, status, result.stderr)
+            self.assertIn(b"nothing was written", result.stderr)
+            with open(output, encoding="utf-8") as file:
+                self.assertIn("<legge190:pubblicazione", file.read())
+
+
 @unittest.skipUnless(os.path.exists(SITO), f"the real file is not at {SITO}")
 class TheRealFile(unittest.TestCase):
     def test_the_lots_sum_to_the_files_totals_in_the_workbook_and_the_csv(self):
