@@ -69,9 +69,9 @@ TEST(CheckPage, GroupsErrorsFirstAndFoldsLongGroups)
         std::string::npos);
     EXPECT_NE(page.find("13.215.132,51 &euro;"), std::string::npos);
     EXPECT_NE(page.find("<td>1.220</td>"), std::string::npos);
-    EXPECT_NE(
-        page.find("<p class=\"verdict dati\">Lo schema ANAC (versione 1.1) accetta il file: "
-                  "ANAC può caricarlo.<br>\nPrima di pubblicarlo vanno corretti 1.000 errori"),
+    EXPECT_NE(page.find("<p class=\"verdict dati\">Lo schema ANAC (versione 1.1) accetta il file."
+                        "<br>\nNei dati: 1.000 errori e "),
+
         std::string::npos);
     EXPECT_NE(page.find("&lt;&amp;&quot;&gt;"), std::string::npos);
     EXPECT_NE(page.find("a&lt;b&gt;.xml"), std::string::npos);
