@@ -63,6 +63,8 @@
         "Aggiornamento anteriore alla pubblicazione")                                              \
     KIND(PaidOverTwiceAwarded, "IMPORTO-LIQUIDATO-DOPPIO", Avviso, Data,                           \
         "Somme liquidate oltre il doppio dell'importo aggiudicato")                                \
+    KIND(PaidWithNothingAwarded, "IMPORTO-LIQUIDATO-SENZA-AGGIUDICATO", Avviso, Data,              \
+        "Somme liquidate in lotti con importo aggiudicato zero")                                   \
     KIND(ZeroAwardedWithWinners, "IMPORTO-ZERO-AGGIUDICATO", Avviso, Data,                         \
         "Importo aggiudicato zero con aggiudicatari")                                              \
     KIND(GroupingWithoutLeader, "RAGGRUPPAMENTO-SENZA-MANDATARIA", Avviso, Data,                   \
