@@ -107,8 +107,8 @@ void summaryRows(TableSink& sheet, const TableReader& reader, const CheckSummary
             item.isDate ? dateCell(item.text, item.line) : textCell(item.text, item.line));
     const ExportTotals& totals = reader.totals();
     row("Totali", "Lotti", countCell(totals.lots));
-    row("Totali", "Partecipanti (righe del foglio Soggetti)", countCell(totals.participants));
-    row("Totali", "Aggiudicatari (righe del foglio Soggetti)", countCell(totals.winners));
+    row("Totali", "Partecipanti (singoli e raggruppamenti)", countCell(totals.participants));
+    row("Totali", "Aggiudicatari (singoli e raggruppamenti)", countCell(totals.winners));
     row("Totali", "Importo di aggiudicazione (somma degli importi validi)",
         totalCell(totals.awarded));
     row("Totali", "Importo delle somme liquidate (somma degli importi validi)",
