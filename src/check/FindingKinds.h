@@ -94,7 +94,7 @@
     KIND(PublicationPublisherDiffers, "PUBBLICAZIONE-ENTE-DIVERSO", Avviso, Data,                  \
         "Dataset di un indice con enti pubblicatori diversi")                                      \
     KIND(PublicationCigRepeated, "PUBBLICAZIONE-CIG-RIPETUTO", Avviso, Data,                       \
-        "CIG presenti in più dataset dello stesso indice")                                         \
+        "CIG presenti in più dataset di un indice o dello stesso ente e anno")                     \
     KIND(DatasetUpdatedAfterIndex, "PUBBLICAZIONE-AGGIORNAMENTO-SUCCESSIVO", Avviso, Data,         \
         "Dataset aggiornati dopo la data che l'indice riporta")                                    \
     KIND(NoCig, "CIG-ASSENTE", Nota, Data, "Lotti senza CIG (0000000000)")                         \

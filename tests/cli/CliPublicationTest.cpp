@@ -236,7 +236,6 @@ TEST(Publication, AFolderIsCheckedWholeInAStableOrder)
               "pubblicazione: riepilogo\n"
               "  1 file su 5 non si apre o non è XML ben formato.\n"
               "  Nei dati: 1 errore e 1 avviso.\n"
-
               "  file verificati: 5 (indici: 1, dataset: 3, non leggibili: 1)\n"
               "  dataset elencati negli indici: 2, non trovati: 0\n"
               "  lotti: 2\n  partecipanti: 0\n  aggiudicatari: 0\n  raggruppamenti: 0\n"
@@ -251,6 +250,44 @@ TEST(Publication, AFolderIsCheckedWholeInAStableOrder)
     EXPECT_TRUE(none.out.starts_with(
         "pubblicazione: riepilogo\n  Non c'è nessun file .xml da verificare.\n"))
         << none.out;
+}
+
+// Without an index, the datasets of one publisher and year are one publication
+// too: a CIG in two of them is a lot published twice. In another year it is the
+// lot told again, and another publisher's lots are its own.
+TEST(Publication, DatasetsOfOnePublisherAndYearShareNoCigWithoutAnIndex)
+{
+    TempDir dir;
+    fs::create_directory(dir.path() / "pub");
+    const std::string a = dir.write("pub/a.xml", dataset("2022", {"1234567CE7", "1234568DBA"}));
+    const std::string b = dir.write("pub/b.xml", dataset("2022", {"1234568DBA"}));
+    dir.write("pub/c.xml", dataset("2023", {"1234567CE7", "1234568DBA"}));
+    std::string other = dataset("2022", {"1234567CE7"});
+    other.replace(other.find("00246180590"), 11, "00435970587");
+    dir.write("pub/d.xml", other);
+
+    const std::string repeated = b
+        + ":8: avviso PUBBLICAZIONE-CIG-RIPETUTO: lotto 1 (CIG 1234568DBA): Il CIG "
+          "«1234568DBA» è anche nel lotto 2 di «"
+        + a
+        + "», dataset dello stesso ente per lo stesso anno (2022): il lotto è pubblicato due "
+          "volte, e chi somma i due file ne conta due volte gli importi.\n";
+    for (const auto& args : {std::vector<std::string>{"--check", dir.file("pub")},
+             std::vector<std::string>{"--check", a, b}}) {
+        const test::CliRun result = run(args);
+        EXPECT_EQ(result.status, 0) << result.out;
+        EXPECT_NE(result.out.find(repeated), std::string::npos) << result.out;
+        std::size_t told = 0;
+        for (std::size_t at = result.out.find("PUBBLICAZIONE-CIG-RIPETUTO");
+             at != std::string::npos; at = result.out.find("PUBBLICAZIONE-CIG-RIPETUTO", at + 1))
+            ++told;
+        EXPECT_EQ(told, 1u) << result.out;
+        EXPECT_NE(result.out.find("pubblicazione: riepilogo\n"), std::string::npos);
+    }
+    // Two datasets of different years given: no publication to tell.
+    const std::string c = dir.file("pub/c.xml");
+    const test::CliRun years = run({"--check", a, c});
+    EXPECT_EQ(years.out, toldAlone(a) + toldAlone(c));
 }
 
 // The shared real index of 41 datasets, with stand-ins for its first three.
