@@ -72,6 +72,40 @@ TEST(RealFiles, NoOutputSpeaksOfPublishingTheFileOrOfAnacLoadingIt)
     }
 }
 
+// The samples a newcomer tries first: one clean, one with a typical fault in
+// each lot, each told by the check.
+TEST(Samples, TheCleanOneHasNoFindingTheOtherOneFaultALot)
+{
+    const std::string folder = test::textOf(fs::path(ESITI_SAMPLES));
+    const test::CliRun clean = test::runInProcess({"--check", folder + "/esiti-sample.xml"});
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_NE(clean.out.find("  Lo schema ANAC (versione 1.1) accetta il file.\n"
+                             "  Nei dati nessun errore né avviso.\n"),
+        std::string::npos)
+        << clean.out;
+    EXPECT_NE(clean.out.find("  lotti: 20\n"), std::string::npos);
+    EXPECT_NE(clean.out.find("  esito: 0 errori, 0 avvisi, 0 note\n"), std::string::npos);
+
+    const test::CliRun faults = test::runInProcess({"--check", folder + "/esiti-con-errori.xml"});
+    EXPECT_EQ(faults.status, 1);
+    // Each finding's lot and code, from its line "FILE:LINE: SEVERITY CODE: lotto N ...".
+    std::vector<std::string> found;
+    std::istringstream lines(faults.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t lot = line.find(": lotto ");
+        if (lot == std::string::npos)
+            continue;
+        const std::size_t code = line.rfind(' ', lot) + 1;
+        found.push_back(line.substr(lot + 8, line.find(' ', lot + 8) - lot - 8) + " "
+            + line.substr(code, lot - code));
+    }
+    EXPECT_EQ(found,
+        (std::vector<std::string>{"1 CIG-CONTROLLO", "2 PIVA-CONTROLLO", "2 PIVA-CONTROLLO",
+            "3 SCHEMA-IMPORTO", "4 SCHEMA-DATA", "5 SCHEMA-PROCEDURA",
+            "6 IMPORTO-LIQUIDATO-DOPPIO"}))
+        << faults.out;
+}
+
 // The figure after "  NAME: " in the text summary, its thousands' dots left out.
 std::string figure(const std::string& text, const std::string& name)
 {
