@@ -4,6 +4,7 @@
 #include "FileSystem.h"
 #include "TableReader.h"
 #include "Utf16.h"
+#include "Verdict.h"
 
 #include <array>
 #include <charconv>
@@ -121,6 +122,8 @@ void summaryRows(TableSink& sheet, const TableReader& reader, const CheckSummary
     row("Verifica", "Errori", countCell(check.errors));
     row("Verifica", "Avvisi", countCell(check.warnings));
     row("Verifica", "Note", countCell(check.notes));
+    const auto [schema, faults] = verdictLines(check);
+    row("Verifica", "Verdetto", textCell(schema + " " + faults));
 }
 
 // A workbook being written as its file is read: the tables ride along the

@@ -183,10 +183,20 @@ TEST(RealFiles, TheSummaryAndTheWorkbookGiveTheSameFigures)
         const auto zipped = test::unzip(test::readFile(dir.path() / "esiti.xlsx"));
         ASSERT_TRUE(zipped) << file;
         std::map<std::string, std::string> totals;
+        std::string verdict;
         for (const auto& row : summaryRows(*zipped)) {
             if (row.size() == 3 && row[0] == "Totali")
                 totals[row[1]] = row[2];
+            if (row.size() == 3 && row[0] == "Verifica" && row[1] == "Verdetto")
+                verdict = row[2];
         }
+        // The verdict's two lines, as the summary starts with them.
+        const std::size_t lines = text.find(": riepilogo\n  ") + 14;
+        const std::size_t second = text.find("\n  ", lines) + 3;
+        EXPECT_EQ(verdict,
+            text.substr(lines, second - 3 - lines) + " "
+                + text.substr(second, text.find('\n', second) - second))
+            << file;
         // Amounts in the sheet are numbers, in the summary Italian figures.
         const auto amount = [](std::string value) {
             std::replace(value.begin(), value.end(), ',', '.');

@@ -260,6 +260,9 @@ class WorkbookOfAFileOfOurOwn(unittest.TestCase):
         self.assertEqual(rows[("Verifica", "Versione del formato")], text("1.1"))
         self.assertEqual(rows[("Verifica", "Valido per lo schema ANAC")], text("no"))
         self.assertEqual(rows[("Verifica", "Errori")], number(17))
+        self.assertEqual(rows[("Verifica", "Verdetto")],
+                         text("Lo schema ANAC (versione 1.1) rifiuta il file. "
+                              "Nei dati: 17 errori e 1 avviso."))
 
     def test_the_problems_are_the_checks_findings(self):
         checked = run("--check", "--format", "json", TABLES)
