@@ -284,6 +284,18 @@ TEST(Publication, DatasetsOfOnePublisherAndYearShareNoCigWithoutAnIndex)
         EXPECT_EQ(told, 1u) << result.out;
         EXPECT_NE(result.out.find("pubblicazione: riepilogo\n"), std::string::npos);
     }
+    // Listed by one index too, the two lots are told once, as the index's.
+    fs::create_directory(dir.path() / "indexed");
+    dir.write("indexed/indice.xml", index({"https://e.it/a.xml", "https://e.it/b.xml"}));
+    dir.write("indexed/a.xml", test::readFile(test::pathOf(a)));
+    dir.write("indexed/b.xml", test::readFile(test::pathOf(b)));
+    const test::CliRun indexed = run({"--check", dir.file("indexed")});
+    const std::size_t first = indexed.out.find("PUBBLICAZIONE-CIG-RIPETUTO");
+    ASSERT_NE(first, std::string::npos) << indexed.out;
+    EXPECT_EQ(indexed.out.find("PUBBLICAZIONE-CIG-RIPETUTO", first + 1), std::string::npos)
+        << indexed.out;
+    EXPECT_NE(indexed.out.find("elencato nello stesso indice", first), std::string::npos);
+
     // Two datasets of different years given: no publication to tell.
     const std::string c = dir.file("pub/c.xml");
     const test::CliRun years = run({"--check", a, c});
