@@ -170,6 +170,14 @@ bool isRegularFile(const std::string& path)
     return fs::is_regular_file(fileSystemPath(path), error);
 }
 
+// Whether `code` can be a body's codice fiscale: eleven digits, not all the same.
+bool isBodyCode(std::string_view code)
+{
+    return code.size() == 11
+        && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })
+        && code.find_first_not_of(code.front()) != std::string_view::npos;
+}
+
 class CrossChecks {
 public:
     explicit CrossChecks(PublicationResult& result)
@@ -278,8 +286,9 @@ public:
             if (!dataset.readable || !dataset.isDataset() || dataset.year.empty())
                 continue;
             // The proposing body's code names the publisher whatever the spelling
-            // of its name; the name, in one case, where no lot gives the code.
-            Key key{dataset.bodyCode.empty() ? asciiUpper(dataset.publisher) : dataset.bodyCode,
+            // of its name; the name, in one case, where no lot gives a code that
+            // can be a body's (not "ND", not one digit repeated).
+            Key key{isBodyCode(dataset.bodyCode) ? dataset.bodyCode : asciiUpper(dataset.publisher),
                 dataset.year};
             if (key.first.empty())
                 continue;

@@ -296,6 +296,17 @@ TEST(Publication, DatasetsOfOnePublisherAndYearShareNoCigWithoutAnIndex)
         << indexed.out;
     EXPECT_NE(indexed.out.find("elencato nello stesso indice", first), std::string::npos);
 
+    // "ND" for the body's code names no publisher: their names tell two apart.
+    fs::create_directory(dir.path() / "nd");
+    for (const char* name : {"Altro Comune", "Terzo Comune"}) {
+        std::string unnamed = dataset("2022", {"1234567CE7"});
+        unnamed.replace(unnamed.find("00246180590"), 11, "ND");
+        unnamed.replace(unnamed.find("Comune di Esempio"), 17, name);
+        dir.write(std::string("nd/") + name + ".xml", unnamed);
+    }
+    EXPECT_EQ(
+        run({"--check", dir.file("nd")}).out.find("PUBBLICAZIONE-CIG-RIPETUTO"), std::string::npos);
+
     // Two datasets of different years given: no publication to tell.
     const std::string c = dir.file("pub/c.xml");
     const test::CliRun years = run({"--check", a, c});
