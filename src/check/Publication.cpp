@@ -31,6 +31,14 @@ std::string utf8Of(const std::u8string& text)
     return std::string(text.begin(), text.end());
 }
 
+// Whether `code` can be a body's codice fiscale: eleven digits, not all the same.
+bool isBodyCode(std::string_view code)
+{
+    return code.size() == 11
+        && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })
+        && code.find_first_not_of(code.front()) != std::string_view::npos;
+}
+
 // Gathers a file's facts while the check reads it.
 class FactsGatherer : public DocumentVisitor {
 public:
@@ -66,7 +74,7 @@ public:
         if (lot.kind() != NodeKind::Element || format::localName(lot) != names::Lot)
             return;
         ++m_lots;
-        if (m_facts.bodyCode.empty()) {
+        if (!isBodyCode(m_facts.bodyCode)) {
             const Node* body = format::childNamed(lot, names::Body);
             if (const Node* code = body ? format::childNamed(*body, names::BodyCode) : nullptr)
                 m_facts.bodyCode = trimBlanks(format::textOf(*code));
@@ -168,14 +176,6 @@ bool isRegularFile(const std::string& path)
 {
     std::error_code error;
     return fs::is_regular_file(fileSystemPath(path), error);
-}
-
-// Whether `code` can be a body's codice fiscale: eleven digits, not all the same.
-bool isBodyCode(std::string_view code)
-{
-    return code.size() == 11
-        && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })
-        && code.find_first_not_of(code.front()) != std::string_view::npos;
 }
 
 class CrossChecks {
