@@ -80,8 +80,9 @@ debianTest() {
         desktop-file-validate /usr/share/applications/esiti-viewer.desktop
     check "man -w esiti-report" test "$(man -w esiti-report)" = /usr/share/man/man1/esiti-report.1.gz
     check "man -w esiti-viewer" test "$(man -w esiti-viewer)" = /usr/share/man/man1/esiti-viewer.1.gz
-    check "the guide and the copyright file" \
-        test -f /usr/share/doc/esiti-viewer/guida.html -a -f /usr/share/doc/esiti-viewer/copyright
+    check "the guide, the copyright file and the second sample" \
+        test -f /usr/share/doc/esiti-viewer/guida.html -a -f /usr/share/doc/esiti-viewer/copyright \
+            -a -f /usr/share/doc/esiti-viewer/esiti-con-errori.xml
 
     step "Debian package: apt-get purge"
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q \

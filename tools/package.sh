@@ -59,7 +59,7 @@ strip --strip-unneeded --remove-section=.comment --remove-section=.note "$root/u
 doc=$root/usr/share/doc/esiti-viewer
 mkdir -p "$doc" "$root/usr/share/man/man1" "$root/DEBIAN"
 cp -r "$work/guide/." "$doc/"
-cp samples/esiti-sample.xml packaging/debian/copyright "$doc/"
+cp samples/esiti-sample.xml samples/esiti-con-errori.xml packaging/debian/copyright "$doc/"
 # The date of the last commit, so that the same sources give the same changelog.
 date=$(date -R -d "@$(git log -1 --format=%ct 2>/dev/null || date +%s)")
 sed "s/@VERSION@/$version/; s/@DATE@/$date/" packaging/debian/changelog.in \
@@ -89,7 +89,7 @@ step "Windows installer: $setup"
 program=$work/windows/esiti-viewer-$version
 mkdir -p "$program"
 cp "$windowsBuild/esiti-viewer.exe" "$windowsBuild/esiti-report.exe" samples/esiti-sample.xml \
-    "$program/"
+    samples/esiti-con-errori.xml "$program/"
 x86_64-w64-mingw32-strip "$program/"*.exe
 cp -r "$work/guide/." "$program/"
 tools/make-installer.sh "$program" "$version" resources/windows/esiti-viewer.ico "$dist/$setup"

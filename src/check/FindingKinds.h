@@ -65,6 +65,8 @@
         "Aggiornamento anteriore alla pubblicazione")                                              \
     KIND(PaidOverTwiceAwarded, "IMPORTO-LIQUIDATO-DOPPIO", Avviso, Data,                           \
         "Somme liquidate oltre il doppio dell'importo aggiudicato")                                \
+    KIND(PaidWithNothingAwarded, "IMPORTO-LIQUIDATO-SENZA-AGGIUDICATO", Avviso, Data,              \
+        "Somme liquidate in lotti con importo aggiudicato zero")                                   \
     KIND(ZeroAwardedWithWinners, "IMPORTO-ZERO-AGGIUDICATO", Avviso, Data,                         \
         "Importo aggiudicato zero con aggiudicatari")                                              \
     KIND(GroupingWithoutLeader, "RAGGRUPPAMENTO-SENZA-MANDATARIA", Avviso, Data,                   \
@@ -94,7 +96,7 @@
     KIND(PublicationPublisherDiffers, "PUBBLICAZIONE-ENTE-DIVERSO", Avviso, Data,                  \
         "Dataset di un indice con enti pubblicatori diversi")                                      \
     KIND(PublicationCigRepeated, "PUBBLICAZIONE-CIG-RIPETUTO", Avviso, Data,                       \
-        "CIG presenti in più dataset dello stesso indice")                                         \
+        "CIG presenti in più dataset di un indice o dello stesso ente e anno")                     \
     KIND(DatasetUpdatedAfterIndex, "PUBBLICAZIONE-AGGIORNAMENTO-SUCCESSIVO", Avviso, Data,         \
         "Dataset aggiornati dopo la data che l'indice riporta")                                    \
     KIND(NoCig, "CIG-ASSENTE", Nota, Data, "Lotti senza CIG (0000000000)")                         \

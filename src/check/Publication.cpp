@@ -31,6 +31,14 @@ std::string utf8Of(const std::u8string& text)
     return std::string(text.begin(), text.end());
 }
 
+// Whether `code` can be a body's codice fiscale: eleven digits, not all the same.
+bool isBodyCode(std::string_view code)
+{
+    return code.size() == 11
+        && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })
+        && code.find_first_not_of(code.front()) != std::string_view::npos;
+}
+
 // Gathers a file's facts while the check reads it.
 class FactsGatherer : public DocumentVisitor {
 public:
@@ -66,6 +74,11 @@ public:
         if (lot.kind() != NodeKind::Element || format::localName(lot) != names::Lot)
             return;
         ++m_lots;
+        if (!isBodyCode(m_facts.bodyCode)) {
+            const Node* body = format::childNamed(lot, names::Body);
+            if (const Node* code = body ? format::childNamed(*body, names::BodyCode) : nullptr)
+                m_facts.bodyCode = trimBlanks(format::textOf(*code));
+        }
         const Node* cig = format::childNamed(lot, names::Cig);
         if (!cig)
             return;
@@ -248,6 +261,7 @@ public:
                 const auto [place, added] = cigs.emplace(lot.cig, std::pair(dataset, &lot));
                 if (added || place->second.first == dataset)
                     continue;
+                told(dataset, lot, place->second);
                 add(kinds::PublicationCigRepeated, dataset->path, lot.line, "cig", lot.cig,
                     "Il CIG " + check::quoted(lot.cig) + " è anche nel lotto "
                         + std::to_string(place->second.second->lot) + " di "
@@ -259,8 +273,56 @@ public:
         }
     }
 
+    // The datasets of one publisher for one year, listed by an index or not: a
+    // lot in two of them is published twice. The same CIG in another year is not
+    // a fault: a lot is told again every year while its contract runs.
+    void samePublisherAndYear(const std::vector<FileFacts>& files)
+    {
+        using Key = std::pair<std::string, std::string>; // the publisher, the year
+        std::map<Key,
+            std::unordered_map<std::string_view, std::pair<const FileFacts*, const LotCig*>>>
+            byPublication;
+        for (const FileFacts& dataset : files) {
+            if (!dataset.readable || !dataset.isDataset() || dataset.year.empty())
+                continue;
+            // The proposing body's code names the publisher whatever the spelling
+            // of its name; the name, in one case, where no lot gives a code that
+            // can be a body's (not "ND", not one digit repeated).
+            Key key{isBodyCode(dataset.bodyCode) ? dataset.bodyCode : asciiUpper(dataset.publisher),
+                dataset.year};
+            if (key.first.empty())
+                continue;
+            auto& cigs = byPublication[std::move(key)];
+            for (const LotCig& lot : dataset.cigs) {
+                const auto [place, added] = cigs.emplace(lot.cig, std::pair(&dataset, &lot));
+                if (added || place->second.first == &dataset || !told(&dataset, lot, place->second))
+                    continue;
+                add(kinds::PublicationCigRepeated, dataset.path, lot.line, "cig", lot.cig,
+                    "Il CIG " + check::quoted(lot.cig) + " è anche nel lotto "
+                        + std::to_string(place->second.second->lot) + " di "
+                        + check::quoted(place->second.first->path)
+                        + ", dataset dello stesso ente per lo stesso anno (" + dataset.year
+                        + "): il lotto è pubblicato due volte, e chi somma i due file ne conta "
+                          "due volte gli importi.",
+                    &lot);
+            }
+        }
+    }
+
 private:
+    using Place = std::pair<const FileFacts*, std::size_t>; // a dataset, a lot of it
+    // Whether a lot and an earlier one with its CIG are told for the first time.
+    bool told(const FileFacts* dataset, const LotCig& lot,
+        const std::pair<const FileFacts*, const LotCig*>& earlier)
+    {
+        const Place one{dataset, lot.lot};
+        const Place other{earlier.first, earlier.second->lot};
+        return m_cigsTold.emplace(std::min(one, other), std::max(one, other)).second;
+    }
+
     PublicationResult& m_result;
+    // The pairs of lots told to share a CIG, each told once.
+    std::set<std::pair<Place, Place>> m_cigsTold;
 };
 
 void total(PublicationResult& result)
@@ -509,6 +571,14 @@ PublicationResult checkPublication(const std::vector<std::string>& inputs,
                 found.emplace_back(entries[e].listed, &result.files[place]);
         }
         cross.index(result.files[index], found);
+    }
+    // Several datasets given or found: those of one publisher and year are one
+    // publication, whether an index lists them or not; what is found across them
+    // makes the files one publication to tell.
+    if (result.files.size() > 1) {
+        const std::size_t before = result.findings.size();
+        cross.samePublisherAndYear(result.files);
+        result.whole = result.whole || result.findings.size() > before;
     }
     if (result.whole
         && std::any_of(result.files.begin(), result.files.end(),

@@ -46,6 +46,9 @@ struct FileFacts {
     std::uint32_t yearLine = 0;
     std::string publisher; // entePubblicatore, blanks around removed
     std::uint32_t publisherLine = 0;
+    // The first codiceFiscaleProp of its lots that can be a body's, blanks around
+    // removed; else the last one read.
+    std::string bodyCode;
     std::string updated; // dataUltimoAggiornamentoDataset (or ...Indice)
     std::vector<LotCig> cigs; // each lot's CIG but the "no CIG" 0000000000
     std::vector<ListedDataset> listed; // an index's datasets, in its order

@@ -584,16 +584,20 @@ void QualityChecker::amounts(const Node& lot)
         m_summary.paid.add(paid.cents);
     if (awarded.fault != AmountFault::None || paid.fault != AmountFault::None)
         return;
-    if (paid.cents > awarded.cents) {
+    // Paid with nothing awarded is no multiple of the award: a kind of its own.
+    if (paid.cents > 0 && awarded.cents == 0) {
+        m_report.add(kinds::PaidWithNothingAwarded, paidNode->line(), paidNode->name(),
+            textOf(*paidNode),
+            "Sono state liquidate somme (" + euros(paid.cents)
+                + ") ma l'importo aggiudicato è zero: non risulta aggiudicato nulla. "
+                  "Controllare gli importi.");
+    } else if (paid.cents > awarded.cents) {
         const bool twice = paid.cents > 2 * awarded.cents;
         m_report.add(twice ? kinds::PaidOverTwiceAwarded : kinds::PaidOverAwarded, paidNode->line(),
             paidNode->name(), textOf(*paidNode),
-            awarded.cents == 0 ? "Sono state liquidate somme (" + euros(paid.cents)
-                    + ") ma l'importo aggiudicato è zero: non risulta aggiudicato nulla. "
-                      "Controllare gli importi."
-                               : "Le somme liquidate (" + euros(paid.cents) + ") superano "
-                    + (twice ? "il doppio dell'" : "l'") + "importo aggiudicato ("
-                    + euros(awarded.cents) + ")" + (twice ? ": controllare gli importi." : "."));
+            "Le somme liquidate (" + euros(paid.cents) + ") superano "
+                + (twice ? "il doppio dell'" : "l'") + "importo aggiudicato ("
+                + euros(awarded.cents) + ")" + (twice ? ": controllare gli importi." : "."));
     }
     bool hasWinners = false;
     format::forEachParty(

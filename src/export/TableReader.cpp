@@ -118,16 +118,23 @@ void TableReader::lot(std::size_t index, const Node& lot)
     const std::string_view paidText = text(paid);
     m_lotAmounts = {amountCell(awardedText, lineOf(awarded)), amountCell(paidText, lineOf(paid))};
 
+    // Counted as the check counts them: a single party, or a grouping as one.
     std::size_t participants = 0;
     std::size_t winners = 0;
-    format::forEachParty(lot, format::Participants, [&](const Node& party, std::size_t grouping) {
-        ++participants;
-        partyRow(party, false, grouping, number, cig);
-    });
-    format::forEachParty(lot, format::Winners, [&](const Node& party, std::size_t grouping) {
-        ++winners;
-        partyRow(party, true, grouping, number, cig);
-    });
+    format::forEachParty(
+        lot, format::Participants,
+        [&](const Node& party, std::size_t grouping) {
+            participants += grouping == 0;
+            partyRow(party, false, grouping, number, cig);
+        },
+        [&](const Node&) { ++participants; });
+    format::forEachParty(
+        lot, format::Winners,
+        [&](const Node& party, std::size_t grouping) {
+            winners += grouping == 0;
+            partyRow(party, true, grouping, number, cig);
+        },
+        [&](const Node&) { ++winners; });
     m_totals.participants += participants;
     m_totals.winners += winners;
 

@@ -20,8 +20,10 @@ namespace esiti {
 // The figures of an esiti file as the export counts them.
 struct ExportTotals {
     std::size_t lots = 0;
-    std::size_t participants = 0; // rows of the Soggetti table that are participants
-    std::size_t winners = 0; // and winners
+    // Single participants and participating groupings, counted one each, as
+    // the check's summary counts them; the same of the winners.
+    std::size_t participants = 0;
+    std::size_t winners = 0;
     AmountTotal awarded; // the valid amounts only
     AmountTotal paid;
     std::map<std::string, std::size_t> procedures; // lots by their label as written

@@ -151,10 +151,13 @@ void addGroup(std::string& page, const CheckPageFindings::Group& group, const st
             + "</td></tr>\n";
     }
     page += "</tbody></table>\n";
-    if (group.count > group.shown.size())
-        page += "<p class=\"more\">Altre " + italianNumber(group.count - group.shown.size())
-            + " segnalazioni di questo tipo non sono elencate qui: l'elenco completo si ottiene "
-              "con <code>esiti-report --check "
+    // The places of the findings not shown: a shown one tells all of its own.
+    if (const std::size_t more = group.count - group.shownPlaces; more > 0)
+        page += "<p class=\"more\">"
+            + (more == 1 ? std::string("Un'altra segnalazione di questo tipo non è elencata")
+                         : "Altre " + italianNumber(more)
+                        + " segnalazioni di questo tipo non sono elencate")
+            + " qui: l'elenco completo si ottiene con <code>esiti-report --check "
             + EscapeHtml(fileName) + "</code>.</p>\n";
     page += "</details>\n";
 }
@@ -166,8 +169,10 @@ void CheckPageFindings::add(const Finding& finding)
     Group& group = m_groups[finding.kind];
     group.kind = finding.kind;
     group.count += 1 + finding.alsoInLots.size(); // the places, as the summary counts them
-    if (group.shown.size() < m_shownPerKind)
+    if (group.shown.size() < m_shownPerKind) {
         group.shown.push_back(finding);
+        group.shownPlaces += 1 + finding.alsoInLots.size();
+    }
 }
 
 std::vector<const CheckPageFindings::Group*> CheckPageFindings::groups() const

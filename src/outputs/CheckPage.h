@@ -25,8 +25,9 @@ public:
 
     struct Group {
         const FindingKind* kind = nullptr;
-        std::size_t count = 0;
+        std::size_t count = 0; // of places: a finding made in several lots counts in each
         std::vector<Finding> shown; // the first ones, in file order
+        std::size_t shownPlaces = 0; // the places of those shown
     };
     // The groups that have findings, errors first, in the order of findingKinds().
     std::vector<const Group*> groups() const;

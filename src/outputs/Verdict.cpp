@@ -2,10 +2,23 @@
 
 #include "Wording.h"
 
-#include <string_view>
-#include <utility>
-
 namespace esiti {
+
+namespace {
+
+// "Nei dati: 1.060 errori e 558 avvisi.", "Nei dati nessun errore né avviso."
+std::string faultsLine(const char* where, std::size_t errors, std::size_t warnings)
+{
+    if (errors == 0 && warnings == 0)
+        return std::string(where) + " nessun errore né avviso.";
+    const auto told = [](std::size_t count, const char* one, const char* many, const char* none) {
+        return count == 0 ? std::string(none) : counted(count, one, many);
+    };
+    return std::string(where) + ": " + told(errors, "errore", "errori", "nessun errore") + " e "
+        + told(warnings, "avviso", "avvisi", "nessun avviso") + ".";
+}
+
+} // namespace
 
 std::array<std::string, 2> verdictLines(const CheckSummary& summary)
 {
@@ -13,35 +26,16 @@ std::array<std::string, 2> verdictLines(const CheckSummary& summary)
     if (!summary.readable)
         schema = "Il file non si può aprire: non è stato verificato.";
     else if (!summary.version)
-        schema = "Il file non è XML ben formato: ANAC non può caricarlo.";
+        schema = "Il file non è XML ben formato: lo schema ANAC non si può verificare.";
     else if (summary.isIndex())
-        schema = summary.schemaValid
-            ? "Lo schema ANAC degli indici accetta il file: ANAC può caricarlo."
-            : "Lo schema ANAC degli indici rifiuta il file: ANAC non lo caricherà.";
+        schema = summary.schemaValid ? "Lo schema ANAC degli indici accetta il file."
+                                     : "Lo schema ANAC degli indici rifiuta il file.";
     else
         schema = "Lo schema ANAC (versione " + std::string(versionName(*summary.version)) + ") "
-            + (summary.schemaValid ? "accetta il file: ANAC può caricarlo."
-                                   : "rifiuta il file: ANAC non lo caricherà.");
-    // "va corretto 1 errore", "vanno corretti 2 errori".
-    auto toMend = [](std::size_t count, const char* one, const char* many, const char* noun,
-                      const char* nouns) {
-        return std::string(count == 1 ? one : many) + " " + counted(count, noun, nouns);
-    };
-    std::string faults;
-    if (summary.errors > 0)
-        faults = "Prima di pubblicarlo "
-            + toMend(summary.errors, "va corretto", "vanno corretti", "errore", "errori")
-            + (summary.warnings > 0 ? ", poi "
-                        + toMend(summary.warnings, "controllato", "controllati", "avviso", "avvisi")
-                                    : std::string())
-            + ".";
-    else if (summary.warnings > 0)
-        faults = "Nessun errore da correggere; prima di pubblicarlo "
-            + toMend(summary.warnings, "va controllato", "vanno controllati", "avviso", "avvisi")
-            + ".";
-    else
-        faults = "Nessun errore né avviso: il file si può pubblicare.";
-    return {schema, faults};
+            + (summary.schemaValid ? "accetta il file." : "rifiuta il file.");
+    // A file not read as XML has no data to speak of: its faults are the file's.
+    return {schema,
+        faultsLine(summary.version ? "Nei dati" : "Nel file", summary.errors, summary.warnings)};
 }
 
 std::array<std::string, 2> publicationVerdict(const PublicationResult& result)
@@ -53,26 +47,14 @@ std::array<std::string, 2> publicationVerdict(const PublicationResult& result)
         schema = "Non c'è nessun file .xml da verificare.";
     else if (result.unreadable > 0)
         schema = italianNumber(result.unreadable) + of
-            + (result.unreadable == 1
-                    ? " non si apre o non è XML ben formato: ANAC non lo caricherà."
-                    : " non si aprono o non sono XML ben formato: ANAC non li caricherà.");
+            + (result.unreadable == 1 ? " non si apre o non è XML ben formato."
+                                      : " non si aprono o non sono XML ben formato.");
     else if (result.rejected > 0)
-        schema = "Lo schema ANAC rifiuta " + italianNumber(result.rejected) + of
-            + (result.rejected == 1 ? ": ANAC non lo caricherà." : ": ANAC non li caricherà.");
+        schema = "Lo schema ANAC rifiuta " + italianNumber(result.rejected) + of + ".";
     else
-        schema = files == 1 ? "Lo schema ANAC accetta il file: ANAC può caricarlo."
-                            : "Lo schema ANAC accetta tutti i " + italianNumber(files)
-                + " file: ANAC può caricarli.";
-    // The faults as for one file, told of the files.
-    std::string faults = verdictLines(result.totals)[1];
-    for (const auto& [one, many] :
-        {std::pair<std::string_view, std::string_view>{"pubblicarlo", "pubblicarli"},
-            {"il file si può pubblicare", "i file si possono pubblicare"}}) {
-        const std::size_t at = faults.find(one);
-        if (at != std::string::npos && files != 1)
-            faults.replace(at, one.size(), many);
-    }
-    return {schema, faults};
+        schema = files == 1 ? "Lo schema ANAC accetta il file."
+                            : "Lo schema ANAC accetta tutti i " + italianNumber(files) + " file.";
+    return {schema, faultsLine("Nei dati", result.totals.errors, result.totals.warnings)};
 }
 
 std::string checkCompleted(const PublicationResult& result)

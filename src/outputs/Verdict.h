@@ -8,14 +8,14 @@
 
 namespace esiti {
 
-// The check's verdict in two plain Italian lines: whether ANAC's schema takes
-// the file, so that ANAC will load it; then how many faults must be mended
-// before it is published, errors first.
+// The check's verdict in two plain Italian lines, for whoever reads a published
+// file: whether it conforms to ANAC's schema of its version; then how many
+// errors and warnings its data have.
 std::array<std::string, 2> verdictLines(const CheckSummary& summary);
 
 // The verdict over a publication's files in two plain Italian lines, as
 // verdictLines tells one file's: whether ANAC's schema takes every file, then how
-// many faults must be mended before publishing, over the files and across them.
+// many errors and warnings there are, in the files and across them.
 std::array<std::string, 2> publicationVerdict(const PublicationResult& result);
 
 // What the window says once a check is over: "Verifica completata." and the

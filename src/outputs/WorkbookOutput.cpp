@@ -5,6 +5,7 @@
 #include "RowsOfFile.h"
 #include "TableReader.h"
 #include "Utf16.h"
+#include "Verdict.h"
 
 #include <array>
 #include <charconv>
@@ -108,8 +109,8 @@ void summaryRows(TableSink& sheet, const TableReader& reader, const CheckSummary
             item.isDate ? dateCell(item.text, item.line) : textCell(item.text, item.line));
     const ExportTotals& totals = reader.totals();
     row("Totali", "Lotti", countCell(totals.lots));
-    row("Totali", "Partecipanti (righe del foglio Soggetti)", countCell(totals.participants));
-    row("Totali", "Aggiudicatari (righe del foglio Soggetti)", countCell(totals.winners));
+    row("Totali", "Partecipanti (singoli e raggruppamenti)", countCell(totals.participants));
+    row("Totali", "Aggiudicatari (singoli e raggruppamenti)", countCell(totals.winners));
     row("Totali", "Importo di aggiudicazione (somma degli importi validi)",
         totalCell(totals.awarded));
     row("Totali", "Importo delle somme liquidate (somma degli importi validi)",
@@ -122,6 +123,8 @@ void summaryRows(TableSink& sheet, const TableReader& reader, const CheckSummary
     row("Verifica", "Errori", countCell(check.errors));
     row("Verifica", "Avvisi", countCell(check.warnings));
     row("Verifica", "Note", countCell(check.notes));
+    const auto [schema, faults] = verdictLines(check);
+    row("Verifica", "Verdetto", textCell(schema + " " + faults));
 }
 
 // A workbook being written as its file is read: the tables ride along the

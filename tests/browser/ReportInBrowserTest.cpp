@@ -153,23 +153,23 @@ TEST(CheckPageInBrowser, ThePageOfAPublicationFitsTheScreen)
         GTEST_SKIP() << reason;
     test::TempDir dir;
     std::string entries;
-    for (const char* name : {"esiti-2024-1.xml", "esiti-2024-2.xml", "esiti-2024-3.xml"})
+    for (const char* name : {"esiti-2023-1.xml", "esiti-2023-2.xml", "esiti-2023-3.xml"})
         entries += std::string("<dataset id=\"d") + name[11] + "\">\n<linkDataset>"
             + "https://www.comune.esempio.it/trasparenza/" + name
-            + "</linkDataset>\n<dataUltimoAggiornamento>2025-01-31</dataUltimoAggiornamento>\n"
+            + "</linkDataset>\n<dataUltimoAggiornamento>2024-01-31</dataUltimoAggiornamento>\n"
               "</dataset>\n";
-    const std::string index = dir.write("indice-2024.xml",
-        "<?xml version=\"1.0\"?>\n<indici>\n<metadata><titolo>Esiti 2024</titolo>"
-        "<abstract>Esiti</abstract><dataPubblicazioneIndice>2025-01-31</dataPubblicazioneIndice>"
+    const std::string index = dir.write("indice-2023.xml",
+        "<?xml version=\"1.0\"?>\n<indici>\n<metadata><titolo>Esiti 2023</titolo>"
+        "<abstract>Esiti</abstract><dataPubblicazioneIndice>2024-01-31</dataPubblicazioneIndice>"
         "<entePubblicatore>Comune di Esempio</entePubblicatore>"
-        "<dataUltimoAggiornamentoIndice>2025-01-31</dataUltimoAggiornamentoIndice>"
-        "<annoRiferimento>2024</annoRiferimento>"
-        "<urlFile>https://www.comune.esempio.it/trasparenza/indice-2024.xml</urlFile>"
+        "<dataUltimoAggiornamentoIndice>2024-01-31</dataUltimoAggiornamentoIndice>"
+        "<annoRiferimento>2023</annoRiferimento>"
+        "<urlFile>https://www.comune.esempio.it/trasparenza/indice-2023.xml</urlFile>"
         "<licenza>IODL</licenza></metadata>\n<indice>\n"
             + entries + "</indice>\n</indici>\n");
     const std::string sample = test::readFile(fs::path(ESITI_SAMPLES) / "esiti-sample.xml");
-    dir.write("esiti-2024-1.xml", sample);
-    dir.write("esiti-2024-2.xml", sample);
+    dir.write("esiti-2023-1.xml", sample);
+    dir.write("esiti-2023-2.xml", sample);
     std::ostringstream out;
     std::ostringstream err;
     runCli({"--check", index, "--html", dir.file("verifica.html")}, out, err);

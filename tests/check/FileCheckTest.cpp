@@ -449,12 +449,13 @@ TEST(CheckFile, AmountsDatesAndTheSummary)
             + lot("ZD30000001", "", "", "1.234,56", "1", "23-AFFIDAMENTO DIRETTO")));
     EXPECT_EQ(result.withCode("IMPORTO-ZERO-AGGIUDICATO").size(), 1u);
     EXPECT_EQ(result.withCode("IMPORTO-LIQUIDATO-MAGGIORE").size(), 1u);
-    ASSERT_EQ(result.withCode("IMPORTO-LIQUIDATO-DOPPIO").size(), 2u); // over 0, and 250 over 100
-    // Where nothing was awarded the message says so, rather than "twice 0,00 €".
-    EXPECT_EQ(result.withCode("IMPORTO-LIQUIDATO-DOPPIO")[0].message,
+    // Paid where nothing was awarded is told so, never as "over twice 0,00 €".
+    ASSERT_EQ(result.withCode("IMPORTO-LIQUIDATO-SENZA-AGGIUDICATO").size(), 1u);
+    EXPECT_EQ(result.withCode("IMPORTO-LIQUIDATO-SENZA-AGGIUDICATO")[0].message,
         "Sono state liquidate somme (10,00 €) ma l'importo aggiudicato è zero: non risulta "
         "aggiudicato nulla. Controllare gli importi.");
-    EXPECT_EQ(result.withCode("IMPORTO-LIQUIDATO-DOPPIO")[1].message,
+    ASSERT_EQ(result.withCode("IMPORTO-LIQUIDATO-DOPPIO").size(), 1u); // 250 over 100
+    EXPECT_EQ(result.withCode("IMPORTO-LIQUIDATO-DOPPIO")[0].message,
         "Le somme liquidate (250,00 €) superano il doppio dell'importo aggiudicato (100,00 €): "
         "controllare gli importi.");
     EXPECT_EQ(result.withCode("SCHEMA-IMPORTO").size(), 1u);

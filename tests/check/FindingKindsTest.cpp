@@ -172,6 +172,7 @@ std::vector<Case> cases()
             metadataWith("<dataUltimoAggiornamentoDataset>2024-01-31",
                 "<dataUltimoAggiornamentoDataset>2023-06-30")},
         {"IMPORTO-LIQUIDATO-DOPPIO", amounts("100.00", "300.00")},
+        {"IMPORTO-LIQUIDATO-SENZA-AGGIUDICATO", amounts("0.00", "300.00")},
         {"IMPORTO-ZERO-AGGIUDICATO",
             dataset(replaced(
                 replaced(lot, "<aggiudicatari>",

@@ -606,6 +606,23 @@ TEST(SchemaAgreement, EveryRealFileUnderEachVersion)
     expectAgreement(unique);
 }
 
+// The clean sample is valid for ANAC's schema, the one with faults is not, and
+// the check says the same.
+TEST(SchemaAgreement, TheSamples)
+{
+    if (const std::string reason = test::oracleMissing(); !reason.empty())
+        GTEST_SKIP() << reason;
+    std::map<std::string, std::vector<Case>> bySchema;
+    for (const auto& [name, valid] :
+        {std::pair{"esiti-sample.xml", true}, std::pair{"esiti-con-errori.xml", false}}) {
+        const std::string path = (fs::path(ESITI_SAMPLES) / name).string();
+        const std::string xml = test::readFile(path);
+        EXPECT_EQ(checkedValid(xml), valid) << name;
+        bySchema[test::versionByRule(xml)].push_back({path, name, valid});
+    }
+    expectAgreement(bySchema);
+}
+
 TEST(SchemaAgreement, OneChangeMutationsOfTheRealFiles)
 {
     if (const std::string reason = skipReason(); !reason.empty())

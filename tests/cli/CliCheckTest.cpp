@@ -116,8 +116,8 @@ TEST(CliCheck, OneLinePerFindingThenTheSummary)
                   + ":17: errore SCHEMA-IMPORTO: lotto 2 (CIG 0000000000): L'importo «1.234,56»"),
         std::string::npos);
     EXPECT_NE(result.out.find(file
-                  + ": riepilogo\n  Lo schema ANAC (versione 1.1) rifiuta il file: ANAC non lo "
-                    "caricherà.\n  Prima di pubblicarlo vanno corretti 2 errori.\n"
+                  + ": riepilogo\n  Lo schema ANAC (versione 1.1) rifiuta il file.\n"
+                    "  Nei dati: 2 errori e nessun avviso.\n"
                     "  versione 1.1, NON valido secondo lo schema ANAC\n  lotti: 2\n"),
         std::string::npos)
         << result.out;

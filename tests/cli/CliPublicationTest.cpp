@@ -149,8 +149,8 @@ TEST(Publication, AnIndexIsCheckedWithTheDatasetsItLists)
               "«1234567CE7» è anche nel lotto 1 di «a.xml», elencato nello stesso indice: i file "
               "divisi non si sovrappongono; tenere il lotto in uno solo.\n"
               "pubblicazione: riepilogo\n"
-              "  Lo schema ANAC accetta tutti i 3 file: ANAC può caricarli.\n"
-              "  Nessun errore da correggere; prima di pubblicarli vanno controllati 5 avvisi.\n"
+              "  Lo schema ANAC accetta tutti i 3 file.\n"
+              "  Nei dati: nessun errore e 5 avvisi.\n"
               "  file verificati: 3 (indici: 1, dataset: 2, non leggibili: 0)\n"
               "  dataset elencati negli indici: 5, non trovati: 1\n"
               "  lotti: 3\n  partecipanti: 0\n  aggiudicatari: 0\n  raggruppamenti: 0\n"
@@ -234,8 +234,8 @@ TEST(Publication, AFolderIsCheckedWholeInAStableOrder)
               "dataset: ANAC scarica solo i dataset elencati in un indice; aggiungerlo "
               "all'indice del suo anno.\n"
               "pubblicazione: riepilogo\n"
-              "  1 file su 5 non si apre o non è XML ben formato: ANAC non lo caricherà.\n"
-              "  Prima di pubblicarli va corretto 1 errore, poi controllato 1 avviso.\n"
+              "  1 file su 5 non si apre o non è XML ben formato.\n"
+              "  Nei dati: 1 errore e 1 avviso.\n"
               "  file verificati: 5 (indici: 1, dataset: 3, non leggibili: 1)\n"
               "  dataset elencati negli indici: 2, non trovati: 0\n"
               "  lotti: 2\n  partecipanti: 0\n  aggiudicatari: 0\n  raggruppamenti: 0\n"
@@ -250,6 +250,67 @@ TEST(Publication, AFolderIsCheckedWholeInAStableOrder)
     EXPECT_TRUE(none.out.starts_with(
         "pubblicazione: riepilogo\n  Non c'è nessun file .xml da verificare.\n"))
         << none.out;
+}
+
+// Without an index, the datasets of one publisher and year are one publication
+// too: a CIG in two of them is a lot published twice. In another year it is the
+// lot told again, and another publisher's lots are its own.
+TEST(Publication, DatasetsOfOnePublisherAndYearShareNoCigWithoutAnIndex)
+{
+    TempDir dir;
+    fs::create_directory(dir.path() / "pub");
+    const std::string a = dir.write("pub/a.xml", dataset("2022", {"1234567CE7", "1234568DBA"}));
+    const std::string b = dir.write("pub/b.xml", dataset("2022", {"1234568DBA"}));
+    dir.write("pub/c.xml", dataset("2023", {"1234567CE7", "1234568DBA"}));
+    std::string other = dataset("2022", {"1234567CE7"});
+    other.replace(other.find("00246180590"), 11, "00435970587");
+    dir.write("pub/d.xml", other);
+
+    const std::string repeated = b
+        + ":8: avviso PUBBLICAZIONE-CIG-RIPETUTO: lotto 1 (CIG 1234568DBA): Il CIG "
+          "«1234568DBA» è anche nel lotto 2 di «"
+        + a
+        + "», dataset dello stesso ente per lo stesso anno (2022): il lotto è pubblicato due "
+          "volte, e chi somma i due file ne conta due volte gli importi.\n";
+    for (const auto& args : {std::vector<std::string>{"--check", dir.file("pub")},
+             std::vector<std::string>{"--check", a, b}}) {
+        const test::CliRun result = run(args);
+        EXPECT_EQ(result.status, 0) << result.out;
+        EXPECT_NE(result.out.find(repeated), std::string::npos) << result.out;
+        std::size_t told = 0;
+        for (std::size_t at = result.out.find("PUBBLICAZIONE-CIG-RIPETUTO");
+             at != std::string::npos; at = result.out.find("PUBBLICAZIONE-CIG-RIPETUTO", at + 1))
+            ++told;
+        EXPECT_EQ(told, 1u) << result.out;
+        EXPECT_NE(result.out.find("pubblicazione: riepilogo\n"), std::string::npos);
+    }
+    // Listed by one index too, the two lots are told once, as the index's.
+    fs::create_directory(dir.path() / "indexed");
+    dir.write("indexed/indice.xml", index({"https://e.it/a.xml", "https://e.it/b.xml"}));
+    dir.write("indexed/a.xml", test::readFile(test::pathOf(a)));
+    dir.write("indexed/b.xml", test::readFile(test::pathOf(b)));
+    const test::CliRun indexed = run({"--check", dir.file("indexed")});
+    const std::size_t first = indexed.out.find("PUBBLICAZIONE-CIG-RIPETUTO");
+    ASSERT_NE(first, std::string::npos) << indexed.out;
+    EXPECT_EQ(indexed.out.find("PUBBLICAZIONE-CIG-RIPETUTO", first + 1), std::string::npos)
+        << indexed.out;
+    EXPECT_NE(indexed.out.find("elencato nello stesso indice", first), std::string::npos);
+
+    // "ND" for the body's code names no publisher: their names tell two apart.
+    fs::create_directory(dir.path() / "nd");
+    for (const char* name : {"Altro Comune", "Terzo Comune"}) {
+        std::string unnamed = dataset("2022", {"1234567CE7"});
+        unnamed.replace(unnamed.find("00246180590"), 11, "ND");
+        unnamed.replace(unnamed.find("Comune di Esempio"), 17, name);
+        dir.write(std::string("nd/") + name + ".xml", unnamed);
+    }
+    EXPECT_EQ(
+        run({"--check", dir.file("nd")}).out.find("PUBBLICAZIONE-CIG-RIPETUTO"), std::string::npos);
+
+    // Two datasets of different years given: no publication to tell.
+    const std::string c = dir.file("pub/c.xml");
+    const test::CliRun years = run({"--check", a, c});
+    EXPECT_EQ(years.out, toldAlone(a) + toldAlone(c));
 }
 
 // The shared real index of 41 datasets, with stand-ins for its first three.

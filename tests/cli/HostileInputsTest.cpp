@@ -82,7 +82,7 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                 return std::vector<std::string>{"--check", "DIR/pub"};
             },
             true, 1, "esiti-report: Unable to open folder \"DIR/pub\": permission denied\n",
-            {"  1 file su 1 non si apre o non è XML ben formato: ANAC non lo caricherà.",
+            {"  1 file su 1 non si apre o non è XML ben formato.",
                 "  file verificati: 1 (indici: 0, dataset: 0, non leggibili: 1)"},
             {}},
         {"a subfolder the user may not read is told and counted",

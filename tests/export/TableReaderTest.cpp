@@ -136,9 +136,10 @@ TEST(TableReader, PartiesInFileOrderWithTheirGroupingAndWhetherTheyWon)
             "1|C1|aggiudicatario|1|| de1|Beta||",
             "1|C1|aggiudicatario|||GB9|Theta||",
         }));
-    EXPECT_EQ(result.lots, std::vector<std::string>{"1|C1|||||||||7|4|Epsilon; Alfa; Beta; Theta"});
-    EXPECT_EQ(result.totals.participants, 7u);
-    EXPECT_EQ(result.totals.winners, 4u);
+    // Two groupings and three single participants; two single winners and a grouping.
+    EXPECT_EQ(result.lots, std::vector<std::string>{"1|C1|||||||||5|3|Epsilon; Alfa; Beta; Theta"});
+    EXPECT_EQ(result.totals.participants, 5u);
+    EXPECT_EQ(result.totals.winners, 3u);
 }
 
 // The parties the check sees too: every list of the lot, a grouping's members only.

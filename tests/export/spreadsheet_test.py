@@ -198,7 +198,7 @@ class WorkbookOfAFileOfOurOwn(unittest.TestCase):
             number(1), text("Z1A2B3C4D5"), text("00987650321"),
             text("Comune di Valprova - Area Tecnica"), text("Manutenzione delle strade comunali"),
             text("01-PROCEDURA APERTA"), amount("1234.5"), date(2022, 3, 1), date(2022, 12, 31),
-            amount("1000"), number(6), number(2), text("Alfa Costruzioni S.r.l.; Beta Bau GmbH")])
+            amount("1000"), number(4), number(1), text("Alfa Costruzioni S.r.l.; Beta Bau GmbH")])
         # Values a formula, a comma amount, a time zone or a made-up day would
         # change stay their text; an amount with blanks around is still valid.
         self.assertEqual(lots[1], [
@@ -246,8 +246,9 @@ class WorkbookOfAFileOfOurOwn(unittest.TestCase):
         self.assertEqual(rows[("Metadati", "Data di pubblicazione del dataset")], date(2023, 1, 31))
         self.assertEqual(rows[("Metadati", "Anno di riferimento")], text("2022"))
         self.assertEqual(rows[("Totali", "Lotti")], number(3))
-        self.assertEqual(rows[("Totali", "Partecipanti (righe del foglio Soggetti)")], number(7))
-        self.assertEqual(rows[("Totali", "Aggiudicatari (righe del foglio Soggetti)")], number(4))
+        # A single party or a grouping counts one, as in the check's summary.
+        self.assertEqual(rows[("Totali", "Partecipanti (singoli e raggruppamenti)")], number(5))
+        self.assertEqual(rows[("Totali", "Aggiudicatari (singoli e raggruppamenti)")], number(3))
         self.assertEqual(
             rows[("Totali", "Importo di aggiudicazione (somma degli importi validi)")],
             amount("1234.5"))
@@ -259,6 +260,9 @@ class WorkbookOfAFileOfOurOwn(unittest.TestCase):
         self.assertEqual(rows[("Verifica", "Versione del formato")], text("1.1"))
         self.assertEqual(rows[("Verifica", "Valido per lo schema ANAC")], text("no"))
         self.assertEqual(rows[("Verifica", "Errori")], number(17))
+        self.assertEqual(rows[("Verifica", "Verdetto")],
+                         text("Lo schema ANAC (versione 1.1) rifiuta il file. "
+                              "Nei dati: 17 errori e 1 avviso."))
 
     def test_the_problems_are_the_checks_findings(self):
         checked = run("--check", "--format", "json", TABLES)
@@ -308,7 +312,7 @@ class CsvOfAFileOfOurOwn(unittest.TestCase):
         self.assertEqual({len(row) for row in rows}, {len(LOT_HEADER)})
         self.assertEqual(rows[0], LOT_HEADER)
         self.assertEqual(rows[1][6:12],
-                         ["1234,50", "01/03/2022", "31/12/2022", "1000,00", "6", "2"])
+                         ["1234,50", "01/03/2022", "31/12/2022", "1000,00", "4", "1"])
         # Amounts and dates a spreadsheet cannot read as such stay their text.
         self.assertEqual(rows[2], [
             "2", '="=SUM(1+1)"', '="-"', "'+39 Ufficio; \"Gare\" & contratti",
@@ -387,7 +391,7 @@ class ManyFiles(unittest.TestCase):
             "aggiudicatari", "nomiAggiudicatari"])
         self.assertEqual(lots[1][3:5] + lots[1][9:15],
                          ["1", "Z1A2B3C4D5", "1234.50", "2022-03-01", "2022-12-31", "1000.00",
-                          "6", "2"])
+                          "4", "1"])
         # Every text as written, with no mark: "-", "=SUM(1+1)", values not valid.
         self.assertEqual(lots[2][4:13], [
             "=SUM(1+1)", "-", "+39 Ufficio; \"Gare\" & contratti",

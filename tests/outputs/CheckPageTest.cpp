@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace esiti {
 namespace {
@@ -69,13 +70,57 @@ TEST(CheckPage, GroupsErrorsFirstAndFoldsLongGroups)
         std::string::npos);
     EXPECT_NE(page.find("13.215.132,51 &euro;"), std::string::npos);
     EXPECT_NE(page.find("<td>1.220</td>"), std::string::npos);
-    EXPECT_NE(
-        page.find("<p class=\"verdict dati\">Lo schema ANAC (versione 1.1) accetta il file: "
-                  "ANAC può caricarlo.<br>\nPrima di pubblicarlo vanno corretti 1.000 errori"),
+    EXPECT_NE(page.find("<p class=\"verdict dati\">Lo schema ANAC (versione 1.1) accetta il file."
+                        "<br>\nNei dati: 1.000 errori e "),
         std::string::npos);
     EXPECT_NE(page.find("&lt;&amp;&quot;&gt;"), std::string::npos);
     EXPECT_NE(page.find("a&lt;b&gt;.xml"), std::string::npos);
     EXPECT_EQ(page.find("<script"), std::string::npos);
+}
+
+// The line under a group counts the places of the findings it does not list:
+// one made in several lots and listed tells all of them in its row.
+TEST(CheckPage, TheLineUnderAGroupCountsOnlyWhatItDoesNotList)
+{
+    struct Case {
+        const char* what;
+        std::size_t shownPerKind;
+        std::vector<std::size_t> alsoInLots; // of each finding, in order
+        const char* more; // the line's start, or none
+    };
+    const Case cases[] = {
+        {"one finding in 5 lots, listed", 200, {4}, nullptr},
+        {"all listed", 3, {0, 0, 0}, nullptr},
+        {"one single finding left out", 2, {0, 0, 0},
+            "<p class=\"more\">Un'altra segnalazione di questo tipo non è elencata qui: "},
+        {"a finding in 3 lots left out", 1, {0, 2},
+            "<p class=\"more\">Altre 3 segnalazioni di questo tipo non sono elencate qui: "},
+        {"the first listed in 3 lots, two left out in 2 and 1", 1, {2, 1, 0},
+            "<p class=\"more\">Altre 3 segnalazioni di questo tipo non sono elencate qui: "},
+    };
+    for (const Case& c : cases) {
+        CheckPageFindings findings(c.shownPerKind);
+        std::size_t lot = 1;
+        std::size_t places = 0;
+        for (std::size_t others : c.alsoInLots) {
+            Finding made = finding(kinds::CigRepeated, lot++, "ripetuto");
+            for (std::size_t i = 0; i < others; ++i)
+                made.alsoInLots.push_back(lot++);
+            places += 1 + others;
+            findings.add(made);
+        }
+        CheckSummary summary;
+        summary.version = format::Version::V1_1;
+        const std::string page = checkPage("a.xml", summary, findings);
+        EXPECT_NE(page.find("<span class=\"count\">" + std::to_string(places) + "</span>"),
+            std::string::npos)
+            << c.what;
+        if (c.more) {
+            EXPECT_NE(page.find(c.more), std::string::npos) << c.what;
+        }
+        EXPECT_EQ(count(page, "<p class=\"more\">"), c.more ? 1u : 0u) << c.what;
+        EXPECT_EQ(page.find("Altre 1 "), std::string::npos) << c.what;
+    }
 }
 
 TEST(CheckPage, ValuesShowTheirBlanksAndTurnNoTextAround)

@@ -330,9 +330,8 @@ TEST_F(WindowRunsTest, ACheckRunShowsProgressThenWritesAndOpensTheCheckPage)
     // The wrong check characters; the paid sums over twice the awarded ones.
     EXPECT_EQ(window.calls,
         (std::vector<std::string>{"show 3", "at 0", "at 1", "at 2", "hide",
-            "inform Verifica completata.\n\nLo schema ANAC (versione 1.1) accetta il file: ANAC "
-            "può caricarlo.\nPrima di pubblicarlo va corretto 1 errore, poi controllati 3 "
-            "avvisi."}));
+            "inform Verifica completata.\n\nLo schema ANAC (versione 1.1) accetta il file.\n"
+            "Nei dati: 1 errore e 3 avvisi."}));
     EXPECT_FALSE(pageExistedAtCompletion);
     EXPECT_TRUE(workbookExistedAtCompletion); // written by the same reading
     // The page of esiti-report --check, with a link to the workbook beside it.
@@ -370,8 +369,8 @@ TEST_F(WindowRunsTest, ACheckOfAnIndexIsOfItsWholePublication)
     check(index);
     ASSERT_FALSE(window.calls.empty());
     EXPECT_EQ(window.calls.back(),
-        "inform Verifica completata.\n\nLo schema ANAC accetta tutti i 2 file: ANAC può "
-        "caricarli.\nPrima di pubblicarli va corretto 1 errore, poi controllati 3 avvisi.");
+        "inform Verifica completata.\n\nLo schema ANAC accetta tutti i 2 file.\n"
+        "Nei dati: 1 errore e 3 avvisi.");
     EXPECT_EQ(bytesOf("esitiX-verifica.html"), checkPageOf(index));
     EXPECT_NE(
         bytesOf("esitiX-verifica.html").find("INDICE-DATASET-NON-TROVATO"), std::string::npos);
@@ -421,8 +420,8 @@ TEST_F(WindowRunsTest, ACheckOfAFileThatIsNotWellFormedIsAPageToo)
     check(inputs.write("cut.xml", "<r>\n<data>"));
     EXPECT_EQ(window.calls,
         (std::vector<std::string>{"hide",
-            "inform Verifica completata.\n\nIl file non è XML ben formato: ANAC non può "
-            "caricarlo.\nPrima di pubblicarlo va corretto 1 errore."}));
+            "inform Verifica completata.\n\nIl file non è XML ben formato: lo schema ANAC non "
+            "si può verificare.\nNel file: 1 errore e nessun avviso."}));
     const std::string page = bytesOf("esitiX-verifica.html");
     EXPECT_NE(page.find("Il file non è XML ben formato"), std::string::npos);
     EXPECT_NE(page.find("Premature end of data in tag data line 2"), std::string::npos);
