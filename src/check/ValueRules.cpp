@@ -110,6 +110,22 @@ const std::vector<std::string>& looseLabels(Version version)
     return labelsAs<looseForm>(version);
 }
 
+// Whether one character changed, added or taken away makes `a` into `b`.
+bool oneChangeApart(std::string_view a, std::string_view b)
+{
+    if (a.size() > b.size())
+        std::swap(a, b);
+    if (b.size() - a.size() > 1)
+        return false;
+    std::size_t start = 0;
+    while (start < a.size() && a[start] == b[start])
+        ++start;
+    if (start == a.size())
+        return a.size() != b.size();
+    const std::size_t skip = a.size() == b.size() ? 1 : 0; // a change, or an addition to b
+    return a.substr(start + skip) == b.substr(start + 1);
+}
+
 std::string_view labelNumber(std::string_view label)
 {
     const std::string_view trimmed = trimBlanks(label);
@@ -610,10 +626,17 @@ std::string_view rightProcedureLabel(std::string_view label, Version version)
     }
     if (!meant.empty())
         return meant;
+    // A letter mistyped, left out or doubled ("23-AFFIDAMENTO DIRETO"): the one
+    // label of that number a single change makes of it.
+    const std::string_view number = labelNumber(label);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (!number.empty() && labels[i].starts_with(number)
+            && oneChangeApart(loose, looseRight[i]))
+            return labels[i];
+    }
     const std::vector<std::string>& looseOther
         = looseLabels(version == Version::V1_0 ? Version::V1_1 : Version::V1_0);
     const bool ofOther = std::find(looseOther.begin(), looseOther.end(), loose) != looseOther.end();
-    const std::string_view number = labelNumber(label);
     if (!ofOther || number.empty())
         return {};
     for (std::string_view right : labels) {
