@@ -51,7 +51,15 @@ targets = [
      lambda: r("lots100", "export-xlsx")[1] / r("lots100")[1], 1.0),
     ("40 files of 1 MB: folder at once <= 0.65 x one by one",
      lambda: r("folder40", "check-folder")[0] / r("folder40", "check-each")[0], 0.65),
+    ("100 MB: archive <= 2 x check",
+     lambda: r("lots100", "archive")[0] / r("lots100", "esiti-check")[0], 2.0),
+    ("2,000 small files: archive <= 2 x xmllint on both cores",
+     lambda: r("folder2000", "archive")[0] / r("folder2000", "xmllint-P2")[0], 2.0),
 ]
+# The archive's pace over many small files, for the estimate of a whole archive.
+if ("folder2000", "archive") in data:
+    seconds, _, size = data[("folder2000", "archive")]
+    print(f"\narchive of folder2000: {2000 / seconds:.0f} files/s, {size / 2**20 / seconds:.1f} MB/s")
 checks = []
 for name, value, limit in targets:
     try:

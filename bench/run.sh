@@ -4,7 +4,9 @@
 # (xsltproc with the esiti stylesheet), the window's own report run
 # (esiti-window-run, offscreen) against esiti-report, the check
 # (esiti-report --check) and the spreadsheet export (esiti-report --export)
-# against the report, on generated files. Prints one table of
+# against the report, and the archive (esiti-report --export sqlite) against the
+# check, on generated files; an archive's folder of 2,000 small files made from
+# the real ones against xmllint on both cores. Prints one table of
 # medians, ratios and peak memory, then the targets. Ratios are what count: the
 # machines are shared and noisy, so every command is timed in several rounds,
 # each round going through all of them, and the median is taken over all runs:
@@ -42,6 +44,11 @@ for i in $(seq -w 1 40); do
         || python3 bench/generate.py lots 1 "$data/folder40/esiti-$i.xml"
 done
 
+# An archive's folder: 2,000 small files made from the real ones.
+if wanted folder2000 && [ ! -d "$data/folder2000" ]; then
+    python3 bench/realfolder.py ../shared/realdata 2000 "$data/folder2000"
+fi
+
 report="build-bench/esiti-report"
 window="build-bench/esiti-window-run"
 windowOut="$data/window-out"
@@ -53,8 +60,17 @@ memory="$data/memory.tsv"
 : >"$memory"
 commands() { # calls "$1 NAME INPUT COMMAND" for every command of the benchmark
     local input file
-    for input in ${INPUTS:-lots10 lots100 p1000 p5000 p20000 same-as-p20000 folder40}; do
+    for input in ${INPUTS:-lots10 lots100 p1000 p5000 p20000 same-as-p20000 folder40 folder2000}; do
         file="$data/$input.xml"
+        if [ "$input" = folder2000 ]; then
+            # The parser's floor on both cores, fifty files a call as xmllint takes them.
+            "$1" xmllint-P2 "$input" \
+                "find $data/folder2000 -name '*.xml' -print0 | xargs -0 -n 50 -P2 xmllint --noout --stream"
+            "$1" check-folder "$input" "$report --check $data/folder2000 > /dev/null || true"
+            "$1" archive "$input" \
+                "rm -f $windowOut/archive.sqlite && $report --export sqlite $data/folder2000 -o $windowOut/archive.sqlite > /dev/null"
+            continue
+        fi
         if [ "$input" = folder40 ]; then
             "$1" check-folder "$input" "$report --check $data/folder40 > /dev/null || true"
             "$1" check-each "$input" \
@@ -72,6 +88,8 @@ commands() { # calls "$1 NAME INPUT COMMAND" for every command of the benchmark
             "$1" esiti-window "$input" "$window $file $windowOut"
             "$1" export-xlsx "$input" "$report --export xlsx $file -o $windowOut/export.xlsx"
             "$1" export-csv "$input" "$report --export csv $file -o $windowOut/export.csv"
+            "$1" archive "$input" \
+                "rm -f $windowOut/archive.sqlite && $report --export sqlite $file -o $windowOut/archive.sqlite > /dev/null"
             ;;
         esac
     done
