@@ -28,6 +28,7 @@ struct ExportTotals {
 // A metadata element's text, for the summary.
 struct MetadataItem {
     std::string_view label; // in Italian
+    std::string_view element; // the dataset's spelling of its element
     bool isDate = false;
     std::string text;
     std::uint32_t line = 0;
@@ -47,6 +48,10 @@ public:
 
     const ExportTotals& totals() const { return m_totals; }
     const std::vector<MetadataItem>& metadataItems() const { return m_metadata; }
+    // While a row is handed on: the line of its lot's element, and for a party's
+    // row the party's key (partyKey) or "".
+    std::uint32_t lotLine() const { return m_lotLine; }
+    const std::string& partyKey() const { return m_partyKey; }
 
 private:
     // The element's text, "" for none; it lives until the next lot.
@@ -64,6 +69,8 @@ private:
     std::size_t m_joinedUsed = 0;
     std::unordered_set<std::string> m_winnerKeys; // of the lot
     std::string m_winnerNames; // of the lot, joined by "; "
+    std::uint32_t m_lotLine = 0;
+    std::string m_partyKey;
 };
 
 } // namespace esiti
