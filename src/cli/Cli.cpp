@@ -22,6 +22,7 @@ constexpr const char* usage
       "       esiti-report --check [--schema 1.0|1.1] FILE.xml|DIR --html OUT.html\n"
       "       esiti-report --export xlsx FILE.xml -o OUT.xlsx\n"
       "       esiti-report --export csv|csv-lotti FILE.xml [-o OUT.csv]\n"
+      "       esiti-report --export sqlite FILE.xml|DIR... -o ARCHIVE.sqlite\n"
       "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n";
 
 constexpr const char* help
@@ -67,6 +68,11 @@ constexpr const char* help
       "                           the Soggetti table and 'csv-lotti' the Lotti table\n"
       "                           as CSV for Italian spreadsheets (UTF-8, ';' between\n"
       "                           fields, decimal comma), to OUT.csv or standard output\n"
+      "                           'sqlite' puts files and folders (walked as --check\n"
+      "                           walks them, with an index's datasets) into the SQLite\n"
+      "                           database ARCHIVE.sqlite, made when missing and added\n"
+      "                           to when it exists: a file already there with the same\n"
+      "                           content is left as it is, one changed is replaced\n"
       "  -h, --help               show this help and exit\n"
       "      --version            show the version and exit\n"
       "\n"

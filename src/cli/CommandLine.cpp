@@ -64,7 +64,9 @@ ExportFormat exportFormat(const std::string& name)
         return ExportFormat::Csv;
     if (name == "csv-lotti")
         return ExportFormat::CsvLots;
-    throw UsageError{"unknown export format '" + name + "' (xlsx, csv or csv-lotti)"};
+    if (name == "sqlite")
+        return ExportFormat::Sqlite;
+    throw UsageError{"unknown export format '" + name + "' (xlsx, csv, csv-lotti or sqlite)"};
 }
 
 std::string checkFormat(const std::string& name)
