@@ -127,6 +127,7 @@ TEST(Cli, UsageErrorsHelpAndVersion)
           "       esiti-report --check [--schema 1.0|1.1] FILE.xml|DIR --html OUT.html\n"
           "       esiti-report --export xlsx FILE.xml -o OUT.xlsx\n"
           "       esiti-report --export csv|csv-lotti FILE.xml [-o OUT.csv]\n"
+          "       esiti-report --export sqlite FILE.xml|DIR... -o ARCHIVE.sqlite\n"
           "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n";
     const struct {
         std::vector<std::string> args;
@@ -151,8 +152,16 @@ TEST(Cli, UsageErrorsHelpAndVersion)
             "esiti-report: --check goes with none of -o, --stylesheet-view, -d and --export\n"
                 + usage},
         {{"--export", "ods", "a.xml"},
-            "esiti-report: unknown export format 'ods' (xlsx, csv or csv-lotti)\n" + usage},
+            "esiti-report: unknown export format 'ods' (xlsx, csv, csv-lotti or sqlite)\n" + usage},
         {{"--export", "xlsx", "a.xml"}, "esiti-report: --export xlsx needs -o OUT.xlsx\n" + usage},
+        {{"--export", "sqlite", "a.xml", "dati"},
+            "esiti-report: --export sqlite needs -o ARCHIVE.sqlite\n" + usage},
+        {{"--export", "sqlite", "a.xml", "-o", "-"},
+            "esiti-report: --export sqlite needs -o ARCHIVE.sqlite\n" + usage},
+        {{"--export", "sqlite", "a.xml", "-o", "a.sqlite", "-d", "."},
+            "esiti-report: -d goes with --stylesheet-view\n" + usage},
+        {{"--export", "sqlite", "a.xml", "-o", "a.sqlite", "--format", "json"},
+            "esiti-report: --format and --html go with --check\n" + usage},
         {{"--export=csv", "a.xml", "--stylesheet-view", "esiti", "-d", "."},
             "esiti-report: --export does not go with --stylesheet-view\n" + usage},
         {{"--export", "csv", "a.xml", "b.xml"},
@@ -197,7 +206,7 @@ TEST(Cli, UsageErrorsHelpAndVersion)
             "esiti-report: unknown format 'xml' (text or json)\n" + usage},
         {{"--help", "-x"}, "esiti-report: unknown option '-x'\n" + usage},
         {{"--version", "--export", "ods"},
-            "esiti-report: unknown export format 'ods' (xlsx, csv or csv-lotti)\n" + usage},
+            "esiti-report: unknown export format 'ods' (xlsx, csv, csv-lotti or sqlite)\n" + usage},
     };
     for (const auto& c : usageErrors) {
         const Result result = run(c.args);
