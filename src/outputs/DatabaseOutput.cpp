@@ -262,11 +262,7 @@ using Row = std::vector<Value>;
 struct LotRecord {
     std::size_t number = 0;
     Row values; // the lotto table's columns after id, file_id
-};
-
-struct PartyRecord {
-    std::size_t lot = 0;
-    Row values; // the soggetto table's columns after id, lotto_id
+    std::vector<Row> parties; // the soggetto table's columns after id, lotto_id
 };
 
 struct FindingRecord {
@@ -497,13 +493,16 @@ private:
     std::chrono::steady_clock::time_point m_batchStart;
 };
 
-// One file's part: its rows, read along the check, kept until its turn to be
-// written.
+// One file's part: its rows, read along the check. A file read alone in its
+// round is written as it is read, so that a large one is never held; one of
+// several is kept until its turn.
 class FileRecord : public FileOutput, private TableSink {
 public:
     FileRecord(DatabaseOutput& output, const std::string& path, std::string stored,
         std::optional<std::string> sha256)
         : m_output(output)
+        , m_archive(*output.m_archive)
+        , m_direct(output.m_alone)
         , m_source(path)
         , m_path(std::move(stored))
         , m_sha256(std::move(sha256))
@@ -527,7 +526,7 @@ public:
         m_facts = facts;
         // A file that is not well-formed showed nothing to the check: its lots
         // are read again, as far as they are whole.
-        if (!facts.summary.notWellFormed.empty() && m_lots.empty()
+        if (!facts.summary.notWellFormed.empty() && m_lotIds.empty() && m_lots.empty()
             && m_reader.metadataItems().empty()) {
             try {
                 FileBytes bytes(m_source, FileBytes::RegularOnly);
@@ -544,7 +543,7 @@ public:
         if (finding)
             add(*finding);
     }
-    void inOrder() override { write(); }
+    void inOrder() override { finish(); }
 
 private:
     // The Soggetti rows come before their lot's row.
@@ -566,14 +565,12 @@ private:
         const std::string& key = m_reader.partyKey();
         if (winner && !key.empty())
             m_winners.insert(key);
-        m_partyRecords.push_back({static_cast<std::size_t>(cells[0].number),
-            {text(winner ? "aggiudicatari" : "partecipanti"),
-                cells[3].kind == CellKind::Number
-                    ? number(static_cast<std::int64_t>(cells[3].number))
-                    : Value{},
-                text(cells[4].text), text(cells[5].text), text(cells[6].text), text(cells[7].text),
-                text(key), flag(format::isPlaceholderKey(key)),
-                cells[8].text.empty() ? Value{} : flag(cells[8].text == "sì")}});
+        m_lotParties.push_back({text(winner ? "aggiudicatari" : "partecipanti"),
+            cells[3].kind == CellKind::Number ? number(static_cast<std::int64_t>(cells[3].number))
+                                              : Value{},
+            text(cells[4].text), text(cells[5].text), text(cells[6].text), text(cells[7].text),
+            text(key), flag(format::isPlaceholderKey(key)),
+            cells[8].text.empty() ? Value{} : flag(cells[8].text == "sì")});
     }
 
     // A Lotti row: Lotto, CIG, codice fiscale and name of the proposing body,
@@ -590,17 +587,48 @@ private:
         auto [key, kind] = lotKey(cells[2].text, cells[1].text, cells[6], cells[5].text, m_winners);
         m_winners.clear();
         const std::uint32_t line = m_reader.lotLine();
-        m_lots.push_back({static_cast<std::size_t>(cells[0].number),
+        LotRecord lot{static_cast<std::size_t>(cells[0].number),
             {number(static_cast<std::int64_t>(cells[0].number)), line ? number(line) : Value{},
                 text(cells[1].text), text(cells[2].text), text(cells[3].text), text(cells[4].text),
                 text(cells[5].text), amount(cells[6]), text(cells[6].text), amount(cells[9]),
                 text(cells[9].text), date(cells[7]), text(cells[7].text), date(cells[8]),
-                text(cells[8].text), text(key), text(kind)}});
+                text(cells[8].text), text(key), text(kind)},
+            std::move(m_lotParties)};
+        m_lotParties.clear();
+        if (!m_direct)
+            m_lots.push_back(std::move(lot));
+        else if (begin())
+            writeLot(lot);
     }
 
-    void write();
+    // The statements that write a file's lots.
+    struct LotStatements {
+        explicit LotStatements(Archive& archive)
+            : lot(archive,
+                "INSERT INTO lotto (file_id, numero, riga, cig, codiceFiscaleProp, denominazione, "
+                "oggetto, sceltaContraente, importoAggiudicazione, importoAggiudicazione_testo, "
+                "importoSommeLiquidate, importoSommeLiquidate_testo, dataInizio, "
+                "dataInizio_testo, dataUltimazione, dataUltimazione_testo, chiave_lotto, "
+                "chiave_lotto_tipo) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+            , party(archive,
+                  "INSERT INTO soggetto (lotto_id, elenco, raggruppamento, codiceFiscale, "
+                  "identificativoFiscaleEstero, ragioneSociale, ruolo, chiave, segnaposto, "
+                  "aggiudicatario) VALUES (?,?,?,?,?,?,?,?,?,?)")
+        {
+        }
+        Archive::Statement lot;
+        Archive::Statement party;
+    };
+
+    bool begin();
+    void writeLot(const LotRecord& lot);
+    void finish();
+
+    enum class State { NotBegun, Writing, Kept };
 
     DatabaseOutput& m_output;
+    Archive& m_archive;
+    bool m_direct;
     std::string m_source; // as the run names it
     std::string m_path; // in the archive
     std::optional<std::string> m_sha256;
@@ -609,33 +637,83 @@ private:
     TableReader m_reader;
     PartyRows m_parties;
     std::set<std::string> m_winners; // of the lot being read
-    std::vector<LotRecord> m_lots;
-    std::vector<PartyRecord> m_partyRecords;
+    std::vector<Row> m_lotParties; // of the lot being read
+    std::vector<LotRecord> m_lots; // kept until the file's turn
     std::vector<FindingRecord> m_findings;
     FileFacts m_facts;
     std::optional<std::string> m_failure;
+    State m_state = State::NotBegun;
+    bool m_replaced = false;
+    std::int64_t m_fileId = 0;
+    std::unique_ptr<LotStatements> m_statements;
+    std::vector<std::int64_t> m_lotIds; // by the lot's number, from 1
 };
 
-void FileRecord::write()
+// Gives the file its row, or leaves what is stored: false then.
+bool FileRecord::begin()
 {
-    Archive& archive = *m_output.m_archive;
-    ArchiveCounts& counts = archive.counts;
-    archive.beginBatch();
-    Archive::Statement find(archive, "SELECT id, sha256 FROM file WHERE percorso = ?");
+    if (m_state != State::NotBegun)
+        return m_state == State::Writing;
+    m_archive.beginBatch();
+    Archive::Statement find(m_archive, "SELECT id, sha256 FROM file WHERE percorso = ?");
     const Value path = text(m_path);
-    std::optional<std::int64_t> id;
     if (find.bind({&path}).step()) {
-        id = find.integer(0);
+        m_fileId = find.integer(0);
         const std::optional<std::string> stored
             = find.isNull(1) ? std::nullopt : std::optional(find.string(1));
         find.reset();
         // The same content (the same path given twice), or a file that cannot
         // be read now: what is stored stays.
         if (stored && (stored == m_sha256 || !m_sha256)) {
-            ++(m_sha256 ? counts.unchanged : counts.kept);
-            return;
+            ++(m_sha256 ? m_archive.counts.unchanged : m_archive.counts.kept);
+            m_state = State::Kept;
+            return false;
         }
+        const Value fileId = number(m_fileId);
+        for (const char* sql : {"DELETE FROM segnalazione WHERE file_id = ?",
+                 "DELETE FROM indice_dataset WHERE file_id = ?",
+                 "DELETE FROM soggetto WHERE lotto_id IN (SELECT id FROM lotto WHERE file_id = ?)",
+                 "DELETE FROM lotto WHERE file_id = ?"})
+            Archive::Statement(m_archive, sql).bind({&fileId}).run();
+        m_replaced = true;
+    } else {
+        // Its values come once it is read; the transaction holds it until then.
+        const Value read = text(m_read);
+        Archive::Statement(m_archive,
+            "INSERT INTO file (percorso, letto, leggibile, errori, avvisi, note) "
+            "VALUES (?, ?, 0, 0, 0, 0)")
+            .bind({&path, &read})
+            .run();
+        m_fileId = m_archive.lastId();
     }
+    m_statements = std::make_unique<LotStatements>(m_archive);
+    m_state = State::Writing;
+    return true;
+}
+
+void FileRecord::writeLot(const LotRecord& lot)
+{
+    m_statements->lot.bindOne(1, number(m_fileId));
+    m_statements->lot.bindRow(2, lot.values).run();
+    const std::int64_t lotId = m_archive.lastId();
+    if (m_lotIds.size() < lot.number)
+        m_lotIds.resize(lot.number, 0);
+    m_lotIds[lot.number - 1] = lotId;
+    for (const Row& party : lot.parties) {
+        m_statements->party.bindOne(1, number(lotId));
+        m_statements->party.bindRow(2, party).run();
+    }
+}
+
+void FileRecord::finish()
+{
+    if (!begin())
+        return;
+    for (const LotRecord& lot : m_lots)
+        writeLot(lot);
+    m_lots.clear();
+    ArchiveCounts& counts = m_archive.counts;
+    Archive& archive = m_archive;
 
     const CheckSummary& summary = m_facts.summary;
     const bool whole = m_facts.readable && summary.version && !m_failure;
@@ -681,66 +759,23 @@ void FileRecord::write()
           "dataUltimoAggiornamentoDataset, dataUltimoAggiornamentoDataset_testo, "
           "annoRiferimento, annoRiferimento_testo, urlFile, licenza, schema_valido, errori, "
           "avvisi, note";
-    if (id) {
-        for (const char* sql : {"DELETE FROM segnalazione WHERE file_id = ?",
-                 "DELETE FROM indice_dataset WHERE file_id = ?",
-                 "DELETE FROM soggetto WHERE lotto_id IN (SELECT id FROM lotto WHERE file_id = ?)",
-                 "DELETE FROM lotto WHERE file_id = ?"}) {
-            const Value fileId = number(*id);
-            Archive::Statement(archive, sql).bind({&fileId}).run();
-        }
-        Archive::Statement update(archive,
-            ("UPDATE file SET (" + std::string(fileColumns)
-                + ") = (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) WHERE id = ?")
-                .c_str());
-        update.bindRow(1, fileValues).bindOne(static_cast<int>(fileValues.size()) + 1, number(*id));
-        update.run();
-        ++counts.replaced;
-    } else {
-        Archive::Statement insert(archive,
-            ("INSERT INTO file (percorso, " + std::string(fileColumns)
-                + ") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                .c_str());
-        insert.bindOne(1, path);
-        insert.bindRow(2, fileValues).run();
-        id = archive.lastId();
-        ++counts.added;
-    }
+    Archive::Statement update(archive,
+        ("UPDATE file SET (" + std::string(fileColumns)
+            + ") = (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) WHERE id = ?")
+            .c_str());
+    const Value fileId = number(m_fileId);
+    update.bindRow(1, fileValues).bindOne(static_cast<int>(fileValues.size()) + 1, fileId);
+    update.run();
+    ++(m_replaced ? counts.replaced : counts.added);
     if (!whole)
         ++counts.unreadable;
 
-    const Value fileId = number(*id);
-    Archive::Statement lot(archive,
-        "INSERT INTO lotto (file_id, numero, riga, cig, codiceFiscaleProp, denominazione, oggetto, "
-        "sceltaContraente, importoAggiudicazione, importoAggiudicazione_testo, "
-        "importoSommeLiquidate, importoSommeLiquidate_testo, dataInizio, dataInizio_testo, "
-        "dataUltimazione, dataUltimazione_testo, chiave_lotto, chiave_lotto_tipo) "
-        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    Archive::Statement party(archive,
-        "INSERT INTO soggetto (lotto_id, elenco, raggruppamento, codiceFiscale, "
-        "identificativoFiscaleEstero, ragioneSociale, ruolo, chiave, segnaposto, aggiudicatario) "
-        "VALUES (?,?,?,?,?,?,?,?,?,?)");
-    std::vector<std::int64_t> lotIds; // by the lot's number
-    std::size_t nextParty = 0;
-    for (const LotRecord& record : m_lots) {
-        lot.bindOne(1, fileId);
-        lot.bindRow(2, record.values).run();
-        const std::int64_t lotId = archive.lastId();
-        if (lotIds.size() < record.number)
-            lotIds.resize(record.number, 0);
-        lotIds[record.number - 1] = lotId;
-        for (; nextParty < m_partyRecords.size() && m_partyRecords[nextParty].lot == record.number;
-             ++nextParty) {
-            party.bindOne(1, number(lotId));
-            party.bindRow(2, m_partyRecords[nextParty].values).run();
-        }
-    }
     Archive::Statement finding(archive,
         "INSERT INTO segnalazione (file_id, lotto_id, riga, gravita, codice, elemento, valore, "
         "messaggio, suggerimento, tra_file) VALUES (?,?,?,?,?,?,?,?,?,0)");
     for (const FindingRecord& record : m_findings) {
-        const Value lotId = record.lot && record.lot <= lotIds.size() && lotIds[record.lot - 1]
-            ? number(lotIds[record.lot - 1])
+        const Value lotId = record.lot && record.lot <= m_lotIds.size() && m_lotIds[record.lot - 1]
+            ? number(m_lotIds[record.lot - 1])
             : Value{};
         finding.bindOne(1, fileId);
         finding.bindOne(2, lotId);

@@ -33,6 +33,8 @@ public:
     explicit DatabaseOutput(const std::string& path, std::string datasetsFolder = {});
     ~DatabaseOutput() override;
 
+    // A file alone in its round is written as it is read.
+    void round(const std::vector<FileToCheck>& files) override { m_alone = files.size() == 1; }
     std::unique_ptr<FileOutput> file(
         const std::string& path, std::ostream& out, std::ostream& err) override;
     // Commits the last files and the findings across files.
@@ -50,6 +52,7 @@ private:
     // The content of each file stored, by its path there, as the run began.
     std::map<std::string, std::string> m_stored;
     std::atomic<std::size_t> m_unchanged = 0;
+    bool m_alone = false;
 };
 
 // The path a file has in the archive: absolute, in UTF-8.
