@@ -162,8 +162,10 @@ WHERE s.elenco = 'aggiudicatari';
 -- Lots are counted in their latest reading, each once per party. A lot won
 -- jointly (by a grouping, or by several winners) counts whole for each of its
 -- winners: the amounts of different parties do not add up to the total awarded.
+-- Its three parts are put together by one grouping, not joined, so that it
+-- takes one sort however many parties there are.
 CREATE VIEW operatore AS
-WITH parte AS (
+WITH parte AS MATERIALIZED (
     SELECT s.lotto_id, s.elenco, s.ragioneSociale, s.segnaposto,
         CASE WHEN s.segnaposto = 0 THEN s.chiave
             ELSE coalesce(s.chiave, '') || ' ' || upper(trim(coalesce(s.ragioneSociale, '')))
@@ -171,23 +173,33 @@ WITH parte AS (
     FROM soggetto s JOIN lotto_ultimo l ON l.id = s.lotto_id
 ),
 nome AS (
-    SELECT chiave, ragioneSociale,
-        row_number() OVER (PARTITION BY chiave ORDER BY count(*) DESC, ragioneSociale) AS ordine
-    FROM parte WHERE ragioneSociale IS NOT NULL GROUP BY chiave, ragioneSociale
+    SELECT chiave, ragioneSociale, nomi FROM (
+        SELECT chiave, ragioneSociale, count(*) OVER (PARTITION BY chiave) AS nomi,
+            row_number() OVER (PARTITION BY chiave ORDER BY count(*) DESC, ragioneSociale)
+                AS ordine
+        FROM parte WHERE ragioneSociale IS NOT NULL GROUP BY chiave, ragioneSociale)
+    WHERE ordine = 1
 ),
-vinto AS (SELECT DISTINCT chiave, lotto_id FROM parte WHERE elenco = 'aggiudicatari')
-SELECT p.chiave, max(p.segnaposto) AS segnaposto,
-    (SELECT n.ragioneSociale FROM nome n WHERE n.chiave = p.chiave AND n.ordine = 1)
-        AS ragioneSociale,
-    (SELECT count(DISTINCT n.ragioneSociale) FROM nome n WHERE n.chiave = p.chiave) AS nomi,
-    count(DISTINCT p.lotto_id) AS lotti_partecipati,
-    (SELECT count(*) FROM vinto v WHERE v.chiave = p.chiave) AS lotti_aggiudicati,
-    (SELECT sum(l.importoAggiudicazione) FROM vinto v JOIN lotto l ON l.id = v.lotto_id
-        WHERE v.chiave = p.chiave) AS importoAggiudicazione,
-    (SELECT sum(l.importoSommeLiquidate) FROM vinto v JOIN lotto l ON l.id = v.lotto_id
-        WHERE v.chiave = p.chiave) AS importoSommeLiquidate
-FROM parte p
-GROUP BY p.chiave;
+vinto AS (
+    SELECT v.chiave, v.lotto_id, l.importoAggiudicazione, l.importoSommeLiquidate
+    FROM (SELECT DISTINCT chiave, lotto_id FROM parte WHERE elenco = 'aggiudicatari') v
+        JOIN lotto l ON l.id = v.lotto_id
+)
+SELECT chiave, max(segnaposto) AS segnaposto, max(ragioneSociale) AS ragioneSociale,
+    coalesce(max(nomi), 0) AS nomi, count(DISTINCT partecipato) AS lotti_partecipati,
+    count(vinto) AS lotti_aggiudicati, sum(aggiudicato) AS importoAggiudicazione,
+    sum(liquidato) AS importoSommeLiquidate
+FROM (
+    SELECT chiave, segnaposto, NULL AS ragioneSociale, NULL AS nomi, lotto_id AS partecipato,
+        NULL AS vinto, NULL AS aggiudicato, NULL AS liquidato
+    FROM parte
+    UNION ALL
+    SELECT chiave, 0, ragioneSociale, nomi, NULL, NULL, NULL, NULL FROM nome
+    UNION ALL
+    SELECT chiave, 0, NULL, NULL, NULL, lotto_id, importoAggiudicazione, importoSommeLiquidate
+    FROM vinto
+)
+GROUP BY chiave;
 )sql";
 
 // An ISO date (YYYY-MM-DD) when the text is a valid date of years 1 to 9999;
@@ -597,13 +609,15 @@ private:
         m_lotParties.clear();
         if (!m_direct)
             m_lots.push_back(std::move(lot));
-        else if (begin())
+        else if (begin()) {
             writeLot(lot);
+            writeFindings(false);
+        }
     }
 
-    // The statements that write a file's lots.
-    struct LotStatements {
-        explicit LotStatements(Archive& archive)
+    // The statements that write a file's rows.
+    struct Statements {
+        explicit Statements(Archive& archive)
             : lot(archive,
                 "INSERT INTO lotto (file_id, numero, riga, cig, codiceFiscaleProp, denominazione, "
                 "oggetto, sceltaContraente, importoAggiudicazione, importoAggiudicazione_testo, "
@@ -614,14 +628,19 @@ private:
                   "INSERT INTO soggetto (lotto_id, elenco, raggruppamento, codiceFiscale, "
                   "identificativoFiscaleEstero, ragioneSociale, ruolo, chiave, segnaposto, "
                   "aggiudicatario) VALUES (?,?,?,?,?,?,?,?,?,?)")
+            , finding(archive,
+                  "INSERT INTO segnalazione (file_id, lotto_id, riga, gravita, codice, elemento, "
+                  "valore, messaggio, suggerimento, tra_file) VALUES (?,?,?,?,?,?,?,?,?,0)")
         {
         }
         Archive::Statement lot;
         Archive::Statement party;
+        Archive::Statement finding;
     };
 
     bool begin();
     void writeLot(const LotRecord& lot);
+    void writeFindings(bool all);
     void finish();
 
     enum class State { NotBegun, Writing, Kept };
@@ -645,7 +664,7 @@ private:
     State m_state = State::NotBegun;
     bool m_replaced = false;
     std::int64_t m_fileId = 0;
-    std::unique_ptr<LotStatements> m_statements;
+    std::unique_ptr<Statements> m_statements;
     std::vector<std::int64_t> m_lotIds; // by the lot's number, from 1
 };
 
@@ -686,7 +705,7 @@ bool FileRecord::begin()
             .run();
         m_fileId = m_archive.lastId();
     }
-    m_statements = std::make_unique<LotStatements>(m_archive);
+    m_statements = std::make_unique<Statements>(m_archive);
     m_state = State::Writing;
     return true;
 }
@@ -703,6 +722,26 @@ void FileRecord::writeLot(const LotRecord& lot)
         m_statements->party.bindOne(1, number(lotId));
         m_statements->party.bindRow(2, party).run();
     }
+}
+
+// The findings whose lot is written, or that concern none; `all`: every one,
+// those of a lot not written (none, in a file not read whole) without it.
+void FileRecord::writeFindings(bool all)
+{
+    std::size_t waiting = 0;
+    for (FindingRecord& record : m_findings) {
+        if (!all && record.lot > m_lotIds.size()) {
+            m_findings[waiting++] = std::move(record);
+            continue;
+        }
+        const Value lotId = record.lot && record.lot <= m_lotIds.size() && m_lotIds[record.lot - 1]
+            ? number(m_lotIds[record.lot - 1])
+            : Value{};
+        m_statements->finding.bindOne(1, number(m_fileId));
+        m_statements->finding.bindOne(2, lotId);
+        m_statements->finding.bindRow(3, record.values).run();
+    }
+    m_findings.resize(waiting);
 }
 
 void FileRecord::finish()
@@ -770,17 +809,7 @@ void FileRecord::finish()
     if (!whole)
         ++counts.unreadable;
 
-    Archive::Statement finding(archive,
-        "INSERT INTO segnalazione (file_id, lotto_id, riga, gravita, codice, elemento, valore, "
-        "messaggio, suggerimento, tra_file) VALUES (?,?,?,?,?,?,?,?,?,0)");
-    for (const FindingRecord& record : m_findings) {
-        const Value lotId = record.lot && record.lot <= m_lotIds.size() && m_lotIds[record.lot - 1]
-            ? number(m_lotIds[record.lot - 1])
-            : Value{};
-        finding.bindOne(1, fileId);
-        finding.bindOne(2, lotId);
-        finding.bindRow(3, record.values).run();
-    }
+    writeFindings(true);
     Archive::Statement listed(archive,
         "INSERT INTO indice_dataset (file_id, numero, riga, identificativo, linkDataset, "
         "dataUltimoAggiornamento, percorso_dataset) VALUES (?,?,?,?,?,?,?)");
