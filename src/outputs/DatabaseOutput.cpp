@@ -683,7 +683,7 @@ bool FileRecord::begin()
         find.reset();
         // The same content (the same path given twice), or a file that cannot
         // be read now: what is stored stays.
-        if (stored && (stored == m_sha256 || !m_sha256)) {
+        if (!m_sha256 || stored == m_sha256) {
             ++(m_sha256 ? m_archive.counts.unchanged : m_archive.counts.kept);
             m_state = State::Kept;
             return false;

@@ -168,6 +168,13 @@ class RealFiles(Folder):
         self.assertEqual(rows(self.db, "SELECT * FROM lotto WHERE file_id = ? ORDER BY id", other),
                          [lot for lot in lots if lot[1] == other])
 
+        # A file that cannot be opened now keeps its earlier reading.
+        stored = rows(self.db, "SELECT * FROM file ORDER BY id")
+        os.remove(changed)
+        told = archive(self.db, self.folder, changed)
+        self.assertIn("1 file che ora non si apre", told)
+        self.assertEqual(rows(self.db, "SELECT * FROM file ORDER BY id"), stored)
+
 
 class BrokenFiles(Folder):
     def test_a_cut_file_keeps_its_whole_lots_and_a_missing_one_its_reason(self):
