@@ -6,8 +6,8 @@
 # esiti-viewer.exe on a virtual display (tools/window-scenario.sh).
 #   tools/windows-pass.sh [--build-only] [LINUX_BUILD [WORK]]
 # LINUX_BUILD holds the Linux esiti-report (default build/); WORK is the Windows build
-# folder with its own Wine prefix (default build-windows/). libxml2 and libxlsxwriter
-# (the versions the Linux build links, from Debian's source packages) and GoogleTest
+# folder with its own Wine prefix (default build-windows/). libxml2, libxlsxwriter and
+# SQLite (the versions the Linux build links, from Debian's source packages) and GoogleTest
 # are built once per version into ${XDG_CACHE_HOME:-$HOME/.cache}/esiti-viewer/windows/.
 # --build-only builds the two programs only, and stops (for tools/package.sh).
 set -euo pipefail
@@ -25,18 +25,19 @@ step() { echo "== Windows pass [${SECONDS} s]: $*"; }
 
 step "Debian packages"
 esiti_install_packages cmake ninja-build dpkg-dev xz-utils g++-mingw-w64-x86-64-posix \
-    wine wine64 googletest libxml2-dev libxlsxwriter-dev libz-mingw-w64-dev python3 \
-    xvfb xdotool xclip imagemagick
+    wine wine64 googletest libxml2-dev libxlsxwriter-dev libsqlite3-dev tcl libz-mingw-w64-dev \
+    python3 xvfb xdotool xclip imagemagick
 
 cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release)
 
 # Debian's libxml2 source, fetched through a deb-src list of our own in the work
 # folder $3 (the machine's apt sources stay as they are), built static without
 # iconv, zlib, lzma, network or modules; Debian's libxlsxwriter source, built static
-# with its own minizip and MinGW's zlib; then GoogleTest from Debian's sources.
-# Installed into $1.
+# with its own minizip and MinGW's zlib; Debian's sqlite3 source, made into its
+# one-file amalgamation natively (its tools need tclsh) and compiled static; then
+# GoogleTest from Debian's sources. Installed into $1.
 buildDependencies() {
-    local prefix=$1 version=$2 scratch=$3 xlsxwriterVersion=$4
+    local prefix=$1 version=$2 scratch=$3 xlsxwriterVersion=$4 sqliteVersion=$5
     local apt=(-o Dir::Etc::SourceList="$scratch/apt/sources.list"
         -o Dir::Etc::SourceParts="$scratch/apt/parts" -o Dir::State::Lists="$scratch/apt/lists"
         -o Dir::Cache="$scratch/apt/cache")
@@ -81,13 +82,27 @@ buildDependencies() {
     fetchSource libxlsxwriter "$xlsxwriterVersion"
     buildInstall libxlsxwriter "$(echo "$scratch"/src/libxlsxwriter-*/)" \
         -DBUILD_SHARED_LIBS=OFF -DUSE_SYSTEM_MINIZIP=OFF -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
+    fetchSource sqlite3 "$sqliteVersion"
+    step "sqlite3: the amalgamation, static, for Windows"
+    local sqlite
+    sqlite=$(echo "$scratch"/src/sqlite3-*/)
+    (cd "$sqlite" && ./configure && make sqlite3.c) >"$scratch/sqlite3.log" 2>&1 || {
+        cat "$scratch/sqlite3.log" >&2
+        return 1
+    }
+    mkdir -p "$prefix/include" "$prefix/lib"
+    x86_64-w64-mingw32-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION \
+        -c "$sqlite/sqlite3.c" -o "$scratch/sqlite3.o"
+    x86_64-w64-mingw32-ar rcs "$prefix/lib/libsqlite3.a" "$scratch/sqlite3.o"
+    cp "$sqlite/sqlite3.h" "$prefix/include/"
     buildInstall googletest /usr/src/googletest -DBUILD_GMOCK=OFF
 }
 
 # The cache key: every version that goes into the builds, and the recipe itself.
 libxml2Version=$(dpkg-query -W -f='${source:Version}' libxml2-dev)
 xlsxwriterVersion=$(dpkg-query -W -f='${source:Version}' libxlsxwriter-dev)
-key="libxml2-$libxml2Version-libxlsxwriter-$xlsxwriterVersion"
+sqliteVersion=$(dpkg-query -W -f='${source:Version}' libsqlite3-dev)
+key="libxml2-$libxml2Version-libxlsxwriter-$xlsxwriterVersion-sqlite3-$sqliteVersion"
 key+="-googletest-$(dpkg-query -W -f='${Version}' googletest)"
 key+="-mingw-$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)"
 key+="-$( (cat "$toolchain"; declare -f buildDependencies) | sha256sum | cut -c1-12)"
@@ -99,12 +114,13 @@ mkdir -p "$cache"
     flock 9
     if [ ! -f "$prefix/complete" ]; then
         rm -rf "$prefix" "$work/dependencies"
-        buildDependencies "$prefix" "$libxml2Version" "$work/dependencies" "$xlsxwriterVersion"
+        buildDependencies "$prefix" "$libxml2Version" "$work/dependencies" "$xlsxwriterVersion" \
+            "$sqliteVersion"
         rm -rf "$work/dependencies"
         touch "$prefix/complete"
     fi
 ) 9>"$cache/lock"
-step "libxml2, libxlsxwriter and GoogleTest for Windows: $prefix"
+step "libxml2, libxlsxwriter, SQLite and GoogleTest for Windows: $prefix"
 
 step "Cross-building the libraries, esiti-report.exe, esiti-viewer.exe, the tests"
 cmake -S . -B "$work/build" "${cross[@]}" -DESITI_WIN_PREFIX="$prefix" -DESITI_BUILD_GUI=OFF \
@@ -257,6 +273,41 @@ else
     echo "not compared: $sitoFile, which is not there"
 fi
 sameExport "$accented/dati è ș.xml" "foglio è ș"
+
+step "esiti-report.exe --export sqlite against the Linux build, row by row"
+# The same files into an archive on each side, read back with Linux's sqlite3
+# (Python's): every table's and view's rows alike, but for the paths (a drive
+# letter there), the time each file was read, and an unreadable file's message.
+archiveInputs=("$src/samples/esiti-sample.xml" "$src/tests/data/export/tables.xml"
+    "$accented/dati è ș.xml")
+[ -f "$sitoFile" ] && archiveInputs+=("$sitoFile")
+windowsInputs=()
+for input in "${archiveInputs[@]}"; do windowsInputs+=("$(windowsPath "$input")"); done
+rm -f "$compare/linux.sqlite" "$compare/windows.sqlite"
+"$linuxReport" --export sqlite "${archiveInputs[@]}" -o "$compare/linux.sqlite" </dev/null >/dev/null
+wine "$work/build/esiti-report.exe" --export sqlite "${windowsInputs[@]}" \
+    -o "$(windowsPath "$compare/windows.sqlite")" </dev/null >/dev/null
+python3 - "$compare/linux.sqlite" "$compare/windows.sqlite" <<'COMPARE'
+import sqlite3, sys
+skipped = {("file", "percorso"), ("file", "letto"), ("file", "messaggio"),
+           ("indice_dataset", "percorso_dataset"), ("lotto_ultimo", "percorso")}
+def rows(path):
+    db = sqlite3.connect(path)
+    names = [name for name, in db.execute(
+        "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') ORDER BY name")]
+    tables = {}
+    for name in names:
+        columns = [column[1] for column in db.execute(f'PRAGMA table_info("{name}")')
+                   if (name, column[1]) not in skipped]
+        listed = ", ".join(f'"{column}"' for column in columns)
+        tables[name] = sorted(map(repr, db.execute(f'SELECT {listed} FROM "{name}"')))
+    return db.execute("PRAGMA user_version").fetchone(), tables
+linux, windows = rows(sys.argv[1]), rows(sys.argv[2])
+different = [name for name in linux[1] if linux[1][name] != windows[1].get(name)]
+if linux[0] != windows[0] or different or linux[1].keys() != windows[1].keys():
+    sys.exit("archives that differ: " + ", ".join(different or ["layout"]))
+print("same archive: " + ", ".join(f"{name} {len(table)}" for name, table in linux[1].items()))
+COMPARE
 
 # Every code page that Windows reads through its own tables (src/xml/CodePages.cpp):
 # a title of every byte that iconv converts, and the first byte it leaves undefined.

@@ -163,15 +163,6 @@ std::string nameOf(const std::string& path)
     return path.substr(folderOf(path).size());
 }
 
-// The same file under any spelling, for telling whether a listed dataset is
-// among the files checked already.
-std::string identityOf(const std::string& path)
-{
-    std::error_code error;
-    const fs::path canonical = fs::weakly_canonical(fileSystemPath(path), error);
-    return utf8Of((error ? fileSystemPath(path).lexically_normal() : canonical).generic_u8string());
-}
-
 bool isRegularFile(const std::string& path)
 {
     std::error_code error;
@@ -360,6 +351,22 @@ void total(PublicationResult& result)
 }
 
 } // namespace
+
+std::string identityOf(const std::string& path)
+{
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(fileSystemPath(path), error);
+    return utf8Of((error ? fileSystemPath(path).lexically_normal() : canonical).generic_u8string());
+}
+
+std::optional<std::string> listedDatasetPath(
+    const std::string& indexPath, const std::string& datasetsFolder, const ListedDataset& listed)
+{
+    const std::optional<std::string> name = datasetFileName(listed.link);
+    if (!name)
+        return std::nullopt;
+    return (datasetsFolder.empty() ? folderOf(indexPath) : withSeparator(datasetsFolder)) + *name;
+}
 
 FileFacts checkFileFacts(const std::string& path, FindingSink& sink, ReportProgress& progress,
     const CheckOptions& options, DocumentVisitor* alongside)

@@ -76,6 +76,16 @@ FileFacts unreadableFacts(const std::string& path);
 // Windows: such a name is never opened, whatever folder it is looked for in.
 std::optional<std::string> datasetFileName(std::string_view link);
 
+// Where a dataset that an index lists is looked for: its file name beside the
+// index, or in `datasetsFolder` when that is not empty; none when its address
+// names no file.
+std::optional<std::string> listedDatasetPath(
+    const std::string& indexPath, const std::string& datasetsFolder, const ListedDataset& listed);
+
+// The same file under any spelling: its absolute path, links resolved, with
+// "/" between folders.
+std::string identityOf(const std::string& path);
+
 // Whether `path` names a folder (through links).
 bool isFolder(const std::string& path);
 

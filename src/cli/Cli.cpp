@@ -23,6 +23,7 @@ constexpr const char* usage
       "       esiti-report --export xlsx FILE.xml|DIR... -o OUT.xlsx\n"
       "       esiti-report --export csv|csv-lotti|csv-dati|csv-lotti-dati FILE.xml|DIR...\n"
       "                    [-o OUT.csv]\n"
+      "       esiti-report --export sqlite FILE.xml|DIR... -o ARCHIVE.sqlite\n"
       "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n";
 
 constexpr const char* help
@@ -77,7 +78,12 @@ constexpr const char* help
       "                           their lot's amounts; so do the tables for programs\n"
       "                           always. A file that cannot be read through is told\n"
       "                           on standard error, with what the tables kept of it,\n"
-      "                           and the exit status is 1\n"
+      "                           and the exit status is 1.\n"
+      "                           'sqlite' puts files and folders (walked as --check\n"
+      "                           walks them, with an index's datasets) into the SQLite\n"
+      "                           database ARCHIVE.sqlite, made when missing and added\n"
+      "                           to when it exists: a file already there with the same\n"
+      "                           content is left as it is, one changed is replaced\n"
       "  -h, --help               show this help and exit\n"
       "      --version            show the version and exit\n"
       "\n"

@@ -68,8 +68,10 @@ ExportFormat exportFormat(const std::string& name)
         return ExportFormat::CsvData;
     if (name == "csv-lotti-dati")
         return ExportFormat::CsvLotsData;
-    throw UsageError{
-        "unknown export format '" + name + "' (xlsx, csv, csv-lotti, csv-dati or csv-lotti-dati)"};
+    if (name == "sqlite")
+        return ExportFormat::Sqlite;
+    throw UsageError{"unknown export format '" + name
+        + "' (xlsx, csv, csv-lotti, csv-dati, csv-lotti-dati or sqlite)"};
 }
 
 std::string checkFormat(const std::string& name)

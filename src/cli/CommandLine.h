@@ -14,7 +14,7 @@ struct UsageError {
     std::string message;
 };
 
-enum class ExportFormat { Xlsx, Csv, CsvLots, CsvData, CsvLotsData };
+enum class ExportFormat { Xlsx, Csv, CsvLots, CsvData, CsvLotsData, Sqlite };
 
 // The command line as typed, options in any order, before a mode makes sense of
 // it: which options were given, their values already known to be valid.

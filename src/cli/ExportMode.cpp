@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "ByteSource.h"
 #include "CheckRun.h"
+#include "DatabaseOutput.h"
 #include "Error.h"
 #include "SpreadsheetExport.h"
 #include "TablesOfFiles.h"
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 
 namespace esiti {
 
@@ -103,6 +105,8 @@ public:
                 case ExportFormat::CsvData:
                 case ExportFormat::CsvLotsData:
                     break; // tables of many files
+                case ExportFormat::Sqlite:
+                    break;
                 }
             });
         });
@@ -135,13 +139,15 @@ public:
         : m_format(*line.exportFormat)
         , m_output(line.output.value_or("-"))
     {
-        if (line.format || line.html || line.schema || line.datasets)
-            throw UsageError{"--format, --html, --schema and --datasets go with --check"};
         if (line.directory)
             throw UsageError{"-d goes with --stylesheet-view"};
+        if (line.format || line.html)
+            throw UsageError{"--format and --html go with --check"};
         if (m_format == ExportFormat::Xlsx && !line.output)
             throw UsageError{"--export xlsx needs -o OUT.xlsx"};
         m_request.inputs = line.inputs;
+        m_request.datasetsFolder = line.datasets.value_or(std::string());
+        m_request.options.schema = line.schema.value_or(SchemaChoice::FromMetadata);
         m_request.threads = 1; // each file's rows go out as it is read
     }
 
@@ -190,10 +196,69 @@ private:
     CheckRequest m_request;
 };
 
+// "1 file aggiunto", "2 file aggiunti".
+std::string files(std::size_t count, std::string_view one, std::string_view many)
+{
+    return std::to_string(count) + " file " + std::string(count == 1 ? one : many);
+}
+
+// esiti-report --export sqlite FILE.xml|DIR... -o ARCHIVE.sqlite: the files,
+// folders walked and an index's datasets found as --check finds them, into one
+// database, added to when it exists.
+class ArchiveMode : public CliMode {
+public:
+    explicit ArchiveMode(const CommandLine& line)
+        : m_output(line.output.value_or(""))
+    {
+        if (line.directory)
+            throw UsageError{"-d goes with --stylesheet-view"};
+        if (line.format || line.html)
+            throw UsageError{"--format and --html go with --check"};
+        if (m_output.empty() || m_output == "-")
+            throw UsageError{"--export sqlite needs -o ARCHIVE.sqlite"};
+        m_request.inputs = line.inputs;
+        m_request.datasetsFolder = line.datasets.value_or(std::string());
+        m_request.options.schema = line.schema.value_or(SchemaChoice::FromMetadata);
+    }
+
+    std::vector<std::string> outputs() const override { return {m_output}; }
+
+    int run(std::ostream& out, std::ostream& err, bool showProgress) const override
+    {
+        return reportingErrors(err, [&] {
+            CheckRequest request = m_request;
+            if (showProgress)
+                request.progress = [&err] { return std::make_unique<TerminalProgress>(err); };
+            DatabaseOutput archive(m_output, request.datasetsFolder);
+            CheckOutput* outputs[] = {&archive};
+            runCheck(request, outputs, out, err);
+            const ArchiveCounts counts = archive.counts();
+            out << "Archivio \"" << m_output
+                << "\": " << files(counts.added, "aggiunto", "aggiunti") << ", "
+                << files(counts.replaced, "sostituito", "sostituiti") << " (contenuto cambiato), "
+                << files(counts.unchanged, "già presente e invariato", "già presenti e invariati");
+            if (counts.kept)
+                out << ", " << files(counts.kept, "che ora non si apre", "che ora non si aprono")
+                    << " (resta la lettura precedente)";
+            out << ".\n";
+            if (counts.unreadable)
+                out << "Non letti per intero: " << counts.unreadable
+                    << " (il motivo è nella colonna messaggio della tabella file).\n";
+            out.flush();
+        });
+    }
+
+private:
+    std::string m_output;
+    CheckRequest m_request;
+};
+
 } // namespace
 
 std::unique_ptr<CliMode> makeExportMode(const CommandLine& line)
 {
+    if (line.exportFormat == ExportFormat::Sqlite)
+        return std::make_unique<ArchiveMode>(line);
     // One file named keeps the tables it has always had.
     const bool forPrograms = line.exportFormat == ExportFormat::CsvData
         || line.exportFormat == ExportFormat::CsvLotsData;

@@ -52,7 +52,7 @@ void TableReader::metadata(const Node& metadata)
 {
     m_metadata.clear();
     for (const MetadataField& field : metadataFields) {
-        MetadataItem item{field.label, field.isDate, {}, 0};
+        MetadataItem item{field.label, field.name.spellings[0], field.isDate, {}, 0};
         if (const Node* element = format::metadataField(metadata, field.name)) {
             item.text = format::textOf(*element);
             item.line = element->line();
@@ -94,6 +94,7 @@ void TableReader::lot(std::size_t index, const Node& lot)
     if (lot.kind() != NodeKind::Element || localName(lot) != names::Lot)
         return;
     m_joinedUsed = 0;
+    m_lotLine = lot.line();
     const Cell number = numberCell(static_cast<double>(++m_totals.lots));
     const Node* cigElement = childNamed(lot, names::Cig);
     const Cell cig = textCell(text(cigElement), lineOf(cigElement));
@@ -186,11 +187,10 @@ void TableReader::partyRow(
     const Node* foreign = childNamed(party, names::ForeignCode);
     const Node* name = childNamed(party, names::PartyName);
     const Node* role = childNamed(party, names::Role);
+    m_partyKey = format::partyKey(party);
     std::string_view won;
-    if (!winner) {
-        if (const std::string key = format::partyKey(party); !key.empty())
-            won = m_winnerKeys.contains(key) ? "sì" : "no";
-    }
+    if (!winner && !m_partyKey.empty())
+        won = m_winnerKeys.contains(m_partyKey) ? "sì" : "no";
     const std::array cells{
         lot,
         cig,

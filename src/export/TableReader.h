@@ -32,6 +32,7 @@ struct ExportTotals {
 // A metadata element's text, for the summary.
 struct MetadataItem {
     std::string_view label; // in Italian
+    std::string_view element; // the dataset's spelling of its element
     bool isDate = false;
     std::string text;
     std::uint32_t line = 0;
@@ -54,6 +55,10 @@ public:
     // The text of one of the metadata's elements (format::metadata), as written;
     // "" before the metadata or for none.
     std::string_view metadataText(const format::MetadataName& name) const;
+    // While a row is handed on: the line of its lot's element, and for a party's
+    // row the party's key (partyKey) or "".
+    std::uint32_t lotLine() const { return m_lotLine; }
+    const std::string& partyKey() const { return m_partyKey; }
 
 private:
     // The element's text, "" for none; it lives until the next lot.
@@ -72,6 +77,8 @@ private:
     std::unordered_set<std::string> m_winnerKeys; // of the lot
     std::string m_winnerNames; // of the lot, joined by "; "
     std::array<Cell, 2> m_lotAmounts; // awarded and paid
+    std::uint32_t m_lotLine = 0;
+    std::string m_partyKey;
 };
 
 } // namespace esiti

@@ -16,4 +16,12 @@ std::string partyKey(const Node& party)
     return asciiUpper(trimBlanks(textOf(*identifier, buffer)));
 }
 
+bool isPlaceholderKey(std::string_view key)
+{
+    if (key.empty() || key == "ND")
+        return true;
+    return key.find_first_not_of(key.front()) == std::string_view::npos && key.front() >= '0'
+        && key.front() <= '9';
+}
+
 } // namespace esiti::format

@@ -65,4 +65,9 @@ void forEachParty(const Node& lot, const PartySide& side, OnParty onParty)
 // foreign identifier, without blanks around and in upper case; "" for none.
 std::string partyKey(const Node& party);
 
+// Whether a party key stands for "not known" rather than for a party: none at
+// all, "ND", or one digit repeated (00000000000, 99999999999). Parties with such
+// a key are different parties, never to be counted as one.
+bool isPlaceholderKey(std::string_view key);
+
 } // namespace esiti::format

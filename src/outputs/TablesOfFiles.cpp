@@ -1,7 +1,10 @@
 #include "TablesOfFiles.h"
 
+#include "ByteSource.h"
 #include "FileSystem.h"
+#include "FileUri.h"
 #include "RowsOfFile.h"
+#include "StreamingReader.h"
 #include "TableReader.h"
 #include "Utf16.h"
 #include "Wording.h"
@@ -25,17 +28,27 @@ void TablesOfFiles::refuseNoFiles(const PublicationResult& result)
         throw Error("Non c'è nessun file .xml da esportare.");
 }
 
-void TablesOfFiles::tellNotWhole(
-    std::ostream& err, const std::string& path, const FileFacts& facts, const Error* error)
+void TablesOfFiles::keepWholePart(
+    std::ostream& err, const std::string& path, const FileFacts& facts, TableReader& reader)
 {
     ++m_notWhole;
-    err << "esiti-report: " << wellFormedUtf8(path) << ": ";
-    if (error)
-        err << withReason(*error) << ": nelle tabelle non c'è nulla di questo file.\n";
-    else
-        err << "non è XML ben formato (" << facts.summary.notWellFormed
-            << "): nelle tabelle ci sono solo i lotti letti prima del punto guasto ("
-            << counted(facts.summary.lots, "lotto", "lotti") << ").\n";
+    try {
+        FileBytes bytes(path, FileBytes::RegularOnly);
+        streamWholePart(bytes, fileUri(path), reader);
+    } catch (const Error&) {
+        // The fault the check found, met again where the whole part ends.
+    }
+    err << "esiti-report: " << wellFormedUtf8(path) << ": non è XML ben formato ("
+        << facts.summary.notWellFormed
+        << "): nelle tabelle ci sono solo i lotti letti prima del punto guasto ("
+        << counted(reader.totals().lots, "lotto", "lotti") << ").\n";
+}
+
+void TablesOfFiles::tellRefused(std::ostream& err, const std::string& path, const Error& error)
+{
+    ++m_notWhole;
+    err << "esiti-report: " << wellFormedUtf8(path) << ": " << withReason(error)
+        << ": nelle tabelle non c'è nulla di questo file.\n";
 }
 
 class CsvOfFile : public FileOutput {
@@ -54,13 +67,13 @@ public:
 
     void checked(const FileFacts& facts) override
     {
-        if (!facts.summary.version)
-            m_output.tellNotWhole(m_err, m_path, facts, nullptr);
+        if (!facts.summary.notWellFormed.empty())
+            m_output.keepWholePart(m_err, m_path, facts, m_reader);
     }
 
-    void failed(const FileFacts& facts, const Error& error, const Finding*) override
+    void failed(const FileFacts&, const Error& error, const Finding*) override
     {
-        m_output.tellNotWhole(m_err, m_path, facts, &error);
+        m_output.tellRefused(m_err, m_path, error);
     }
 
 private:

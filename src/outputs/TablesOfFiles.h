@@ -10,6 +10,7 @@
 namespace esiti {
 
 class ReplacingFile;
+class TableReader;
 
 // What the exports of many files share: the output that must not be one of the
 // files, and the files that could not be read through, each told on the error
@@ -29,9 +30,13 @@ public:
 protected:
     // Throws when the run found no file: a table of nothing would pass for one.
     static void refuseNoFiles(const PublicationResult& result);
-    // Tells the error of a file whose rows go in as far as it could be read.
-    void tellNotWhole(
-        std::ostream& err, const std::string& path, const FileFacts& facts, const Error* error);
+    // For a file the check found not well-formed, whose reading it stopped at
+    // the start: reads its lots again into `reader`, as far as they are whole,
+    // and tells the error with the lots kept.
+    void keepWholePart(
+        std::ostream& err, const std::string& path, const FileFacts& facts, TableReader& reader);
+    // Tells the error of a file that could not be opened.
+    void tellRefused(std::ostream& err, const std::string& path, const Error& error);
 
 private:
     std::string m_outputPath;

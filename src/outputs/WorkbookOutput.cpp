@@ -276,8 +276,8 @@ public:
 
     void checked(const FileFacts& facts) override
     {
-        if (!facts.summary.version)
-            m_output.tellNotWhole(m_err, m_path, facts, nullptr);
+        if (!facts.summary.notWellFormed.empty())
+            m_output.keepWholePart(m_err, m_path, facts, m_reader);
         const CheckSummary& check = facts.summary;
         figures(check.version ? std::string(versionName(check)) : std::string(),
             check.version ? std::string_view(check.schemaValid ? "sì" : "no") : "",
@@ -287,11 +287,11 @@ public:
             &check);
     }
 
-    void failed(const FileFacts& facts, const Error& error, const Finding* finding) override
+    void failed(const FileFacts&, const Error& error, const Finding* finding) override
     {
         if (finding)
             m_problems.add(*finding);
-        m_output.tellNotWhole(m_err, m_path, facts, &error);
+        m_output.tellRefused(m_err, m_path, error);
         figures({}, {}, "non si apre: " + withReason(error), nullptr);
     }
 

@@ -4,6 +4,7 @@
 #include "Error.h"
 #include "LibXml.h"
 #include "Node.h"
+#include "NotWellFormedError.h"
 
 #include <cstdint>
 #include <exception>
@@ -495,6 +496,21 @@ void streamDocument(ByteSource& bytes, const std::string& uri, DocumentVisitor& 
 {
     Counter counter(visitor);
     EventSource(counter, false).parse(bytes, uri);
+    bytes.rewind();
+    NodeBuilder builder(visitor, counter.counts, memory);
+    EventSource(builder, true).parse(bytes, uri);
+}
+
+void streamWholePart(ByteSource& bytes, const std::string& uri, DocumentVisitor& visitor,
+    std::pmr::memory_resource& memory)
+{
+    // The first pass only counts: its fault is met again, in the same place, by
+    // the second, which has handed on all before it.
+    Counter counter(visitor);
+    try {
+        EventSource(counter, false).parse(bytes, uri);
+    } catch (const NotWellFormedError&) {
+    }
     bytes.rewind();
     NodeBuilder builder(visitor, counter.counts, memory);
     EventSource(builder, true).parse(bytes, uri);

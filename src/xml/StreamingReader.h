@@ -103,4 +103,12 @@ private:
 void streamDocument(ByteSource& bytes, const std::string& uri, DocumentVisitor& visitor,
     std::pmr::memory_resource& memory = largeBlocks());
 
+// The same for a document that may not be well-formed, shown as far as it is
+// whole: the visitor is told of every root child and lot complete before the
+// reader's fault, then the NotWellFormedError is thrown. For an archive that
+// keeps what a cut file still holds; a page or a check tells nothing of such a
+// file.
+void streamWholePart(ByteSource& bytes, const std::string& uri, DocumentVisitor& visitor,
+    std::pmr::memory_resource& memory = largeBlocks());
+
 } // namespace esiti

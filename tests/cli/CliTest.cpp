@@ -128,6 +128,7 @@ TEST(Cli, UsageErrorsHelpAndVersion)
           "       esiti-report --export xlsx FILE.xml|DIR... -o OUT.xlsx\n"
           "       esiti-report --export csv|csv-lotti|csv-dati|csv-lotti-dati FILE.xml|DIR...\n"
           "                    [-o OUT.csv]\n"
+          "       esiti-report --export sqlite FILE.xml|DIR... -o ARCHIVE.sqlite\n"
           "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n";
     const struct {
         std::vector<std::string> args;
@@ -152,14 +153,22 @@ TEST(Cli, UsageErrorsHelpAndVersion)
             "esiti-report: --check goes with none of -o, --stylesheet-view, -d and --export\n"
                 + usage},
         {{"--export", "ods", "a.xml"},
-            "esiti-report: unknown export format 'ods' (xlsx, csv, csv-lotti, csv-dati or "
-            "csv-lotti-dati)\n"
+            "esiti-report: unknown export format 'ods' (xlsx, csv, csv-lotti, csv-dati, "
+            "csv-lotti-dati or sqlite)\n"
                 + usage},
         {{"--export", "xlsx", "a.xml"}, "esiti-report: --export xlsx needs -o OUT.xlsx\n" + usage},
+        {{"--export", "sqlite", "a.xml", "dati"},
+            "esiti-report: --export sqlite needs -o ARCHIVE.sqlite\n" + usage},
+        {{"--export", "sqlite", "a.xml", "-o", "-"},
+            "esiti-report: --export sqlite needs -o ARCHIVE.sqlite\n" + usage},
+        {{"--export", "sqlite", "a.xml", "-o", "a.sqlite", "-d", "."},
+            "esiti-report: -d goes with --stylesheet-view\n" + usage},
+        {{"--export", "sqlite", "a.xml", "-o", "a.sqlite", "--format", "json"},
+            "esiti-report: --format and --html go with --check\n" + usage},
         {{"--export=csv", "a.xml", "--stylesheet-view", "esiti", "-d", "."},
             "esiti-report: --export does not go with --stylesheet-view\n" + usage},
         {{"--export", "csv", "a.xml", "b.xml", "--format", "json"},
-            "esiti-report: --format, --html, --schema and --datasets go with --check\n" + usage},
+            "esiti-report: --format and --html go with --check\n" + usage},
         {{"--export", "xlsx", "a.xml", "b.xml"},
             "esiti-report: --export xlsx needs -o OUT.xlsx\n" + usage},
         {{"--export", "csv-dati", "a.xml", "-d", "."},
@@ -188,7 +197,7 @@ TEST(Cli, UsageErrorsHelpAndVersion)
             "esiti-report: --format, --html, --schema and --datasets go with --check\n" + usage},
         {{"--html", "x.html", "a.xml"},
             "esiti-report: --format, --html, --schema and --datasets go with --check\n" + usage},
-        {{"--export", "csv", "a.xml", "--schema", "1.1", "b.xml"},
+        {{"--export", "csv", "a.xml", "--schema", "1.1"},
             "esiti-report: --format, --html, --schema and --datasets go with --check\n" + usage},
         {{"--export", "csv", "a.xml", "-d", "."},
             "esiti-report: -d goes with --stylesheet-view\n" + usage},
@@ -204,8 +213,8 @@ TEST(Cli, UsageErrorsHelpAndVersion)
             "esiti-report: unknown format 'xml' (text or json)\n" + usage},
         {{"--help", "-x"}, "esiti-report: unknown option '-x'\n" + usage},
         {{"--version", "--export", "ods"},
-            "esiti-report: unknown export format 'ods' (xlsx, csv, csv-lotti, csv-dati or "
-            "csv-lotti-dati)\n"
+            "esiti-report: unknown export format 'ods' (xlsx, csv, csv-lotti, csv-dati, "
+            "csv-lotti-dati or sqlite)\n"
                 + usage},
     };
     for (const auto& c : usageErrors) {

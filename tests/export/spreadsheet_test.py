@@ -434,12 +434,12 @@ class ManyFiles(unittest.TestCase):
         result = run("--export", "csv-lotti", cut, missing, self.single)
         self.assertEqual(result.returncode, 1)
         rows = read_csv(result.stdout)
-        self.assertEqual([row[0] for row in rows[1:]], [self.single] * 3)
+        self.assertEqual([row[0] for row in rows[1:]], [cut] + [self.single] * 3)
         told = result.stderr.decode("utf-8").splitlines()
         self.assertEqual(len(told), 2, told)
         self.assertTrue(told[0].startswith(f"esiti-report: {cut}: non è XML ben formato ("), told)
         self.assertTrue(told[0].endswith("): nelle tabelle ci sono solo i lotti letti prima del "
-                                         "punto guasto (0 lotti)."), told)
+                                         "punto guasto (1 lotto)."), told)
         self.assertEqual(told[1], f'esiti-report: {missing}: Unable to open file "{missing}": no '
                                   "such file or folder: nelle tabelle non c'è nulla di questo file.")
 

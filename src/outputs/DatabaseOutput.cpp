@@ -1,0 +1,911 @@
+#include "DatabaseOutput.h"
+
+#include "AsciiCase.h"
+#include "ByteSource.h"
+#include "FileUri.h"
+#include "Identifiers.h"
+#include "Parties.h"
+#include "Sha256.h"
+#include "StreamingReader.h"
+#include "TableReader.h"
+#include "Utf16.h"
+#include "XsdValues.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace esiti {
+
+namespace {
+
+// The layout, made in a new database. Columns are named after the format's
+// elements; an amount or a date is a number or an ISO date only when valid, and
+// its text as written is always kept beside it (_testo). Changing anything here
+// means a new LayoutVersion.
+constexpr const char* layout = R"sql(
+CREATE TABLE file (
+    id INTEGER PRIMARY KEY,
+    percorso TEXT NOT NULL UNIQUE,
+    sha256 TEXT,
+    dimensione INTEGER,
+    letto TEXT NOT NULL,
+    tipo TEXT,
+    versione TEXT,
+    leggibile INTEGER NOT NULL,
+    messaggio TEXT,
+    titolo TEXT,
+    abstract TEXT,
+    dataPubblicazioneDataset TEXT,
+    dataPubblicazioneDataset_testo TEXT,
+    entePubblicatore TEXT,
+    dataUltimoAggiornamentoDataset TEXT,
+    dataUltimoAggiornamentoDataset_testo TEXT,
+    annoRiferimento INTEGER,
+    annoRiferimento_testo TEXT,
+    urlFile TEXT,
+    licenza TEXT,
+    schema_valido INTEGER,
+    errori INTEGER NOT NULL,
+    avvisi INTEGER NOT NULL,
+    note INTEGER NOT NULL
+);
+CREATE TABLE lotto (
+    id INTEGER PRIMARY KEY,
+    file_id INTEGER NOT NULL REFERENCES file(id) ON DELETE CASCADE,
+    numero INTEGER NOT NULL,
+    riga INTEGER,
+    cig TEXT,
+    codiceFiscaleProp TEXT,
+    denominazione TEXT,
+    oggetto TEXT,
+    sceltaContraente TEXT,
+    importoAggiudicazione REAL,
+    importoAggiudicazione_testo TEXT,
+    importoSommeLiquidate REAL,
+    importoSommeLiquidate_testo TEXT,
+    dataInizio TEXT,
+    dataInizio_testo TEXT,
+    dataUltimazione TEXT,
+    dataUltimazione_testo TEXT,
+    chiave_lotto TEXT NOT NULL,
+    chiave_lotto_tipo TEXT NOT NULL
+);
+CREATE TABLE soggetto (
+    id INTEGER PRIMARY KEY,
+    lotto_id INTEGER NOT NULL REFERENCES lotto(id) ON DELETE CASCADE,
+    elenco TEXT NOT NULL,
+    raggruppamento INTEGER,
+    codiceFiscale TEXT,
+    identificativoFiscaleEstero TEXT,
+    ragioneSociale TEXT,
+    ruolo TEXT,
+    chiave TEXT,
+    segnaposto INTEGER NOT NULL,
+    aggiudicatario INTEGER
+);
+CREATE TABLE segnalazione (
+    id INTEGER PRIMARY KEY,
+    file_id INTEGER NOT NULL REFERENCES file(id) ON DELETE CASCADE,
+    lotto_id INTEGER REFERENCES lotto(id) ON DELETE CASCADE,
+    riga INTEGER,
+    gravita TEXT NOT NULL,
+    codice TEXT NOT NULL,
+    elemento TEXT,
+    valore TEXT,
+    messaggio TEXT NOT NULL,
+    suggerimento TEXT,
+    tra_file INTEGER NOT NULL
+);
+CREATE TABLE indice_dataset (
+    id INTEGER PRIMARY KEY,
+    file_id INTEGER NOT NULL REFERENCES file(id) ON DELETE CASCADE,
+    numero INTEGER NOT NULL,
+    riga INTEGER,
+    identificativo TEXT,
+    linkDataset TEXT,
+    dataUltimoAggiornamento TEXT,
+    percorso_dataset TEXT,
+    dataset_file_id INTEGER REFERENCES file(id) ON DELETE SET NULL
+);
+CREATE INDEX file_anno ON file(annoRiferimento);
+CREATE INDEX lotto_file ON lotto(file_id, numero);
+CREATE INDEX lotto_cig ON lotto(cig);
+CREATE INDEX lotto_chiave ON lotto(chiave_lotto);
+CREATE INDEX lotto_proponente ON lotto(codiceFiscaleProp);
+CREATE INDEX soggetto_lotto ON soggetto(lotto_id);
+CREATE INDEX soggetto_chiave ON soggetto(chiave);
+CREATE INDEX segnalazione_file ON segnalazione(file_id);
+CREATE INDEX segnalazione_lotto ON segnalazione(lotto_id);
+CREATE INDEX indice_dataset_file ON indice_dataset(file_id);
+CREATE INDEX indice_dataset_dataset ON indice_dataset(dataset_file_id);
+
+-- One row per lot of a body: a lot reappears in each year's file with its sums
+-- paid updated, and this is its latest reading (by annoRiferimento, then the
+-- file's last update, then its path). A lot is known by the proposing body's
+-- code and its CIG; one without a valid CIG by the body's code, the amount
+-- awarded, the procedure and the winners' codes (chiave_lotto_tipo 'composta').
+CREATE VIEW lotto_ultimo AS
+SELECT id, file_id, numero, riga, cig, codiceFiscaleProp, denominazione, oggetto,
+    sceltaContraente, importoAggiudicazione, importoAggiudicazione_testo,
+    importoSommeLiquidate, importoSommeLiquidate_testo, dataInizio, dataInizio_testo,
+    dataUltimazione, dataUltimazione_testo, chiave_lotto, chiave_lotto_tipo,
+    annoRiferimento, entePubblicatore, percorso, letture
+FROM (
+    SELECT l.*, f.annoRiferimento, f.entePubblicatore, f.percorso,
+        count(*) OVER (PARTITION BY l.chiave_lotto) AS letture,
+        row_number() OVER (PARTITION BY l.chiave_lotto ORDER BY f.annoRiferimento DESC,
+            f.dataUltimoAggiornamentoDataset DESC, f.percorso DESC, l.numero DESC) AS ordine
+    FROM lotto l JOIN file f ON f.id = l.file_id
+)
+WHERE ordine = 1;
+
+-- One row per winner of each lot, in the lot's latest reading; a grouping's
+-- members are a row each.
+CREATE VIEW aggiudicazione AS
+SELECT l.id AS lotto_id, l.chiave_lotto, l.cig, l.codiceFiscaleProp, l.denominazione,
+    l.oggetto, l.sceltaContraente, l.importoAggiudicazione, l.importoSommeLiquidate,
+    l.annoRiferimento, l.entePubblicatore, s.raggruppamento, s.codiceFiscale,
+    s.identificativoFiscaleEstero, s.ragioneSociale, s.ruolo, s.chiave, s.segnaposto
+FROM lotto_ultimo l JOIN soggetto s ON s.lotto_id = l.id
+WHERE s.elenco = 'aggiudicatari';
+
+-- One row per party, by its key; a placeholder key (segnaposto: none, ND, one
+-- digit repeated) never joins parties, so each of its names is a row of its own.
+-- Lots are counted in their latest reading, each once per party. A lot won
+-- jointly (by a grouping, or by several winners) counts whole for each of its
+-- winners: the amounts of different parties do not add up to the total awarded.
+-- Its three parts are put together by one grouping, not joined, so that it
+-- takes one sort however many parties there are.
+CREATE VIEW operatore AS
+WITH parte AS MATERIALIZED (
+    SELECT s.lotto_id, s.elenco, s.ragioneSociale, s.segnaposto,
+        CASE WHEN s.segnaposto = 0 THEN s.chiave
+            ELSE coalesce(s.chiave, '') || ' ' || upper(trim(coalesce(s.ragioneSociale, '')))
+        END AS chiave
+    FROM soggetto s JOIN lotto_ultimo l ON l.id = s.lotto_id
+),
+nome AS (
+    SELECT chiave, ragioneSociale, nomi FROM (
+        SELECT chiave, ragioneSociale, count(*) OVER (PARTITION BY chiave) AS nomi,
+            row_number() OVER (PARTITION BY chiave ORDER BY count(*) DESC, ragioneSociale)
+                AS ordine
+        FROM parte WHERE ragioneSociale IS NOT NULL GROUP BY chiave, ragioneSociale)
+    WHERE ordine = 1
+),
+vinto AS (
+    SELECT v.chiave, v.lotto_id, l.importoAggiudicazione, l.importoSommeLiquidate
+    FROM (SELECT DISTINCT chiave, lotto_id FROM parte WHERE elenco = 'aggiudicatari') v
+        JOIN lotto l ON l.id = v.lotto_id
+)
+SELECT chiave, max(segnaposto) AS segnaposto, max(ragioneSociale) AS ragioneSociale,
+    coalesce(max(nomi), 0) AS nomi, count(DISTINCT partecipato) AS lotti_partecipati,
+    count(vinto) AS lotti_aggiudicati, sum(aggiudicato) AS importoAggiudicazione,
+    sum(liquidato) AS importoSommeLiquidate
+FROM (
+    SELECT chiave, segnaposto, NULL AS ragioneSociale, NULL AS nomi, lotto_id AS partecipato,
+        NULL AS vinto, NULL AS aggiudicato, NULL AS liquidato
+    FROM parte
+    UNION ALL
+    SELECT chiave, 0, ragioneSociale, nomi, NULL, NULL, NULL, NULL FROM nome
+    UNION ALL
+    SELECT chiave, 0, NULL, NULL, NULL, lotto_id, importoAggiudicazione, importoSommeLiquidate
+    FROM vinto
+)
+GROUP BY chiave;
+)sql";
+
+// An ISO date (YYYY-MM-DD) when the text is a valid date of years 1 to 9999;
+// any time zone is left out, as the day is what the file means.
+std::optional<std::string> isoDate(std::string_view text)
+{
+    const std::optional<DateValue> date = parseDate(trimBlanks(text));
+    if (!date || date->year < 1 || date->year > 9999)
+        return std::nullopt;
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", static_cast<int>(date->year),
+        date->month, date->day);
+    return std::string(buffer);
+}
+
+// The year when the text is one, as written without blanks around.
+std::optional<std::int64_t> yearNumber(std::string_view text)
+{
+    text = trimBlanks(text);
+    std::int64_t year = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), year);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()
+        || text.front() == '-')
+        return std::nullopt;
+    return year;
+}
+
+std::string nowUtc()
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &now);
+#else
+    gmtime_r(&now, &utc);
+#endif
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return buffer;
+}
+
+// One value bound to a statement's parameter; NULL by default.
+struct Value {
+    enum class Kind { Null, Integer, Real, Text } kind = Kind::Null;
+    std::int64_t integer = 0;
+    double real = 0;
+    std::string text;
+};
+
+Value text(std::string_view value)
+{
+    if (value.empty())
+        return {};
+    return {Value::Kind::Text, 0, 0, wellFormedUtf8(value)};
+}
+Value number(std::int64_t value)
+{
+    return {Value::Kind::Integer, value, 0, {}};
+}
+Value real(double value)
+{
+    return {Value::Kind::Real, 0, value, {}};
+}
+Value flag(bool value)
+{
+    return number(value ? 1 : 0);
+}
+
+// A row of a table as the file gives it, kept until the file is written.
+using Row = std::vector<Value>;
+
+struct LotRecord {
+    std::size_t number = 0;
+    Row values; // the lotto table's columns after id, file_id
+    std::vector<Row> parties; // the soggetto table's columns after id, lotto_id
+};
+
+struct FindingRecord {
+    std::size_t lot = 0;
+    Row values; // riga, gravita, codice, elemento, valore, messaggio, suggerimento
+};
+
+Row findingValues(const Finding& finding, std::uint32_t line)
+{
+    return {line ? number(line) : Value{}, text(severityName(finding.severity())),
+        text(finding.code()), text(finding.element), text(finding.value), text(finding.message),
+        finding.suggestion ? text(*finding.suggestion) : Value{}};
+}
+
+// A lot's key across the years of its body: the proposing body's code and the
+// CIG when it is a valid one; else the body's code, the amount awarded, the
+// procedure and the winners' keys, sorted, which stay the same from one year's
+// file to the next.
+std::pair<std::string, std::string_view> lotKey(std::string_view bodyCode, std::string_view cig,
+    const Cell& awarded, std::string_view procedure, const std::set<std::string>& winners)
+{
+    const std::string body = wellFormedUtf8(asciiUpper(trimBlanks(bodyCode)));
+    const std::string cigKey = asciiUpper(trimBlanks(cig));
+    if (checkCig(cigKey).verdict == CigCheck::Verdict::Valid)
+        return {body + "|" + cigKey, "cig"};
+    std::string key = body + "|";
+    if (awarded.kind == CellKind::Amount) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.2f", awarded.number);
+        key += buffer;
+    } else {
+        key += wellFormedUtf8(trimBlanks(awarded.text));
+    }
+    key += "|" + wellFormedUtf8(trimBlanks(procedure)) + "|";
+    bool first = true;
+    for (const std::string& winner : winners) {
+        key += (first ? "" : ",") + wellFormedUtf8(winner);
+        first = false;
+    }
+    return {std::move(key), "composta"};
+}
+
+} // namespace
+
+// The SQLite database of an archive, used on the run's own thread only.
+class Archive {
+public:
+    class Statement {
+    public:
+        Statement(Archive& archive, const char* sql)
+            : m_archive(archive)
+        {
+            archive.check(sqlite3_prepare_v2(archive.m_db, sql, -1, &m_statement, nullptr));
+        }
+        ~Statement() { sqlite3_finalize(m_statement); }
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+
+        // Binds the values from the first parameter on, in order.
+        Statement& bind(std::initializer_list<const Value*> values)
+        {
+            sqlite3_reset(m_statement);
+            int parameter = 0;
+            for (const Value* value : values)
+                bindOne(++parameter, *value);
+            return *this;
+        }
+        Statement& bindRow(int first, const Row& values)
+        {
+            int parameter = first;
+            for (const Value& value : values)
+                bindOne(parameter++, value);
+            return *this;
+        }
+        void bindOne(int parameter, const Value& value)
+        {
+            switch (value.kind) {
+            case Value::Kind::Null:
+                m_archive.check(sqlite3_bind_null(m_statement, parameter));
+                break;
+            case Value::Kind::Integer:
+                m_archive.check(sqlite3_bind_int64(m_statement, parameter, value.integer));
+                break;
+            case Value::Kind::Real:
+                m_archive.check(sqlite3_bind_double(m_statement, parameter, value.real));
+                break;
+            case Value::Kind::Text:
+                m_archive.check(sqlite3_bind_text(m_statement, parameter, value.text.data(),
+                    static_cast<int>(value.text.size()), SQLITE_TRANSIENT));
+                break;
+            }
+        }
+        void reset() { sqlite3_reset(m_statement); }
+        // True while there is a row to read.
+        bool step()
+        {
+            const int status = sqlite3_step(m_statement);
+            if (status == SQLITE_ROW)
+                return true;
+            sqlite3_reset(m_statement);
+            if (status != SQLITE_DONE)
+                m_archive.check(status);
+            return false;
+        }
+        void run()
+        {
+            while (step()) {}
+        }
+        std::int64_t integer(int column) { return sqlite3_column_int64(m_statement, column); }
+        std::string string(int column)
+        {
+            const auto* text
+                = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+            return text ? std::string(text) : std::string();
+        }
+        bool isNull(int column) { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+
+    private:
+        Archive& m_archive;
+        sqlite3_stmt* m_statement = nullptr;
+    };
+
+    explicit Archive(const std::string& path)
+        : m_path(path)
+    {
+        const int status = sqlite3_open_v2(path.c_str(), &m_db,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (status != SQLITE_OK) {
+            const std::string reason = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(status);
+            sqlite3_close(m_db);
+            throw Error("L'archivio \"" + path + "\" non si può aprire", reason);
+        }
+        sqlite3_extended_result_codes(m_db, 1);
+        // Another run writing the same archive is waited for this long.
+        sqlite3_busy_timeout(m_db, 5000);
+        // The lock taken at the start is kept to the end: a second run is told
+        // the archive is busy rather than mixing its files with this run's.
+        execute("PRAGMA locking_mode = EXCLUSIVE; PRAGMA foreign_keys = ON");
+        execute("BEGIN EXCLUSIVE");
+        m_inTransaction = true;
+        const std::int64_t version = single("PRAGMA user_version");
+        const std::int64_t tables = single("SELECT count(*) FROM sqlite_master");
+        if (version == 0 && tables == 0) {
+            execute(layout);
+        } else if (version != DatabaseOutput::LayoutVersion) {
+            throw Error("\"" + path + "\" non è un archivio di questa versione del programma (la "
+                + "sua struttura è la " + std::to_string(version) + ", questa scrive la "
+                + std::to_string(DatabaseOutput::LayoutVersion)
+                + "): non è stato modificato. Indicare un altro file con -o");
+        }
+        // Written even when it is there already, so that the lock held is the
+        // writer's from now on.
+        execute("PRAGMA user_version = " + std::to_string(DatabaseOutput::LayoutVersion));
+        commit();
+    }
+
+    ~Archive()
+    {
+        // An error left whole files in the open transaction, the last one maybe
+        // not: none of them stays, and the next run adds them.
+        if (m_inTransaction)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+
+    void execute(const std::string& sql)
+    {
+        check(sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr));
+    }
+
+    std::int64_t single(const char* sql)
+    {
+        Statement statement(*this, sql);
+        const std::int64_t value = statement.step() ? statement.integer(0) : 0;
+        statement.reset();
+        return value;
+    }
+
+    // Whole files go in together, up to a second's worth: an interrupted run
+    // loses at most that, and the next run completes it.
+    void beginBatch()
+    {
+        if (m_inTransaction)
+            return;
+        execute("BEGIN");
+        m_inTransaction = true;
+        m_batchStart = std::chrono::steady_clock::now();
+    }
+    void endBatchIfDue()
+    {
+        if (m_inTransaction
+            && std::chrono::steady_clock::now() - m_batchStart >= std::chrono::seconds(1))
+            commit();
+    }
+    void commit()
+    {
+        if (!m_inTransaction)
+            return;
+        execute("COMMIT");
+        m_inTransaction = false;
+    }
+
+    std::int64_t lastId() { return sqlite3_last_insert_rowid(m_db); }
+
+    void check(int status)
+    {
+        if (status == SQLITE_OK || status == SQLITE_DONE || status == SQLITE_ROW)
+            return;
+        const int primary = status & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            throw Error("L'archivio \"" + m_path
+                + "\" è in uso da un'altra esecuzione: riprovare quando questa è finita");
+        if (primary == SQLITE_NOTADB)
+            throw Error("\"" + m_path
+                + "\" non è un archivio SQLite: non è stato modificato. Indicare un altro file "
+                  "con -o");
+        throw Error("L'archivio \"" + m_path + "\" non si può scrivere", sqlite3_errmsg(m_db));
+    }
+
+    ArchiveCounts counts;
+
+private:
+    std::string m_path;
+    sqlite3* m_db = nullptr;
+    bool m_inTransaction = false;
+    std::chrono::steady_clock::time_point m_batchStart;
+};
+
+// One file's part: its rows, read along the check. A file read alone in its
+// round is written as it is read, so that a large one is never held; one of
+// several is kept until its turn.
+class FileRecord : public FileOutput, private TableSink {
+public:
+    FileRecord(DatabaseOutput& output, const std::string& path, std::string stored,
+        std::optional<std::string> sha256)
+        : m_output(output)
+        , m_archive(*output.m_archive)
+        , m_direct(output.m_alone)
+        , m_source(path)
+        , m_path(std::move(stored))
+        , m_sha256(std::move(sha256))
+        , m_read(nowUtc())
+        , m_reader(this, &m_parties, m_noProgress)
+        , m_parties(*this)
+    {
+    }
+
+    void add(const Finding& finding) override
+    {
+        m_findings.push_back({finding.lot, findingValues(finding, finding.line)});
+        // The same finding in later lots: a row for each, so that a lot's
+        // findings are all found by its id.
+        for (std::size_t lot : finding.alsoInLots)
+            m_findings.push_back({lot, findingValues(finding, 0)});
+    }
+    DocumentVisitor* alongside() override { return &m_reader; }
+    void checked(const FileFacts& facts) override
+    {
+        m_facts = facts;
+        // A file that is not well-formed showed nothing to the check: its lots
+        // are read again, as far as they are whole.
+        if (!facts.summary.notWellFormed.empty() && m_lotIds.empty() && m_lots.empty()
+            && m_reader.metadataItems().empty()) {
+            try {
+                FileBytes bytes(m_source, FileBytes::RegularOnly);
+                streamWholePart(bytes, fileUri(m_source), m_reader);
+            } catch (const Error&) {
+                // The fault the check has told already.
+            }
+        }
+    }
+    void failed(const FileFacts& facts, const Error& error, const Finding* finding) override
+    {
+        m_facts = facts;
+        m_failure = withReason(error);
+        if (finding)
+            add(*finding);
+    }
+    void inOrder() override { finish(); }
+
+private:
+    // The Soggetti rows come before their lot's row.
+    class PartyRows : public TableSink {
+    public:
+        explicit PartyRows(FileRecord& record)
+            : m_record(record)
+        {
+        }
+        void row(std::span<const Cell> cells) override { m_record.partyRow(cells); }
+
+    private:
+        FileRecord& m_record;
+    };
+
+    void partyRow(std::span<const Cell> cells)
+    {
+        const bool winner = cells[2].text == "aggiudicatario";
+        const std::string& key = m_reader.partyKey();
+        if (winner && !key.empty())
+            m_winners.insert(key);
+        m_lotParties.push_back({text(winner ? "aggiudicatari" : "partecipanti"),
+            cells[3].kind == CellKind::Number ? number(static_cast<std::int64_t>(cells[3].number))
+                                              : Value{},
+            text(cells[4].text), text(cells[5].text), text(cells[6].text), text(cells[7].text),
+            text(key), flag(format::isPlaceholderKey(key)),
+            cells[8].text.empty() ? Value{} : flag(cells[8].text == "sì")});
+    }
+
+    // A Lotti row: Lotto, CIG, codice fiscale and name of the proposing body,
+    // oggetto, scelta del contraente, amount awarded, start, end, sums paid.
+    void row(std::span<const Cell> cells) override
+    {
+        auto amount = [](const Cell& cell) {
+            return cell.kind == CellKind::Amount ? real(cell.number) : Value{};
+        };
+        auto date = [](const Cell& cell) {
+            const std::optional<std::string> iso = isoDate(cell.text);
+            return iso ? text(*iso) : Value{};
+        };
+        auto [key, kind] = lotKey(cells[2].text, cells[1].text, cells[6], cells[5].text, m_winners);
+        m_winners.clear();
+        const std::uint32_t line = m_reader.lotLine();
+        LotRecord lot{static_cast<std::size_t>(cells[0].number),
+            {number(static_cast<std::int64_t>(cells[0].number)), line ? number(line) : Value{},
+                text(cells[1].text), text(cells[2].text), text(cells[3].text), text(cells[4].text),
+                text(cells[5].text), amount(cells[6]), text(cells[6].text), amount(cells[9]),
+                text(cells[9].text), date(cells[7]), text(cells[7].text), date(cells[8]),
+                text(cells[8].text), text(key), text(kind)},
+            std::move(m_lotParties)};
+        m_lotParties.clear();
+        if (!m_direct)
+            m_lots.push_back(std::move(lot));
+        else if (begin()) {
+            writeLot(lot);
+            writeFindings(false);
+        }
+    }
+
+    // The statements that write a file's rows.
+    struct Statements {
+        explicit Statements(Archive& archive)
+            : lot(archive,
+                "INSERT INTO lotto (file_id, numero, riga, cig, codiceFiscaleProp, denominazione, "
+                "oggetto, sceltaContraente, importoAggiudicazione, importoAggiudicazione_testo, "
+                "importoSommeLiquidate, importoSommeLiquidate_testo, dataInizio, "
+                "dataInizio_testo, dataUltimazione, dataUltimazione_testo, chiave_lotto, "
+                "chiave_lotto_tipo) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+            , party(archive,
+                  "INSERT INTO soggetto (lotto_id, elenco, raggruppamento, codiceFiscale, "
+                  "identificativoFiscaleEstero, ragioneSociale, ruolo, chiave, segnaposto, "
+                  "aggiudicatario) VALUES (?,?,?,?,?,?,?,?,?,?)")
+            , finding(archive,
+                  "INSERT INTO segnalazione (file_id, lotto_id, riga, gravita, codice, elemento, "
+                  "valore, messaggio, suggerimento, tra_file) VALUES (?,?,?,?,?,?,?,?,?,0)")
+        {
+        }
+        Archive::Statement lot;
+        Archive::Statement party;
+        Archive::Statement finding;
+    };
+
+    bool begin();
+    void writeLot(const LotRecord& lot);
+    void writeFindings(bool all);
+    void finish();
+
+    enum class State { NotBegun, Writing, Kept };
+
+    DatabaseOutput& m_output;
+    Archive& m_archive;
+    bool m_direct;
+    std::string m_source; // as the run names it
+    std::string m_path; // in the archive
+    std::optional<std::string> m_sha256;
+    std::string m_read;
+    NoProgress m_noProgress;
+    TableReader m_reader;
+    PartyRows m_parties;
+    std::set<std::string> m_winners; // of the lot being read
+    std::vector<Row> m_lotParties; // of the lot being read
+    std::vector<LotRecord> m_lots; // kept until the file's turn
+    std::vector<FindingRecord> m_findings;
+    FileFacts m_facts;
+    std::optional<std::string> m_failure;
+    State m_state = State::NotBegun;
+    bool m_replaced = false;
+    std::int64_t m_fileId = 0;
+    std::unique_ptr<Statements> m_statements;
+    std::vector<std::int64_t> m_lotIds; // by the lot's number, from 1
+};
+
+// Gives the file its row, or leaves what is stored: false then.
+bool FileRecord::begin()
+{
+    if (m_state != State::NotBegun)
+        return m_state == State::Writing;
+    m_archive.beginBatch();
+    Archive::Statement find(m_archive, "SELECT id, sha256 FROM file WHERE percorso = ?");
+    const Value path = text(m_path);
+    if (find.bind({&path}).step()) {
+        m_fileId = find.integer(0);
+        const std::optional<std::string> stored
+            = find.isNull(1) ? std::nullopt : std::optional(find.string(1));
+        find.reset();
+        // The same content (the same path given twice), or a file that cannot
+        // be read now: what is stored stays.
+        if (!m_sha256 || stored == m_sha256) {
+            ++(m_sha256 ? m_archive.counts.unchanged : m_archive.counts.kept);
+            m_state = State::Kept;
+            return false;
+        }
+        const Value fileId = number(m_fileId);
+        for (const char* sql : {"DELETE FROM segnalazione WHERE file_id = ?",
+                 "DELETE FROM indice_dataset WHERE file_id = ?",
+                 "DELETE FROM soggetto WHERE lotto_id IN (SELECT id FROM lotto WHERE file_id = ?)",
+                 "DELETE FROM lotto WHERE file_id = ?"})
+            Archive::Statement(m_archive, sql).bind({&fileId}).run();
+        m_replaced = true;
+    } else {
+        // Its values come once it is read; the transaction holds it until then.
+        const Value read = text(m_read);
+        Archive::Statement(m_archive,
+            "INSERT INTO file (percorso, letto, leggibile, errori, avvisi, note) "
+            "VALUES (?, ?, 0, 0, 0, 0)")
+            .bind({&path, &read})
+            .run();
+        m_fileId = m_archive.lastId();
+    }
+    m_statements = std::make_unique<Statements>(m_archive);
+    m_state = State::Writing;
+    return true;
+}
+
+void FileRecord::writeLot(const LotRecord& lot)
+{
+    m_statements->lot.bindOne(1, number(m_fileId));
+    m_statements->lot.bindRow(2, lot.values).run();
+    const std::int64_t lotId = m_archive.lastId();
+    if (m_lotIds.size() < lot.number)
+        m_lotIds.resize(lot.number, 0);
+    m_lotIds[lot.number - 1] = lotId;
+    for (const Row& party : lot.parties) {
+        m_statements->party.bindOne(1, number(lotId));
+        m_statements->party.bindRow(2, party).run();
+    }
+}
+
+// The findings whose lot is written, or that concern none; `all`: every one,
+// those of a lot not written (none, in a file not read whole) without it.
+void FileRecord::writeFindings(bool all)
+{
+    std::size_t waiting = 0;
+    for (FindingRecord& record : m_findings) {
+        if (!all && record.lot > m_lotIds.size()) {
+            m_findings[waiting++] = std::move(record);
+            continue;
+        }
+        const Value lotId = record.lot && record.lot <= m_lotIds.size() && m_lotIds[record.lot - 1]
+            ? number(m_lotIds[record.lot - 1])
+            : Value{};
+        m_statements->finding.bindOne(1, number(m_fileId));
+        m_statements->finding.bindOne(2, lotId);
+        m_statements->finding.bindRow(3, record.values).run();
+    }
+    m_findings.resize(waiting);
+}
+
+void FileRecord::finish()
+{
+    if (!begin())
+        return;
+    for (const LotRecord& lot : m_lots)
+        writeLot(lot);
+    m_lots.clear();
+    ArchiveCounts& counts = m_archive.counts;
+    Archive& archive = m_archive;
+
+    const CheckSummary& summary = m_facts.summary;
+    const bool whole = m_facts.readable && summary.version && !m_failure;
+    std::optional<std::string> message = m_failure;
+    if (!message && !summary.notWellFormed.empty())
+        message = summary.notWellFormed;
+    Row fileValues{m_sha256 ? text(*m_sha256) : Value{},
+        m_facts.readable ? number(static_cast<std::int64_t>(m_facts.size)) : Value{}, text(m_read),
+        summary.version ? text(summary.isIndex() ? "indice" : "dataset") : Value{},
+        summary.isDataset() ? text(versionName(summary)) : Value{}, flag(whole),
+        message ? text(*message) : Value{}};
+    // Each metadata field by its element's name; dates and the year typed beside
+    // their text.
+    const std::vector<MetadataItem>& metadata = m_reader.metadataItems();
+    auto item = [&](std::string_view element) -> const MetadataItem* {
+        for (const MetadataItem& each : metadata)
+            if (each.element == element)
+                return &each;
+        return nullptr;
+    };
+    for (std::string_view element :
+        {"titolo", "abstract", "dataPubblicazioneDataset", "entePubblicatore",
+            "dataUltimoAggiornamentoDataset", "annoRiferimento", "urlFile", "licenza"}) {
+        const MetadataItem* field = item(element);
+        const std::string_view written = field ? std::string_view(field->text) : std::string_view();
+        if (element == "annoRiferimento") {
+            const std::optional<std::int64_t> year = yearNumber(written);
+            fileValues.push_back(year ? number(*year) : Value{});
+        } else if (element.starts_with("data")) {
+            const std::optional<std::string> iso = isoDate(written);
+            fileValues.push_back(iso ? text(*iso) : Value{});
+        }
+        fileValues.push_back(text(written));
+    }
+    fileValues.push_back(summary.version ? flag(summary.schemaValid) : Value{});
+    fileValues.push_back(number(static_cast<std::int64_t>(summary.errors)));
+    fileValues.push_back(number(static_cast<std::int64_t>(summary.warnings)));
+    fileValues.push_back(number(static_cast<std::int64_t>(summary.notes)));
+
+    static constexpr const char* fileColumns
+        = "sha256, dimensione, letto, tipo, versione, leggibile, messaggio, titolo, abstract, "
+          "dataPubblicazioneDataset, dataPubblicazioneDataset_testo, entePubblicatore, "
+          "dataUltimoAggiornamentoDataset, dataUltimoAggiornamentoDataset_testo, "
+          "annoRiferimento, annoRiferimento_testo, urlFile, licenza, schema_valido, errori, "
+          "avvisi, note";
+    Archive::Statement update(archive,
+        ("UPDATE file SET (" + std::string(fileColumns)
+            + ") = (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) WHERE id = ?")
+            .c_str());
+    const Value fileId = number(m_fileId);
+    update.bindRow(1, fileValues).bindOne(static_cast<int>(fileValues.size()) + 1, fileId);
+    update.run();
+    ++(m_replaced ? counts.replaced : counts.added);
+    if (!whole)
+        ++counts.unreadable;
+
+    writeFindings(true);
+    Archive::Statement listed(archive,
+        "INSERT INTO indice_dataset (file_id, numero, riga, identificativo, linkDataset, "
+        "dataUltimoAggiornamento, percorso_dataset) VALUES (?,?,?,?,?,?,?)");
+    std::int64_t numberInIndex = 0;
+    for (const ListedDataset& dataset : m_facts.listed) {
+        const std::optional<std::string> found
+            = listedDatasetPath(m_facts.path, m_output.m_datasetsFolder, dataset);
+        listed.bind({&fileId})
+            .bindRow(2,
+                {number(++numberInIndex), dataset.line ? number(dataset.line) : Value{},
+                    text(dataset.id), text(dataset.link), text(dataset.updated),
+                    found ? text(archivePath(*found)) : Value{}})
+            .run();
+    }
+    archive.endBatchIfDue();
+}
+
+std::string archivePath(const std::string& path)
+{
+    return wellFormedUtf8(identityOf(path));
+}
+
+DatabaseOutput::DatabaseOutput(const std::string& path, std::string datasetsFolder)
+    : m_archive(std::make_unique<Archive>(path))
+    , m_datasetsFolder(std::move(datasetsFolder))
+{
+    Archive::Statement stored(*m_archive, "SELECT percorso, sha256 FROM file");
+    while (stored.step()) {
+        if (!stored.isNull(1))
+            m_stored.emplace(stored.string(0), stored.string(1));
+    }
+}
+
+DatabaseOutput::~DatabaseOutput() = default;
+
+std::unique_ptr<FileOutput> DatabaseOutput::file(
+    const std::string& path, std::ostream&, std::ostream&)
+{
+    std::string stored = archivePath(path);
+    std::optional<std::string> sha256;
+    try {
+        sha256 = fileSha256(path);
+    } catch (const Error&) {
+        // Not a regular file, or not readable: the check says why.
+    }
+    if (const auto known = m_stored.find(stored);
+        known != m_stored.end() && sha256 && known->second == *sha256) {
+        ++m_unchanged;
+        return nullptr;
+    }
+    return std::make_unique<FileRecord>(*this, path, std::move(stored), std::move(sha256));
+}
+
+void DatabaseOutput::finish(const PublicationResult& result, std::ostream&)
+{
+    Archive& archive = *m_archive;
+    archive.beginBatch();
+    // The findings across files are those of this run's files together: each
+    // file seen has its earlier ones replaced.
+    Archive::Statement fileId(archive, "SELECT id FROM file WHERE percorso = ?");
+    Archive::Statement forget(
+        archive, "DELETE FROM segnalazione WHERE file_id = ? AND tra_file = 1");
+    Archive::Statement add(archive,
+        "INSERT INTO segnalazione (file_id, lotto_id, riga, gravita, codice, elemento, valore, "
+        "messaggio, suggerimento, tra_file) VALUES (?,NULL,?,?,?,?,?,?,?,1)");
+    auto idOf = [&](const std::string& path) -> std::optional<std::int64_t> {
+        const Value stored = text(archivePath(path));
+        std::optional<std::int64_t> id;
+        if (fileId.bind({&stored}).step())
+            id = fileId.integer(0);
+        fileId.reset();
+        return id;
+    };
+    for (const FileFacts& file : result.files) {
+        if (const std::optional<std::int64_t> id = idOf(file.path)) {
+            const Value value = number(*id);
+            forget.bind({&value}).run();
+        }
+    }
+    for (const PublicationFinding& told : result.findings) {
+        if (const std::optional<std::int64_t> id = idOf(told.file)) {
+            const Value value = number(*id);
+            add.bind({&value}).bindRow(2, findingValues(told.finding, told.finding.line)).run();
+        }
+    }
+    // Each listed dataset's file, now that all are in.
+    archive.execute("UPDATE indice_dataset SET dataset_file_id = (SELECT id FROM file WHERE "
+                    "file.percorso = indice_dataset.percorso_dataset)");
+    archive.commit();
+}
+
+ArchiveCounts DatabaseOutput::counts() const
+{
+    ArchiveCounts counts = m_archive->counts;
+    counts.unchanged += m_unchanged;
+    return counts;
+}
+
+} // namespace esiti

@@ -1,0 +1,309 @@
+"""Reads back what esiti-report --export sqlite writes, with Python's own sqlite3,
+never with the code that wrote it.
+
+Run by ctest (label system) with the environment it sets: ESITI_REPORT (the
+program), ESITI_SHARED (the real files, beside the repository).
+"""
+import csv
+import io
+import json
+import os
+import shutil
+import signal
+import sqlite3
+import subprocess
+import tempfile
+import time
+import unittest
+from decimal import Decimal
+
+REPORT = os.environ.get("ESITI_REPORT", "")
+REAL = os.path.join(os.environ.get("ESITI_SHARED", ""), "realdata")
+SMALL = os.path.join(REAL, "sito-2022-small.xml")
+
+
+def run(*args):
+    return subprocess.run([REPORT, *args], capture_output=True)
+
+
+def archive(db, *inputs):
+    result = run("--export", "sqlite", *inputs, "-o", db)
+    assert result.returncode == 0, result.stderr.decode()
+    return result.stdout.decode()
+
+
+def rows(db, sql, *parameters):
+    with sqlite3.connect(db) as connection:
+        return connection.execute(sql, parameters).fetchall()
+
+
+def read_csv(data):
+    """The rows of the export's CSV for Italian spreadsheets, its identifiers
+    and texts unwrapped as a spreadsheet reads them."""
+    table = list(csv.reader(io.StringIO(data[3:].decode("utf-8"), newline=""), delimiter=";"))
+
+    def cell(text):
+        if text.startswith('="') and text.endswith('"'):
+            return text[2:-1]
+        return text[1:] if text.startswith("'") else text
+    return [[cell(text) for text in row] for row in table[1:]]
+
+
+def cents(amounts):
+    return sum((Decimal(str(a)).quantize(Decimal("0.01")) for a in amounts if a is not None),
+               Decimal("0.00"))
+
+
+# A dataset of one body, a year of its own: (CIG, procedure, amount, paid, winners)
+# per lot, each winner a (code, name).
+def dataset(year, lots, updated="2015-01-31"):
+    body = "<strutturaProponente><codiceFiscaleProp>00246180590</codiceFiscaleProp>" \
+           "<denominazione>Comune di Prova</denominazione></strutturaProponente>"
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<legge190:pubblicazione xmlns:legge190="legge190_1_0">\n<metadata>'
+            f'<titolo>Prova</titolo><abstract>Prova {year}</abstract>'
+            f'<dataPubblicazioneDataset>{updated}</dataPubblicazioneDataset>'
+            '<entePubblicatore>Comune di Prova</entePubblicatore>'
+            f'<dataUltimoAggiornamentoDataset>{updated}</dataUltimoAggiornamentoDataset>'
+            f'<annoRiferimento>{year}</annoRiferimento>'
+            '<urlFile>http://example.invalid/prova.xml</urlFile><licenza>IODL 2.0</licenza>'
+            '</metadata>\n<data>\n')
+    for cig, procedure, amount, paid, winners in lots:
+        parties = "".join(f"<aggiudicatario><codiceFiscale>{code}</codiceFiscale>"
+                          f"<ragioneSociale>{name}</ragioneSociale></aggiudicatario>"
+                          for code, name in winners)
+        text += (f"<lotto><cig>{cig}</cig>{body}<oggetto>Lavori</oggetto>"
+                 f"<sceltaContraente>{procedure}</sceltaContraente>"
+                 f"<partecipanti/><aggiudicatari>{parties}</aggiudicatari>"
+                 f"<importoAggiudicazione>{amount}</importoAggiudicazione>"
+                 "<tempiCompletamento><dataInizio>2014-01-01</dataInizio>"
+                 "<dataUltimazione>2014-12-31</dataUltimazione></tempiCompletamento>"
+                 f"<importoSommeLiquidate>{paid}</importoSommeLiquidate></lotto>\n")
+    return text + "</data>\n</legge190:pubblicazione>\n"
+
+
+class Folder(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.db = os.path.join(self.folder, "archivio.sqlite")
+
+    def tearDown(self):
+        shutil.rmtree(self.folder)
+
+    def write(self, name, text):
+        path = os.path.join(self.folder, name)
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(text)
+        return path
+
+
+class RealFiles(Folder):
+    def test_every_lot_and_party_of_each_file_and_the_sums_of_the_check(self):
+        told = archive(self.db, REAL)
+        self.assertIn("8 file aggiunti", told)
+        checked = run("--check", "--format", "json", REAL)
+        reports = [json.loads(line) for line in checked.stdout.decode().splitlines()]
+        files = {report["file"]: report for report in reports if "file" in report}
+        self.assertEqual(len(files), 8)
+        for path, report in files.items():
+            with self.subTest(path):
+                summary = report["summary"]
+                (file_id, kind, errors, warnings, notes, whole), = rows(
+                    self.db, "SELECT id, tipo, errori, avvisi, note, leggibile FROM file "
+                    "WHERE percorso = ?", os.path.realpath(path))
+                self.assertEqual((errors, warnings, notes, whole),
+                                 (summary["errors"], summary["warnings"], summary["notes"], 1))
+                if kind == "indice":
+                    listed, = rows(self.db, "SELECT count(*) FROM indice_dataset "
+                                   "WHERE file_id = ?", file_id)[0]
+                    self.assertEqual(listed, summary["datasets"])
+                    continue
+                lots = rows(self.db, "SELECT numero, cig, oggetto, importoAggiudicazione, "
+                            "importoAggiudicazione_testo, importoSommeLiquidate FROM lotto "
+                            "WHERE file_id = ? ORDER BY numero", file_id)
+                self.assertEqual(len(lots), summary["lots"])
+                self.assertEqual([lot[0] for lot in lots], list(range(1, len(lots) + 1)))
+                self.assertEqual(str(cents(lot[3] for lot in lots)), summary["awarded"])
+                self.assertEqual(str(cents(lot[5] for lot in lots)), summary["paid"])
+                # The workbook's tables, row for row.
+                lot_rows = read_csv(run("--export", "csv-lotti", path).stdout)
+                self.assertEqual([(row[1], row[4]) for row in lot_rows],
+                                 [(lot[1] or "", lot[2] or "") for lot in lots])
+                party_rows = read_csv(run("--export", "csv", path).stdout)
+                parties = rows(self.db, "SELECT l.numero, s.elenco, s.codiceFiscale, "
+                               "s.ragioneSociale FROM soggetto s JOIN lotto l ON l.id = s.lotto_id "
+                               "WHERE l.file_id = ? ORDER BY s.id", file_id)
+                self.assertEqual(
+                    [(int(row[0]), row[2], row[4], row[6]) for row in party_rows],
+                    [(number, "aggiudicatario" if side == "aggiudicatari" else "partecipante",
+                      code or "", name or "") for number, side, code, name in parties])
+
+    def test_a_second_run_adds_nothing_and_a_changed_file_is_replaced(self):
+        for name in ["terracina-2013.xml", "openavcp-2014-01.xml"]:
+            shutil.copy(os.path.join(REAL, name), self.folder)
+        archive(self.db, self.folder)
+        before = rows(self.db, "SELECT id, percorso, sha256 FROM file ORDER BY id")
+        lots = rows(self.db, "SELECT * FROM lotto ORDER BY id")
+        told = archive(self.db, self.folder)
+        self.assertIn("0 file aggiunti, 0 file sostituiti", told)
+        self.assertIn("2 file già presenti", told)
+        self.assertEqual(rows(self.db, "SELECT id, percorso, sha256 FROM file ORDER BY id"), before)
+        self.assertEqual(rows(self.db, "SELECT * FROM lotto ORDER BY id"), lots)
+
+        changed = os.path.join(self.folder, "terracina-2013.xml")
+        with open(changed, encoding="utf-8") as file:
+            text = file.read()
+        self.write("terracina-2013.xml",
+                   text.replace("<oggetto>manutenzione sw CIVILIA OPEN</oggetto>",
+                                "<oggetto>manutenzione del programma</oggetto>"))
+        told = archive(self.db, self.folder)
+        self.assertIn("0 file aggiunti, 1 file sostituito", told)
+        after = rows(self.db, "SELECT id, percorso, sha256 FROM file ORDER BY id")
+        self.assertEqual([row[:2] for row in after], [row[:2] for row in before])
+        self.assertNotEqual(after, before)
+        self.assertEqual(rows(self.db, "SELECT count(*) FROM lotto"), [(len(lots),)])
+        self.assertEqual(rows(self.db, "SELECT count(*) FROM lotto WHERE oggetto = ?",
+                              "manutenzione del programma"), [(1,)])
+        other, = [row[0] for row in before if row[1] != os.path.realpath(changed)]
+        self.assertEqual(rows(self.db, "SELECT * FROM lotto WHERE file_id = ? ORDER BY id", other),
+                         [lot for lot in lots if lot[1] == other])
+
+        # A file that cannot be opened now keeps its earlier reading.
+        stored = rows(self.db, "SELECT * FROM file ORDER BY id")
+        os.remove(changed)
+        told = archive(self.db, self.folder, changed)
+        self.assertIn("1 file che ora non si apre", told)
+        self.assertEqual(rows(self.db, "SELECT * FROM file ORDER BY id"), stored)
+
+
+class BrokenFiles(Folder):
+    def test_a_cut_file_keeps_its_whole_lots_and_a_missing_one_its_reason(self):
+        with open(SMALL, "rb") as file:
+            data = file.read()
+        cut = data[:len(data) // 2]
+        whole = cut.count(b"</lotto>")
+        self.assertGreater(whole, 0)
+        with open(os.path.join(self.folder, "tagliato.xml"), "wb") as file:
+            file.write(cut)
+        missing = os.path.join(self.folder, "mancante.xml")
+        archive(self.db, os.path.join(self.folder, "tagliato.xml"), missing)
+        (file_id, readable, message, kind), = rows(
+            self.db, "SELECT id, leggibile, messaggio, tipo FROM file WHERE percorso LIKE ?",
+            "%tagliato.xml")
+        self.assertEqual((readable, kind), (0, None))
+        self.assertTrue(message)
+        self.assertEqual(rows(self.db, "SELECT count(*) FROM lotto WHERE file_id = ?", file_id),
+                         [(whole,)])
+        self.assertEqual(rows(self.db, "SELECT codice FROM segnalazione WHERE file_id = ? AND "
+                              "gravita = 'errore'", file_id), [("XML-NON-BEN-FORMATO",)])
+        (readable, message), = rows(self.db, "SELECT leggibile, messaggio FROM file "
+                                    "WHERE percorso LIKE ?", "%mancante.xml")
+        self.assertEqual(readable, 0)
+        self.assertIn("mancante.xml", message)
+
+    def test_names_with_quotes_and_semicolons_are_kept_as_they_are(self):
+        name = "l'anno \"2013\"; ente;.xml"
+        shutil.copy(os.path.join(REAL, "terracina-2013.xml"), os.path.join(self.folder, name))
+        db = os.path.join(self.folder, "arch'ivio; \"x\".sqlite")
+        archive(db, os.path.join(self.folder, name))
+        self.assertEqual(rows(db, "SELECT percorso FROM file"),
+                         [(os.path.join(os.path.realpath(self.folder), name),)])
+
+
+class Views(Folder):
+    def test_two_years_of_one_body_make_one_row_per_lot_and_placeholders_stay_apart(self):
+        nobody = [("99999999999", "NON CLASSIFICATO")]
+        self.write("2014.xml", dataset(2014, [
+            ("5044003AF1", "23-AFFIDAMENTO DIRETTO", "1000.00", "100.00",
+             [("01763870225", "DEDAGROUP S.P.A.")]),
+            ("0000000000", "23-AFFIDAMENTO DIRETTO", "500.00", "0.00", nobody),
+            ("0000000000", "23-AFFIDAMENTO DIRETTO", "700.00", "0.00",
+             [("99999999999", "ALTRA DITTA")]),
+        ], "2015-01-31"))
+        self.write("2015.xml", dataset(2015, [
+            ("5044003AF1", "23-AFFIDAMENTO DIRETTO", "1000.00", "900.00",
+             [("01763870225", "DEDAGROUP SPA")]),
+            ("0000000000", "23-AFFIDAMENTO DIRETTO", "500.00", "500.00", nobody),
+            ("48453930CC", "23-AFFIDAMENTO DIRETTO", "300.00", "300.00",
+             [("01763870225", "DEDAGROUP S.P.A.")]),
+        ], "2016-01-31"))
+        archive(self.db, self.folder)
+        self.assertEqual(rows(self.db, "SELECT count(*) FROM lotto"), [(6,)])
+        latest = rows(self.db, "SELECT cig, chiave_lotto_tipo, importoSommeLiquidate, "
+                      "annoRiferimento, letture FROM lotto_ultimo ORDER BY cig, importoAggiudicazione")
+        self.assertEqual(latest, [
+            ("0000000000", "composta", 500.0, 2015, 2),
+            ("0000000000", "composta", 0.0, 2014, 1),
+            ("48453930CC", "cig", 300.0, 2015, 1),
+            ("5044003AF1", "cig", 900.0, 2015, 2),
+        ])
+        winners = rows(self.db, "SELECT cig, ragioneSociale FROM aggiudicazione ORDER BY cig, "
+                       "ragioneSociale")
+        self.assertEqual(len(winners), 4)
+        parties = rows(self.db, "SELECT chiave, segnaposto, ragioneSociale, nomi, "
+                       "lotti_aggiudicati, importoAggiudicazione FROM operatore ORDER BY chiave")
+        self.assertEqual(parties, [
+            ("01763870225", 0, "DEDAGROUP S.P.A.", 2, 2, 1300.0),
+            ("99999999999 ALTRA DITTA", 1, "ALTRA DITTA", 1, 1, 700.0),
+            ("99999999999 NON CLASSIFICATO", 1, "NON CLASSIFICATO", 1, 1, 500.0),
+        ])
+
+
+class Refusals(Folder):
+    def test_another_layout_or_another_file_is_left_untouched(self):
+        other = os.path.join(self.folder, "altro.sqlite")
+        with sqlite3.connect(other) as connection:
+            connection.execute("CREATE TABLE file (nome TEXT)")
+            connection.execute("PRAGMA user_version = 7")
+        text = self.write("note.sqlite", "appunti, non un database\n")
+        for db, said in [(other, "non è un archivio di questa versione"),
+                         (text, "non è un archivio SQLite")]:
+            with self.subTest(db):
+                with open(db, "rb") as file:
+                    before = file.read()
+                result = run("--export", "sqlite", SMALL, "-o", db)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(said, result.stderr.decode())
+                with open(db, "rb") as file:
+                    self.assertEqual(file.read(), before)
+
+    def test_an_archive_another_run_is_writing_is_refused(self):
+        archive(self.db, os.path.join(REAL, "terracina-2013.xml"))
+        connection = sqlite3.connect(self.db, isolation_level=None)
+        connection.execute("BEGIN EXCLUSIVE")
+        try:
+            result = run("--export", "sqlite", SMALL, "-o", self.db)
+        finally:
+            connection.execute("ROLLBACK")
+            connection.close()
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("è in uso da un'altra esecuzione", result.stderr.decode())
+        self.assertEqual(rows(self.db, "SELECT count(*) FROM file"), [(1,)])
+
+    def test_a_run_killed_midway_leaves_whole_files_and_the_next_completes_it(self):
+        copies = 120
+        for i in range(copies):
+            shutil.copy(SMALL, os.path.join(self.folder, f"copia-{i:03}.xml"))
+        expected = json.loads(run("--check", "--format", "json", SMALL).stdout)["summary"]["lots"]
+        db = os.path.join(tempfile.mkdtemp(), "archivio.sqlite")
+        process = subprocess.Popen([REPORT, "--export", "sqlite", self.folder, "-o", db],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Killed once the first files are committed, while the rest are read.
+        while process.poll() is None and (not os.path.exists(db)
+                                          or os.path.getsize(db) < 2_000_000):
+            time.sleep(0.05)
+        process.send_signal(signal.SIGKILL)
+        process.wait()
+        self.assertEqual(rows(db, "PRAGMA integrity_check"), [("ok",)])
+        counts = rows(db, "SELECT count(l.id) FROM file f LEFT JOIN lotto l ON l.file_id = f.id "
+                      "GROUP BY f.id")
+        self.assertTrue(all(count == expected for count, in counts), counts)
+        archive(db, self.folder)
+        self.assertEqual(rows(db, "SELECT count(*), count(DISTINCT percorso) FROM file"),
+                         [(copies, copies)])
+        self.assertEqual(rows(db, "SELECT count(*) FROM lotto"), [(copies * expected,)])
+        shutil.rmtree(os.path.dirname(db))
+
+
+if __name__ == "__main__":
+    unittest.main()
