@@ -223,7 +223,8 @@ class Views(Folder):
         self.write("2015.xml", dataset(2015, [
             ("5044003AF1", "23-AFFIDAMENTO DIRETTO", "1000.00", "900.00",
              [("01763870225", "DEDAGROUP SPA")]),
-            ("0000000000", "23-AFFIDAMENTO DIRETTO", "500.00", "500.00", nobody),
+            # The same lot, its amount written another way.
+            ("0000000000", "23-AFFIDAMENTO DIRETTO", "500", "500.00", nobody),
             ("48453930CC", "23-AFFIDAMENTO DIRETTO", "300.00", "300.00",
              [("01763870225", "DEDAGROUP S.P.A.")]),
         ], "2016-01-31"))
