@@ -1,5 +1,6 @@
 #include "DatabaseOutput.h"
 
+#include "Amount.h"
 #include "AsciiCase.h"
 #include "ByteSource.h"
 #include "FileUri.h"
@@ -294,20 +295,18 @@ Row findingValues(const Finding& finding, std::uint32_t line)
 // procedure and the winners' keys, sorted, which stay the same from one year's
 // file to the next.
 std::pair<std::string, std::string_view> lotKey(std::string_view bodyCode, std::string_view cig,
-    const Cell& awarded, std::string_view procedure, const std::set<std::string>& winners)
+    std::string_view awarded, std::string_view procedure, const std::set<std::string>& winners)
 {
     const std::string body = wellFormedUtf8(asciiUpper(trimBlanks(bodyCode)));
     const std::string cigKey = asciiUpper(trimBlanks(cig));
     if (checkCig(cigKey).verdict == CigCheck::Verdict::Valid)
         return {body + "|" + cigKey, "cig"};
     std::string key = body + "|";
-    if (awarded.kind == CellKind::Amount) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.2f", awarded.number);
-        key += buffer;
-    } else {
-        key += wellFormedUtf8(trimBlanks(awarded.text));
-    }
+    // A valid amount by its cents, however it is written (1000, 1000.00).
+    if (const AmountReading amount = readAmount(awarded); amount.fault == AmountFault::None)
+        key += std::to_string(amount.cents);
+    else
+        key += wellFormedUtf8(trimBlanks(awarded));
     key += "|" + wellFormedUtf8(trimBlanks(procedure)) + "|";
     bool first = true;
     for (const std::string& winner : winners) {
@@ -319,7 +318,8 @@ std::pair<std::string, std::string_view> lotKey(std::string_view bodyCode, std::
 
 } // namespace
 
-// The SQLite database of an archive, used on the run's own thread only.
+// The SQLite database of an archive, used by one thread at a time: the run's
+// own, or the one reading a file alone in its round.
 class Archive {
 public:
     class Statement {
@@ -596,7 +596,8 @@ private:
             const std::optional<std::string> iso = isoDate(cell.text);
             return iso ? text(*iso) : Value{};
         };
-        auto [key, kind] = lotKey(cells[2].text, cells[1].text, cells[6], cells[5].text, m_winners);
+        auto [key, kind]
+            = lotKey(cells[2].text, cells[1].text, cells[6].text, cells[5].text, m_winners);
         m_winners.clear();
         const std::uint32_t line = m_reader.lotLine();
         LotRecord lot{static_cast<std::size_t>(cells[0].number),

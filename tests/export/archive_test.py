@@ -100,11 +100,11 @@ class Folder(unittest.TestCase):
 class RealFiles(Folder):
     def test_every_lot_and_party_of_each_file_and_the_sums_of_the_check(self):
         told = archive(self.db, REAL)
-        self.assertIn("8 file aggiunti", told)
         checked = run("--check", "--format", "json", REAL)
         reports = [json.loads(line) for line in checked.stdout.decode().splitlines()]
         files = {report["file"]: report for report in reports if "file" in report}
-        self.assertEqual(len(files), 8)
+        self.assertIn(f"{len(files)} file aggiunti", told)
+        self.assertEqual(rows(self.db, "SELECT count(*) FROM file"), [(len(files),)])
         for path, report in files.items():
             with self.subTest(path):
                 summary = report["summary"]
@@ -223,7 +223,8 @@ class Views(Folder):
         self.write("2015.xml", dataset(2015, [
             ("5044003AF1", "23-AFFIDAMENTO DIRETTO", "1000.00", "900.00",
              [("01763870225", "DEDAGROUP SPA")]),
-            ("0000000000", "23-AFFIDAMENTO DIRETTO", "500.00", "500.00", nobody),
+            # The same lot, its amount written another way.
+            ("0000000000", "23-AFFIDAMENTO DIRETTO", "500", "500.00", nobody),
             ("48453930CC", "23-AFFIDAMENTO DIRETTO", "300.00", "300.00",
              [("01763870225", "DEDAGROUP S.P.A.")]),
         ], "2016-01-31"))
