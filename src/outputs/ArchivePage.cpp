@@ -283,6 +283,7 @@ constexpr std::string_view archiveStyle = R"(
 .years tfoot td, .years tfoot th { font-weight: bold; background: #eef1f5; }
 .years .body { min-width: 14em; }
 .parties .names { font-size: 13px; color: #4a5566; }
+.parties .code { white-space: nowrap; font-family: "DejaVu Sans Mono", monospace; }
 .parties .names li { margin: 0; }
 .parties ul { margin: 0; padding-left: 18px; }
 .unreadable { width: 100%; table-layout: fixed; }
@@ -492,8 +493,8 @@ void addOperators(std::string& page, const ArchiveFigures& figures)
             "aggiudicato</th><th>Somme liquidate</th></tr></thead><tbody>\n";
     std::size_t rank = 0;
     for (const ArchiveFigures::Operator& party : figures.operators) {
-        page += "<tr>" + cell(std::to_string(++rank)) + "<td>" + EscapeHtml(party.key) + "</td><td>"
-            + EscapeHtml(party.name);
+        page += "<tr>" + cell(std::to_string(++rank)) + "<td class=\"code\">"
+            + EscapeHtml(party.key) + "</td><td>" + EscapeHtml(party.name);
         if (party.names.size() > 1) {
             constexpr std::size_t shown = 20;
             page += "<ul class=\"names\">";
@@ -515,7 +516,7 @@ void addUnreadable(std::string& page, const ArchiveFigures& figures)
 {
     page += "<h2 id=\"non-leggibili\">File non leggibili</h2>\n";
     if (figures.unreadableCount == 0) {
-        page += "<p>Tutti i file sono stati letti per intero.</p>\n";
+        page += "<p>Nessuno: ogni file è stato letto per intero.</p>\n";
         return;
     }
     page += "<p class=\"note\">" + italianNumber(figures.unreadableCount)

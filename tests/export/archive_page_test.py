@@ -176,6 +176,16 @@ class Figures(Folder):
                                            os.path.join(folder, "mancante.xml")})
         self.assertTrue(all(unreadable.values()))
 
+    def test_an_empty_archive_says_so(self):
+        os.mkdir(os.path.join(self.folder, "vuota"))
+        archive(self.db, os.path.join(self.folder, "vuota"))
+        html = page_of(self.db, os.path.join(self.folder, "pagina.html"))
+        for said in ["0 file, 0 lotti.", "L'archivio non contiene file.",
+                     "il grafico non si può fare", "Nessun aggiudicatario con un codice.",
+                     "Nessuno: ogni file è stato letto per intero."]:
+            self.assertIn(said, html)
+        self.assertNotIn("<svg", html)
+
     def test_standard_output_and_an_archive_that_is_read_only(self):
         archive(self.db, os.path.join(REAL, "terracina-2013.xml"))
         os.chmod(self.db, stat.S_IRUSR)
