@@ -24,7 +24,8 @@ constexpr const char* usage
       "       esiti-report --export csv|csv-lotti|csv-dati|csv-lotti-dati FILE.xml|DIR...\n"
       "                    [-o OUT.csv]\n"
       "       esiti-report --export sqlite FILE.xml|DIR... -o ARCHIVE.sqlite\n"
-      "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n";
+      "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n"
+      "       esiti-report --archive ARCHIVE.sqlite --html OUT.html\n";
 
 constexpr const char* help
     = "Writes the table report of an ANAC esiti XML file (law 190 procurement dataset)\n"
@@ -84,6 +85,13 @@ constexpr const char* help
       "                           database ARCHIVE.sqlite, made when missing and added\n"
       "                           to when it exists: a file already there with the same\n"
       "                           content is left as it is, one changed is replaced\n"
+      "  --archive ARCHIVE.sqlite instead of the report, write the page of an archive\n"
+      "                           that --export sqlite wrote, to the file --html names\n"
+      "                           ('-' is standard output): per body and year the\n"
+      "                           files, lots, amounts and errors, the amounts per\n"
+      "                           year as a chart, the 50 operators awarded most with\n"
+      "                           their names' variants, and the files not readable;\n"
+      "                           the archive is only read, never changed\n"
       "  -h, --help               show this help and exit\n"
       "      --version            show the version and exit\n"
       "\n"
@@ -110,14 +118,17 @@ public:
 };
 
 // The mode the command line asks for: --help, else --version, write nothing
-// whatever else is given; then --check, --stylesheet-view and --export, in that
-// order, refuse the options of the others; the report is the rest.
+// whatever else is given; then --archive, which reads no input file, then
+// --check, --stylesheet-view and --export, in that order, refuse the options of
+// the others; the report is the rest.
 std::unique_ptr<CliMode> modeFor(const CommandLine& line)
 {
     if (line.help)
         return std::make_unique<HelpMode>();
     if (line.version)
         return std::make_unique<VersionMode>();
+    if (line.archive)
+        return makeArchivePageMode(line);
     if (line.inputs.empty())
         throw UsageError{"no input file given"};
     if (line.check)
@@ -157,7 +168,10 @@ int runCli(
         return 2;
     }
     try {
-        refuseOutputOntoInput(*mode, line.inputs);
+        std::vector<std::string> inputs = line.inputs;
+        if (line.archive)
+            inputs.push_back(*line.archive);
+        refuseOutputOntoInput(*mode, inputs);
     } catch (const UsageError& error) {
         err << "esiti-report: " << error.message << '\n';
         return 2;

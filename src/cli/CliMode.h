@@ -14,7 +14,7 @@
 namespace esiti {
 
 // One mode of esiti-report (the report, --check, --export, --stylesheet-view,
-// --help, --version): made from the command line, which its maker refuses with a
+// --archive, --help, --version): made from the command line, which its maker refuses with a
 // UsageError when the options given are not the mode's, then run.
 class CliMode {
 public:
@@ -31,6 +31,7 @@ std::unique_ptr<CliMode> makeReportMode(const CommandLine& line);
 std::unique_ptr<CliMode> makeCheckMode(const CommandLine& line);
 std::unique_ptr<CliMode> makeExportMode(const CommandLine& line);
 std::unique_ptr<CliMode> makeStylesheetViewMode(const CommandLine& line);
+std::unique_ptr<CliMode> makeArchivePageMode(const CommandLine& line);
 
 // What the modes that read one file share.
 

@@ -116,6 +116,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             line.schema = schemaChoice(*version);
         } else if (auto exported = arguments.value(arg, "", "--export")) {
             line.exportFormat = exportFormat(*exported);
+        } else if (auto archive = arguments.value(arg, "", "--archive")) {
+            line.archive = *archive;
         } else {
             throw UsageError{"unknown option '" + arg + "'"};
         }

@@ -31,6 +31,7 @@ struct CommandLine {
     std::optional<std::string> datasets;
     std::optional<SchemaChoice> schema;
     std::optional<ExportFormat> exportFormat;
+    std::optional<std::string> archive;
 };
 
 // Reads the arguments after the program's name. An option takes its value as

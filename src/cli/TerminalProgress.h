@@ -29,7 +29,12 @@ public:
         const std::size_t lot = index + 1;
         if (lot % m_step != 0 && lot != 1 && lot != m_total)
             return;
-        const std::string line = "lot " + std::to_string(lot) + " of " + std::to_string(m_total);
+        show("lot " + std::to_string(lot) + " of " + std::to_string(m_total));
+    }
+
+    // Any line, in place of the one shown; for a run whose steps are not lots.
+    void show(const std::string& line)
+    {
         m_err << '\r' << line << std::string(m_shown > line.size() ? m_shown - line.size() : 0, ' ')
               << std::flush;
         m_shown = std::max(m_shown, line.size());

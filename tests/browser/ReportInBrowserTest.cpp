@@ -179,5 +179,33 @@ TEST(CheckPageInBrowser, ThePageOfAPublicationFitsTheScreen)
     screenshot(dir, "verifica.html", "check-publication.png", "1366,1400");
 }
 
+// The page of an archive of the real files, rendered as wide as a 1366 px
+// screen: nothing reaches beyond it, the chart draws a bar for each year's
+// amounts, each table has its rows, and the screenshot shows how it looks.
+TEST(ArchivePageInBrowser, ThePageOfTheRealFilesFitsTheScreen)
+{
+    if (const std::string reason = chromiumMissing(); !reason.empty())
+        GTEST_SKIP() << reason;
+    const fs::path real = fs::path(ESITI_SHARED) / "realdata";
+    if (!fs::exists(real))
+        GTEST_SKIP() << "the real files are not in " << real.string();
+    test::TempDir dir;
+    const std::string archive = dir.file("archivio.sqlite");
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(runCli({"--export", "sqlite", real.string(), "-o", archive}, out, err), 0)
+        << err.str();
+    ASSERT_EQ(runCli({"--archive", archive, "--html", dir.file("archivio.html")}, out, err), 0)
+        << err.str();
+    const std::string page = test::readFile(dir.file("archivio.html"));
+    const std::string dom = checkedInBrowser(dir, "archive-page.html");
+    EXPECT_NE(dom.find("<pre id=\"result\">OK bars="
+                  + std::to_string(count(page, "</title></rect>")) + " years="),
+        std::string::npos)
+        << dom.substr(0, 2000);
+    EXPECT_EQ(dom.find(" parties=0 "), std::string::npos) << dom.substr(0, 2000);
+    screenshot(dir, "archivio.html", "archive-real.png", "1366,2400");
+}
+
 } // namespace
 } // namespace esiti

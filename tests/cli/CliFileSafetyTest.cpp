@@ -60,6 +60,7 @@ TEST(CliFileSafety, AnOutputThatIsAnInputIsRefused)
             {{"--export", "csv", input, "-o", name}, name, input},
             {{"--export", "xlsx", input, "-o", name}, name, input},
             {{"--check", input, "--html", name}, name, input},
+            {{"--archive", input, "--html", name}, name, input},
         };
         for (const auto& c : cases) {
             const test::CliRun run = test::runInProcess(c.args);

@@ -129,7 +129,8 @@ TEST(Cli, UsageErrorsHelpAndVersion)
           "       esiti-report --export csv|csv-lotti|csv-dati|csv-lotti-dati FILE.xml|DIR...\n"
           "                    [-o OUT.csv]\n"
           "       esiti-report --export sqlite FILE.xml|DIR... -o ARCHIVE.sqlite\n"
-          "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n";
+          "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n"
+          "       esiti-report --archive ARCHIVE.sqlite --html OUT.html\n";
     const struct {
         std::vector<std::string> args;
         std::string err;
@@ -211,6 +212,20 @@ TEST(Cli, UsageErrorsHelpAndVersion)
             "esiti-report: --export does not go with --stylesheet-view\n" + usage},
         {{"--format", "xml", "--check"},
             "esiti-report: unknown format 'xml' (text or json)\n" + usage},
+        {{"--archive", "a.sqlite"}, "esiti-report: --archive needs --html OUT.html\n" + usage},
+        {{"--archive"}, "esiti-report: option '--archive' needs a value\n" + usage},
+        {{"--archive", "a.sqlite", "--html", "x.html", "a.xml"},
+            "esiti-report: --archive takes no input file: the archive is its value\n" + usage},
+        {{"--check", "--archive", "a.sqlite", "--html", "x.html"},
+            "esiti-report: --archive goes with none of --check, --export and --stylesheet-view\n"
+                + usage},
+        {{"--export", "sqlite", "--archive", "a.sqlite", "-o", "b.sqlite"},
+            "esiti-report: --archive goes with none of --check, --export and --stylesheet-view\n"
+                + usage},
+        {{"--archive", "a.sqlite", "--html", "x.html", "-o", "y.html"},
+            "esiti-report: --archive takes only --html\n" + usage},
+        {{"--archive", "a.sqlite", "--html", "x.html", "--schema", "1.0"},
+            "esiti-report: --archive takes only --html\n" + usage},
         {{"--help", "-x"}, "esiti-report: unknown option '-x'\n" + usage},
         {{"--version", "--export", "ods"},
             "esiti-report: unknown export format 'ods' (xlsx, csv, csv-lotti, csv-dati, "
