@@ -4,8 +4,8 @@
 #   bench/fuzz.sh 3600 [TARGET]
 # TARGET is reader (the default: the readers, the report assembly and the
 # stylesheet copy), check (the check against libxml2's XML Schema validator, its
-# JSON and text output), export (the workbook against the CSV) or page (the check
-# page). FUZZ_JOBS sets how many fuzzing processes run at once (default: one per
+# JSON and text output), export (the workbook against the CSV), archive (the
+# archive's database against the tables for programs) or page (the check page). FUZZ_JOBS sets how many fuzzing processes run at once (default: one per
 # core). Findings are written to build-fuzz/findings-TARGET/; the growing corpus
 # is kept in build-fuzz/corpus-TARGET/ and starts from the target's seeds in
 # tests/fuzz/: corpus/ for the reader; the shared seeds/ and corpus-TARGET/ for
@@ -18,13 +18,13 @@ seconds=${1:-600}
 target=${2:-reader}
 case "$target" in
 reader) program=esiti-fuzz seeds=(corpus) ;;
-check | export | page) program=esiti-fuzz-$target seeds=("corpus-$target" seeds) ;;
+check | export | archive | page) program=esiti-fuzz-$target seeds=("corpus-$target" seeds) ;;
 *)
-    echo "Usage: bench/fuzz.sh [SECONDS] [reader|check|export|page]" >&2
+    echo "Usage: bench/fuzz.sh [SECONDS] [reader|check|export|archive|page]" >&2
     exit 2
     ;;
 esac
-esiti_install_packages cmake ninja-build pkg-config libxml2-dev clang libclang-rt-14-dev
+esiti_install_packages cmake ninja-build pkg-config libxml2-dev libsqlite3-dev clang libclang-rt-14-dev
 CC=clang CXX=clang++ esiti_build_quietly build-fuzz -DESITI_FUZZ=ON -DESITI_BUILD_GUI=OFF \
     -DESITI_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
