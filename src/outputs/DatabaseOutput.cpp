@@ -19,8 +19,10 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <future>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace esiti {
@@ -362,8 +364,9 @@ public:
                 m_archive.check(sqlite3_bind_double(m_statement, parameter, value.real));
                 break;
             case Value::Kind::Text:
+                // The value outlives the statement's step: no copy.
                 m_archive.check(sqlite3_bind_text(m_statement, parameter, value.text.data(),
-                    static_cast<int>(value.text.size()), SQLITE_TRANSIENT));
+                    static_cast<int>(value.text.size()), SQLITE_STATIC));
                 break;
             }
         }
@@ -400,6 +403,9 @@ public:
     explicit Archive(const std::string& path)
         : m_path(path)
     {
+        // No count of the memory in use, which takes a lock at every allocation;
+        // refused, and harmless, once SQLite has been started in this process.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         const int status = sqlite3_open_v2(path.c_str(), &m_db,
             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (status != SQLITE_OK) {
@@ -413,6 +419,11 @@ public:
         // The lock taken at the start is kept to the end: a second run is told
         // the archive is busy rather than mixing its files with this run's.
         execute("PRAGMA locking_mode = EXCLUSIVE; PRAGMA foreign_keys = ON");
+        // A bulk load: up to 64 MB of the pages being filled stay in memory until
+        // the batch is committed, rather than being written out (each time after
+        // syncing the journal) and read back. The journal still makes each batch
+        // whole.
+        execute("PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY");
         execute("BEGIN EXCLUSIVE");
         m_inTransaction = true;
         const std::int64_t version = single("PRAGMA user_version");
@@ -437,6 +448,7 @@ public:
         // not: none of them stays, and the next run adds them.
         if (m_inTransaction)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_statements.clear();
         sqlite3_close(m_db);
     }
     Archive(const Archive&) = delete;
@@ -445,6 +457,16 @@ public:
     void execute(const std::string& sql)
     {
         check(sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr));
+    }
+
+    // The statement of `sql`, prepared once for the whole run: a run of many
+    // small files would otherwise spend much of its time preparing them again.
+    Statement& statement(const std::string& sql)
+    {
+        std::unique_ptr<Statement>& prepared = m_statements[sql];
+        if (!prepared)
+            prepared = std::make_unique<Statement>(*this, sql.c_str());
+        return *prepared;
     }
 
     std::int64_t single(const char* sql)
@@ -503,6 +525,7 @@ private:
     sqlite3* m_db = nullptr;
     bool m_inTransaction = false;
     std::chrono::steady_clock::time_point m_batchStart;
+    std::unordered_map<std::string, std::unique_ptr<Statement>> m_statements;
 };
 
 // One file's part: its rows, read along the check. A file read alone in its
@@ -511,13 +534,13 @@ private:
 class FileRecord : public FileOutput, private TableSink {
 public:
     FileRecord(DatabaseOutput& output, const std::string& path, std::string stored,
-        std::optional<std::string> sha256)
+        std::future<std::optional<std::string>> sha256)
         : m_output(output)
         , m_archive(*output.m_archive)
         , m_direct(output.m_alone)
         , m_source(path)
         , m_path(std::move(stored))
-        , m_sha256(std::move(sha256))
+        , m_sha256Later(std::move(sha256))
         , m_read(nowUtc())
         , m_reader(this, &m_parties, m_noProgress)
         , m_parties(*this)
@@ -616,28 +639,36 @@ private:
         }
     }
 
-    // The statements that write a file's rows.
+    // The statements that write a file's rows, prepared once for the run.
     struct Statements {
         explicit Statements(Archive& archive)
-            : lot(archive,
+            : lot(archive.statement(
                 "INSERT INTO lotto (file_id, numero, riga, cig, codiceFiscaleProp, denominazione, "
                 "oggetto, sceltaContraente, importoAggiudicazione, importoAggiudicazione_testo, "
                 "importoSommeLiquidate, importoSommeLiquidate_testo, dataInizio, "
                 "dataInizio_testo, dataUltimazione, dataUltimazione_testo, chiave_lotto, "
-                "chiave_lotto_tipo) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-            , party(archive,
+                "chiave_lotto_tipo) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"))
+            , party(archive.statement(
                   "INSERT INTO soggetto (lotto_id, elenco, raggruppamento, codiceFiscale, "
                   "identificativoFiscaleEstero, ragioneSociale, ruolo, chiave, segnaposto, "
-                  "aggiudicatario) VALUES (?,?,?,?,?,?,?,?,?,?)")
-            , finding(archive,
+                  "aggiudicatario) VALUES (?,?,?,?,?,?,?,?,?,?)"))
+            , finding(archive.statement(
                   "INSERT INTO segnalazione (file_id, lotto_id, riga, gravita, codice, elemento, "
-                  "valore, messaggio, suggerimento, tra_file) VALUES (?,?,?,?,?,?,?,?,?,0)")
+                  "valore, messaggio, suggerimento, tra_file) VALUES (?,?,?,?,?,?,?,?,?,0)"))
         {
         }
-        Archive::Statement lot;
-        Archive::Statement party;
-        Archive::Statement finding;
+        Archive::Statement& lot;
+        Archive::Statement& party;
+        Archive::Statement& finding;
     };
+
+    // The file's SHA-256, once it is worked out.
+    const std::optional<std::string>& sha256()
+    {
+        if (m_sha256Later.valid())
+            m_sha256 = m_sha256Later.get();
+        return m_sha256;
+    }
 
     bool begin();
     void writeLot(const LotRecord& lot);
@@ -651,6 +682,7 @@ private:
     bool m_direct;
     std::string m_source; // as the run names it
     std::string m_path; // in the archive
+    std::future<std::optional<std::string>> m_sha256Later;
     std::optional<std::string> m_sha256;
     std::string m_read;
     NoProgress m_noProgress;
@@ -665,7 +697,7 @@ private:
     State m_state = State::NotBegun;
     bool m_replaced = false;
     std::int64_t m_fileId = 0;
-    std::unique_ptr<Statements> m_statements;
+    std::optional<Statements> m_statements;
     std::vector<std::int64_t> m_lotIds; // by the lot's number, from 1
 };
 
@@ -675,7 +707,8 @@ bool FileRecord::begin()
     if (m_state != State::NotBegun)
         return m_state == State::Writing;
     m_archive.beginBatch();
-    Archive::Statement find(m_archive, "SELECT id, sha256 FROM file WHERE percorso = ?");
+    Archive::Statement& find
+        = m_archive.statement("SELECT id, sha256 FROM file WHERE percorso = ?");
     const Value path = text(m_path);
     if (find.bind({&path}).step()) {
         m_fileId = find.integer(0);
@@ -684,7 +717,7 @@ bool FileRecord::begin()
         find.reset();
         // The same content (the same path given twice), or a file that cannot
         // be read now: what is stored stays.
-        if (!m_sha256 || stored == m_sha256) {
+        if (!sha256() || stored == m_sha256) {
             ++(m_sha256 ? m_archive.counts.unchanged : m_archive.counts.kept);
             m_state = State::Kept;
             return false;
@@ -694,19 +727,19 @@ bool FileRecord::begin()
                  "DELETE FROM indice_dataset WHERE file_id = ?",
                  "DELETE FROM soggetto WHERE lotto_id IN (SELECT id FROM lotto WHERE file_id = ?)",
                  "DELETE FROM lotto WHERE file_id = ?"})
-            Archive::Statement(m_archive, sql).bind({&fileId}).run();
+            m_archive.statement(sql).bind({&fileId}).run();
         m_replaced = true;
     } else {
         // Its values come once it is read; the transaction holds it until then.
         const Value read = text(m_read);
-        Archive::Statement(m_archive,
-            "INSERT INTO file (percorso, letto, leggibile, errori, avvisi, note) "
-            "VALUES (?, ?, 0, 0, 0, 0)")
+        m_archive
+            .statement("INSERT INTO file (percorso, letto, leggibile, errori, avvisi, note) "
+                       "VALUES (?, ?, 0, 0, 0, 0)")
             .bind({&path, &read})
             .run();
         m_fileId = m_archive.lastId();
     }
-    m_statements = std::make_unique<Statements>(m_archive);
+    m_statements.emplace(m_archive);
     m_state = State::Writing;
     return true;
 }
@@ -760,7 +793,7 @@ void FileRecord::finish()
     std::optional<std::string> message = m_failure;
     if (!message && !summary.notWellFormed.empty())
         message = summary.notWellFormed;
-    Row fileValues{m_sha256 ? text(*m_sha256) : Value{},
+    Row fileValues{sha256() ? text(*m_sha256) : Value{},
         m_facts.readable ? number(static_cast<std::int64_t>(m_facts.size)) : Value{}, text(m_read),
         summary.version ? text(summary.isIndex() ? "indice" : "dataset") : Value{},
         summary.isDataset() ? text(versionName(summary)) : Value{}, flag(whole),
@@ -799,10 +832,8 @@ void FileRecord::finish()
           "dataUltimoAggiornamentoDataset, dataUltimoAggiornamentoDataset_testo, "
           "annoRiferimento, annoRiferimento_testo, urlFile, licenza, schema_valido, errori, "
           "avvisi, note";
-    Archive::Statement update(archive,
-        ("UPDATE file SET (" + std::string(fileColumns)
-            + ") = (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) WHERE id = ?")
-            .c_str());
+    Archive::Statement& update = archive.statement("UPDATE file SET (" + std::string(fileColumns)
+        + ") = (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) WHERE id = ?");
     const Value fileId = number(m_fileId);
     update.bindRow(1, fileValues).bindOne(static_cast<int>(fileValues.size()) + 1, fileId);
     update.run();
@@ -811,7 +842,7 @@ void FileRecord::finish()
         ++counts.unreadable;
 
     writeFindings(true);
-    Archive::Statement listed(archive,
+    Archive::Statement& listed = archive.statement(
         "INSERT INTO indice_dataset (file_id, numero, riga, identificativo, linkDataset, "
         "dataUltimoAggiornamento, percorso_dataset) VALUES (?,?,?,?,?,?,?)");
     std::int64_t numberInIndex = 0;
@@ -850,18 +881,28 @@ std::unique_ptr<FileOutput> DatabaseOutput::file(
     const std::string& path, std::ostream&, std::ostream&)
 {
     std::string stored = archivePath(path);
-    std::optional<std::string> sha256;
-    try {
-        sha256 = fileSha256(path);
-    } catch (const Error&) {
-        // Not a regular file, or not readable: the check says why.
-    }
-    if (const auto known = m_stored.find(stored);
-        known != m_stored.end() && sha256 && known->second == *sha256) {
+    auto hash = [path]() -> std::optional<std::string> {
+        try {
+            return fileSha256(path);
+        } catch (const Error&) {
+            // Not a regular file, or not readable: the check says why.
+            return std::nullopt;
+        }
+    };
+    const auto known = m_stored.find(stored);
+    // A new file alone in its round is hashed on a core of its own meanwhile;
+    // one of several is hashed on its own thread, beside the other files.
+    if (known == m_stored.end() && m_alone)
+        return std::make_unique<FileRecord>(
+            *this, path, std::move(stored), std::async(std::launch::async, hash));
+    const std::optional<std::string> sha256 = hash();
+    if (known != m_stored.end() && sha256 && known->second == *sha256) {
         ++m_unchanged;
         return nullptr;
     }
-    return std::make_unique<FileRecord>(*this, path, std::move(stored), std::move(sha256));
+    std::promise<std::optional<std::string>> now;
+    now.set_value(sha256);
+    return std::make_unique<FileRecord>(*this, path, std::move(stored), now.get_future());
 }
 
 void DatabaseOutput::finish(const PublicationResult& result, std::ostream&)
