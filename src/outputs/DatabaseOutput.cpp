@@ -17,11 +17,18 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <deque>
+#include <exception>
+#include <functional>
 #include <future>
+#include <iterator>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -118,18 +125,6 @@ CREATE TABLE indice_dataset (
     percorso_dataset TEXT,
     dataset_file_id INTEGER REFERENCES file(id) ON DELETE SET NULL
 );
-CREATE INDEX file_anno ON file(annoRiferimento);
-CREATE INDEX lotto_file ON lotto(file_id, numero);
-CREATE INDEX lotto_cig ON lotto(cig);
-CREATE INDEX lotto_chiave ON lotto(chiave_lotto);
-CREATE INDEX lotto_proponente ON lotto(codiceFiscaleProp);
-CREATE INDEX soggetto_lotto ON soggetto(lotto_id);
-CREATE INDEX soggetto_chiave ON soggetto(chiave);
-CREATE INDEX segnalazione_file ON segnalazione(file_id);
-CREATE INDEX segnalazione_lotto ON segnalazione(lotto_id);
-CREATE INDEX indice_dataset_file ON indice_dataset(file_id);
-CREATE INDEX indice_dataset_dataset ON indice_dataset(dataset_file_id);
-
 -- One row per lot of a body: a lot reappears in each year's file with its sums
 -- paid updated, and this is its latest reading (by annoRiferimento, then the
 -- file's last update, then its path). A lot is known by the proposing body's
@@ -205,6 +200,24 @@ FROM (
 GROUP BY chiave;
 )sql";
 
+// The layout's indexes, on what queries join and filter by. A database made by
+// a run has them made at its end, each by one sort of its rows rather than
+// kept up to date row by row; a run that made one and was interrupted leaves
+// them to the next.
+constexpr std::string_view indexes = R"sql(
+CREATE INDEX file_anno ON file(annoRiferimento);
+CREATE INDEX lotto_file ON lotto(file_id, numero);
+CREATE INDEX lotto_cig ON lotto(cig);
+CREATE INDEX lotto_chiave ON lotto(chiave_lotto);
+CREATE INDEX lotto_proponente ON lotto(codiceFiscaleProp);
+CREATE INDEX soggetto_lotto ON soggetto(lotto_id);
+CREATE INDEX soggetto_chiave ON soggetto(chiave);
+CREATE INDEX segnalazione_file ON segnalazione(file_id);
+CREATE INDEX segnalazione_lotto ON segnalazione(lotto_id);
+CREATE INDEX indice_dataset_file ON indice_dataset(file_id);
+CREATE INDEX indice_dataset_dataset ON indice_dataset(dataset_file_id);
+)sql";
+
 // An ISO date (YYYY-MM-DD) when the text is a valid date of years 1 to 9999;
 // any time zone is left out, as the day is what the file means.
 std::optional<std::string> isoDate(std::string_view text)
@@ -278,6 +291,7 @@ struct LotRecord {
     std::size_t number = 0;
     Row values; // the lotto table's columns after id, file_id
     std::vector<Row> parties; // the soggetto table's columns after id, lotto_id
+    std::size_t findingsBefore = 0; // the findings told before it, of those handed with it
 };
 
 struct FindingRecord {
@@ -317,6 +331,82 @@ std::pair<std::string, std::string_view> lotKey(std::string_view bodyCode, std::
     }
     return {std::move(key), "composta"};
 }
+
+// Does `work` on each item given, in their order, on a thread of its own; at
+// most `limit` items wait, so that a fast giver never holds much.
+template <typename Item> class Handover {
+public:
+    explicit Handover(std::function<void(Item&)> work, std::size_t limit = 4)
+        : m_work(std::move(work))
+        , m_limit(limit)
+        , m_thread([this] { loop(); })
+    {
+    }
+    ~Handover() { close(); }
+    Handover(const Handover&) = delete;
+    Handover& operator=(const Handover&) = delete;
+
+    void give(Item item)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_items.size() < m_limit || m_failure; });
+        if (!m_failure)
+            m_items.push_back(std::move(item));
+        m_changed.notify_all();
+    }
+    // Once every item given is done: the first exception of the work, if any.
+    void finish()
+    {
+        close();
+        if (m_failure)
+            std::rethrow_exception(std::exchange(m_failure, nullptr));
+    }
+
+private:
+    void close()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_closed = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    void loop()
+    {
+        for (;;) {
+            Item item;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return !m_items.empty() || m_closed; });
+                if (m_items.empty())
+                    return;
+                item = std::move(m_items.front());
+                m_items.pop_front();
+            }
+            m_changed.notify_all();
+            try {
+                m_work(item);
+            } catch (...) {
+                const std::lock_guard lock(m_mutex);
+                m_failure = std::current_exception();
+                m_items.clear();
+                m_changed.notify_all();
+                return;
+            }
+        }
+    }
+
+    std::function<void(Item&)> m_work;
+    std::size_t m_limit;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Item> m_items;
+    bool m_closed = false;
+    std::exception_ptr m_failure;
+    std::thread m_thread; // last: it starts once the rest is made
+};
 
 } // namespace
 
@@ -430,6 +520,7 @@ public:
         const std::int64_t tables = single("SELECT count(*) FROM sqlite_master");
         if (version == 0 && tables == 0) {
             execute(layout);
+            m_indexesLater = true;
         } else if (version != DatabaseOutput::LayoutVersion) {
             throw Error("\"" + path + "\" non è un archivio di questa versione del programma (la "
                 + "sua struttura è la " + std::to_string(version) + ", questa scrive la "
@@ -439,6 +530,8 @@ public:
         // Written even when it is there already, so that the lock held is the
         // writer's from now on.
         execute("PRAGMA user_version = " + std::to_string(DatabaseOutput::LayoutVersion));
+        if (!m_indexesLater)
+            makeIndexes();
         commit();
     }
 
@@ -467,6 +560,20 @@ public:
         if (!prepared)
             prepared = std::make_unique<Statement>(*this, sql.c_str());
         return *prepared;
+    }
+
+    // The indexes that are missing, when the files are in.
+    void makeIndexes()
+    {
+        std::string sql;
+        for (std::size_t at = 0, next = 0; at < indexes.size(); at = next + 1) {
+            next = indexes.find('\n', at);
+            const std::string_view line = indexes.substr(at, next - at);
+            if (line.starts_with("CREATE INDEX "))
+                sql += "CREATE INDEX IF NOT EXISTS " + std::string(line.substr(13)) + "\n";
+        }
+        execute(sql);
+        m_indexesLater = false;
     }
 
     std::int64_t single(const char* sql)
@@ -524,6 +631,7 @@ private:
     std::string m_path;
     sqlite3* m_db = nullptr;
     bool m_inTransaction = false;
+    bool m_indexesLater = false;
     std::chrono::steady_clock::time_point m_batchStart;
     std::unordered_map<std::string, std::unique_ptr<Statement>> m_statements;
 };
@@ -549,11 +657,11 @@ public:
 
     void add(const Finding& finding) override
     {
-        m_findings.push_back({finding.lot, findingValues(finding, finding.line)});
+        m_told.push_back({finding.lot, findingValues(finding, finding.line)});
         // The same finding in later lots: a row for each, so that a lot's
         // findings are all found by its id.
         for (std::size_t lot : finding.alsoInLots)
-            m_findings.push_back({lot, findingValues(finding, 0)});
+            m_told.push_back({lot, findingValues(finding, 0)});
     }
     DocumentVisitor* alongside() override { return &m_reader; }
     void checked(const FileFacts& facts) override
@@ -561,7 +669,7 @@ public:
         m_facts = facts;
         // A file that is not well-formed showed nothing to the check: its lots
         // are read again, as far as they are whole.
-        if (!facts.summary.notWellFormed.empty() && m_lotIds.empty() && m_lots.empty()
+        if (!facts.summary.notWellFormed.empty() && m_lotsRead == 0
             && m_reader.metadataItems().empty()) {
             try {
                 FileBytes bytes(m_source, FileBytes::RegularOnly);
@@ -629,14 +737,42 @@ private:
                 text(cells[5].text), amount(cells[6]), text(cells[6].text), amount(cells[9]),
                 text(cells[9].text), date(cells[7]), text(cells[7].text), date(cells[8]),
                 text(cells[8].text), text(key), text(kind)},
-            std::move(m_lotParties)};
+            std::move(m_lotParties), m_told.size()};
         m_lotParties.clear();
-        if (!m_direct)
-            m_lots.push_back(std::move(lot));
-        else if (begin()) {
-            writeLot(lot);
-            writeFindings(false);
+        ++m_lotsRead;
+        m_lots.push_back(std::move(lot));
+        if (m_direct && m_lots.size() >= 256)
+            handOver();
+    }
+
+    // A file read alone is written as it is read, by a thread of its own, so that
+    // the reading goes on meanwhile; its lots go over a few hundred at a time.
+    struct Lots {
+        std::vector<LotRecord> lots;
+        std::vector<FindingRecord> told;
+    };
+    void handOver()
+    {
+        if (!m_writer)
+            m_writer = std::make_unique<Handover<Lots>>([this](Lots& lots) { write(lots); });
+        m_writer->give({std::move(m_lots), std::move(m_told)});
+        m_lots.clear();
+        m_told.clear();
+    }
+    // Each lot, then the findings told before it, as far as their lots are written.
+    void write(Lots& given)
+    {
+        std::size_t told = 0;
+        for (const LotRecord& lot : given.lots) {
+            for (; told < lot.findingsBefore; ++told)
+                m_findings.push_back(std::move(given.told[told]));
+            if (begin()) {
+                writeLot(lot);
+                writeFindings(false);
+            }
         }
+        for (; told < given.told.size(); ++told)
+            m_findings.push_back(std::move(given.told[told]));
     }
 
     // The statements that write a file's rows, prepared once for the run.
@@ -691,7 +827,9 @@ private:
     std::set<std::string> m_winners; // of the lot being read
     std::vector<Row> m_lotParties; // of the lot being read
     std::vector<LotRecord> m_lots; // kept until the file's turn
-    std::vector<FindingRecord> m_findings;
+    std::vector<FindingRecord> m_told; // as the check tells them
+    std::vector<FindingRecord> m_findings; // waiting for their lot to be written
+    std::size_t m_lotsRead = 0;
     FileFacts m_facts;
     std::optional<std::string> m_failure;
     State m_state = State::NotBegun;
@@ -699,6 +837,7 @@ private:
     std::int64_t m_fileId = 0;
     std::optional<Statements> m_statements;
     std::vector<std::int64_t> m_lotIds; // by the lot's number, from 1
+    std::unique_ptr<Handover<Lots>> m_writer; // last: it stops before the rest goes
 };
 
 // Gives the file its row, or leaves what is stored: false then.
@@ -780,6 +919,14 @@ void FileRecord::writeFindings(bool all)
 
 void FileRecord::finish()
 {
+    if (m_direct && !m_lots.empty())
+        handOver();
+    if (m_writer) {
+        m_writer->finish();
+        m_writer.reset();
+    }
+    std::move(m_told.begin(), m_told.end(), std::back_inserter(m_findings));
+    m_told.clear();
     if (!begin())
         return;
     for (const LotRecord& lot : m_lots)
@@ -909,6 +1056,8 @@ void DatabaseOutput::finish(const PublicationResult& result, std::ostream&)
 {
     Archive& archive = *m_archive;
     archive.beginBatch();
+    // Before the findings across files are replaced, which look files up by them.
+    archive.makeIndexes();
     // The findings across files are those of this run's files together: each
     // file seen has its earlier ones replaced.
     Archive::Statement fileId(archive, "SELECT id FROM file WHERE percorso = ?");
