@@ -1066,13 +1066,17 @@ void DatabaseOutput::finish(const PublicationResult& result, std::ostream&)
     Archive::Statement add(archive,
         "INSERT INTO segnalazione (file_id, lotto_id, riga, gravita, codice, elemento, valore, "
         "messaggio, suggerimento, tra_file) VALUES (?,NULL,?,?,?,?,?,?,?,1)");
+    // Looked up once for each file, however many findings it has.
+    std::unordered_map<std::string, std::optional<std::int64_t>> ids;
     auto idOf = [&](const std::string& path) -> std::optional<std::int64_t> {
+        const auto [known, added] = ids.try_emplace(path);
+        if (!added)
+            return known->second;
         const Value stored = text(archivePath(path));
-        std::optional<std::int64_t> id;
         if (fileId.bind({&stored}).step())
-            id = fileId.integer(0);
+            known->second = fileId.integer(0);
         fileId.reset();
-        return id;
+        return known->second;
     };
     for (const FileFacts& file : result.files) {
         if (const std::optional<std::int64_t> id = idOf(file.path)) {
