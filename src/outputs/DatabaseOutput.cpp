@@ -17,10 +17,19 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <future>
+#include <iterator>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace esiti {
@@ -116,18 +125,6 @@ CREATE TABLE indice_dataset (
     percorso_dataset TEXT,
     dataset_file_id INTEGER REFERENCES file(id) ON DELETE SET NULL
 );
-CREATE INDEX file_anno ON file(annoRiferimento);
-CREATE INDEX lotto_file ON lotto(file_id, numero);
-CREATE INDEX lotto_cig ON lotto(cig);
-CREATE INDEX lotto_chiave ON lotto(chiave_lotto);
-CREATE INDEX lotto_proponente ON lotto(codiceFiscaleProp);
-CREATE INDEX soggetto_lotto ON soggetto(lotto_id);
-CREATE INDEX soggetto_chiave ON soggetto(chiave);
-CREATE INDEX segnalazione_file ON segnalazione(file_id);
-CREATE INDEX segnalazione_lotto ON segnalazione(lotto_id);
-CREATE INDEX indice_dataset_file ON indice_dataset(file_id);
-CREATE INDEX indice_dataset_dataset ON indice_dataset(dataset_file_id);
-
 -- One row per lot of a body: a lot reappears in each year's file with its sums
 -- paid updated, and this is its latest reading (by annoRiferimento, then the
 -- file's last update, then its path). A lot is known by the proposing body's
@@ -203,6 +200,24 @@ FROM (
 GROUP BY chiave;
 )sql";
 
+// The layout's indexes, on what queries join and filter by. A database made by
+// a run has them made at its end, each by one sort of its rows rather than
+// kept up to date row by row; a run that made one and was interrupted leaves
+// them to the next.
+constexpr std::string_view indexes = R"sql(
+CREATE INDEX file_anno ON file(annoRiferimento);
+CREATE INDEX lotto_file ON lotto(file_id, numero);
+CREATE INDEX lotto_cig ON lotto(cig);
+CREATE INDEX lotto_chiave ON lotto(chiave_lotto);
+CREATE INDEX lotto_proponente ON lotto(codiceFiscaleProp);
+CREATE INDEX soggetto_lotto ON soggetto(lotto_id);
+CREATE INDEX soggetto_chiave ON soggetto(chiave);
+CREATE INDEX segnalazione_file ON segnalazione(file_id);
+CREATE INDEX segnalazione_lotto ON segnalazione(lotto_id);
+CREATE INDEX indice_dataset_file ON indice_dataset(file_id);
+CREATE INDEX indice_dataset_dataset ON indice_dataset(dataset_file_id);
+)sql";
+
 // An ISO date (YYYY-MM-DD) when the text is a valid date of years 1 to 9999;
 // any time zone is left out, as the day is what the file means.
 std::optional<std::string> isoDate(std::string_view text)
@@ -276,6 +291,7 @@ struct LotRecord {
     std::size_t number = 0;
     Row values; // the lotto table's columns after id, file_id
     std::vector<Row> parties; // the soggetto table's columns after id, lotto_id
+    std::size_t findingsBefore = 0; // the findings told before it, of those handed with it
 };
 
 struct FindingRecord {
@@ -315,6 +331,82 @@ std::pair<std::string, std::string_view> lotKey(std::string_view bodyCode, std::
     }
     return {std::move(key), "composta"};
 }
+
+// Does `work` on each item given, in their order, on a thread of its own; at
+// most `limit` items wait, so that a fast giver never holds much.
+template <typename Item> class Handover {
+public:
+    explicit Handover(std::function<void(Item&)> work, std::size_t limit = 4)
+        : m_work(std::move(work))
+        , m_limit(limit)
+        , m_thread([this] { loop(); })
+    {
+    }
+    ~Handover() { close(); }
+    Handover(const Handover&) = delete;
+    Handover& operator=(const Handover&) = delete;
+
+    void give(Item item)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_items.size() < m_limit || m_failure; });
+        if (!m_failure)
+            m_items.push_back(std::move(item));
+        m_changed.notify_all();
+    }
+    // Once every item given is done: the first exception of the work, if any.
+    void finish()
+    {
+        close();
+        if (m_failure)
+            std::rethrow_exception(std::exchange(m_failure, nullptr));
+    }
+
+private:
+    void close()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_closed = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    void loop()
+    {
+        for (;;) {
+            Item item;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return !m_items.empty() || m_closed; });
+                if (m_items.empty())
+                    return;
+                item = std::move(m_items.front());
+                m_items.pop_front();
+            }
+            m_changed.notify_all();
+            try {
+                m_work(item);
+            } catch (...) {
+                const std::lock_guard lock(m_mutex);
+                m_failure = std::current_exception();
+                m_items.clear();
+                m_changed.notify_all();
+                return;
+            }
+        }
+    }
+
+    std::function<void(Item&)> m_work;
+    std::size_t m_limit;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Item> m_items;
+    bool m_closed = false;
+    std::exception_ptr m_failure;
+    std::thread m_thread; // last: it starts once the rest is made
+};
 
 } // namespace
 
@@ -362,8 +454,9 @@ public:
                 m_archive.check(sqlite3_bind_double(m_statement, parameter, value.real));
                 break;
             case Value::Kind::Text:
+                // The value outlives the statement's step: no copy.
                 m_archive.check(sqlite3_bind_text(m_statement, parameter, value.text.data(),
-                    static_cast<int>(value.text.size()), SQLITE_TRANSIENT));
+                    static_cast<int>(value.text.size()), SQLITE_STATIC));
                 break;
             }
         }
@@ -400,6 +493,9 @@ public:
     explicit Archive(const std::string& path)
         : m_path(path)
     {
+        // No count of the memory in use, which takes a lock at every allocation;
+        // refused, and harmless, once SQLite has been started in this process.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         const int status = sqlite3_open_v2(path.c_str(), &m_db,
             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (status != SQLITE_OK) {
@@ -413,12 +509,18 @@ public:
         // The lock taken at the start is kept to the end: a second run is told
         // the archive is busy rather than mixing its files with this run's.
         execute("PRAGMA locking_mode = EXCLUSIVE; PRAGMA foreign_keys = ON");
+        // A bulk load: up to 64 MB of the pages being filled stay in memory until
+        // the batch is committed, rather than being written out (each time after
+        // syncing the journal) and read back. The journal still makes each batch
+        // whole.
+        execute("PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY");
         execute("BEGIN EXCLUSIVE");
         m_inTransaction = true;
         const std::int64_t version = single("PRAGMA user_version");
         const std::int64_t tables = single("SELECT count(*) FROM sqlite_master");
         if (version == 0 && tables == 0) {
             execute(layout);
+            m_indexesLater = true;
         } else if (version != DatabaseOutput::LayoutVersion) {
             throw Error("\"" + path + "\" non è un archivio di questa versione del programma (la "
                 + "sua struttura è la " + std::to_string(version) + ", questa scrive la "
@@ -428,6 +530,8 @@ public:
         // Written even when it is there already, so that the lock held is the
         // writer's from now on.
         execute("PRAGMA user_version = " + std::to_string(DatabaseOutput::LayoutVersion));
+        if (!m_indexesLater)
+            makeIndexes();
         commit();
     }
 
@@ -437,6 +541,7 @@ public:
         // not: none of them stays, and the next run adds them.
         if (m_inTransaction)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_statements.clear();
         sqlite3_close(m_db);
     }
     Archive(const Archive&) = delete;
@@ -445,6 +550,30 @@ public:
     void execute(const std::string& sql)
     {
         check(sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr));
+    }
+
+    // The statement of `sql`, prepared once for the whole run: a run of many
+    // small files would otherwise spend much of its time preparing them again.
+    Statement& statement(const std::string& sql)
+    {
+        std::unique_ptr<Statement>& prepared = m_statements[sql];
+        if (!prepared)
+            prepared = std::make_unique<Statement>(*this, sql.c_str());
+        return *prepared;
+    }
+
+    // The indexes that are missing, when the files are in.
+    void makeIndexes()
+    {
+        std::string sql;
+        for (std::size_t at = 0, next = 0; at < indexes.size(); at = next + 1) {
+            next = indexes.find('\n', at);
+            const std::string_view line = indexes.substr(at, next - at);
+            if (line.starts_with("CREATE INDEX "))
+                sql += "CREATE INDEX IF NOT EXISTS " + std::string(line.substr(13)) + "\n";
+        }
+        execute(sql);
+        m_indexesLater = false;
     }
 
     std::int64_t single(const char* sql)
@@ -502,7 +631,9 @@ private:
     std::string m_path;
     sqlite3* m_db = nullptr;
     bool m_inTransaction = false;
+    bool m_indexesLater = false;
     std::chrono::steady_clock::time_point m_batchStart;
+    std::unordered_map<std::string, std::unique_ptr<Statement>> m_statements;
 };
 
 // One file's part: its rows, read along the check. A file read alone in its
@@ -511,13 +642,13 @@ private:
 class FileRecord : public FileOutput, private TableSink {
 public:
     FileRecord(DatabaseOutput& output, const std::string& path, std::string stored,
-        std::optional<std::string> sha256)
+        std::future<std::optional<std::string>> sha256)
         : m_output(output)
         , m_archive(*output.m_archive)
         , m_direct(output.m_alone)
         , m_source(path)
         , m_path(std::move(stored))
-        , m_sha256(std::move(sha256))
+        , m_sha256Later(std::move(sha256))
         , m_read(nowUtc())
         , m_reader(this, &m_parties, m_noProgress)
         , m_parties(*this)
@@ -526,11 +657,11 @@ public:
 
     void add(const Finding& finding) override
     {
-        m_findings.push_back({finding.lot, findingValues(finding, finding.line)});
+        m_told.push_back({finding.lot, findingValues(finding, finding.line)});
         // The same finding in later lots: a row for each, so that a lot's
         // findings are all found by its id.
         for (std::size_t lot : finding.alsoInLots)
-            m_findings.push_back({lot, findingValues(finding, 0)});
+            m_told.push_back({lot, findingValues(finding, 0)});
     }
     DocumentVisitor* alongside() override { return &m_reader; }
     void checked(const FileFacts& facts) override
@@ -538,7 +669,7 @@ public:
         m_facts = facts;
         // A file that is not well-formed showed nothing to the check: its lots
         // are read again, as far as they are whole.
-        if (!facts.summary.notWellFormed.empty() && m_lotIds.empty() && m_lots.empty()
+        if (!facts.summary.notWellFormed.empty() && m_lotsRead == 0
             && m_reader.metadataItems().empty()) {
             try {
                 FileBytes bytes(m_source, FileBytes::RegularOnly);
@@ -606,38 +737,74 @@ private:
                 text(cells[5].text), amount(cells[6]), text(cells[6].text), amount(cells[9]),
                 text(cells[9].text), date(cells[7]), text(cells[7].text), date(cells[8]),
                 text(cells[8].text), text(key), text(kind)},
-            std::move(m_lotParties)};
+            std::move(m_lotParties), m_told.size()};
         m_lotParties.clear();
-        if (!m_direct)
-            m_lots.push_back(std::move(lot));
-        else if (begin()) {
-            writeLot(lot);
-            writeFindings(false);
-        }
+        ++m_lotsRead;
+        m_lots.push_back(std::move(lot));
+        if (m_direct && m_lots.size() >= 256)
+            handOver();
     }
 
-    // The statements that write a file's rows.
+    // A file read alone is written as it is read, by a thread of its own, so that
+    // the reading goes on meanwhile; its lots go over a few hundred at a time.
+    struct Lots {
+        std::vector<LotRecord> lots;
+        std::vector<FindingRecord> told;
+    };
+    void handOver()
+    {
+        if (!m_writer)
+            m_writer = std::make_unique<Handover<Lots>>([this](Lots& lots) { write(lots); });
+        m_writer->give({std::move(m_lots), std::move(m_told)});
+        m_lots.clear();
+        m_told.clear();
+    }
+    // Each lot, then the findings told before it, as far as their lots are written.
+    void write(Lots& given)
+    {
+        std::size_t told = 0;
+        for (const LotRecord& lot : given.lots) {
+            for (; told < lot.findingsBefore; ++told)
+                m_findings.push_back(std::move(given.told[told]));
+            if (begin()) {
+                writeLot(lot);
+                writeFindings(false);
+            }
+        }
+        for (; told < given.told.size(); ++told)
+            m_findings.push_back(std::move(given.told[told]));
+    }
+
+    // The statements that write a file's rows, prepared once for the run.
     struct Statements {
         explicit Statements(Archive& archive)
-            : lot(archive,
+            : lot(archive.statement(
                 "INSERT INTO lotto (file_id, numero, riga, cig, codiceFiscaleProp, denominazione, "
                 "oggetto, sceltaContraente, importoAggiudicazione, importoAggiudicazione_testo, "
                 "importoSommeLiquidate, importoSommeLiquidate_testo, dataInizio, "
                 "dataInizio_testo, dataUltimazione, dataUltimazione_testo, chiave_lotto, "
-                "chiave_lotto_tipo) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-            , party(archive,
+                "chiave_lotto_tipo) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"))
+            , party(archive.statement(
                   "INSERT INTO soggetto (lotto_id, elenco, raggruppamento, codiceFiscale, "
                   "identificativoFiscaleEstero, ragioneSociale, ruolo, chiave, segnaposto, "
-                  "aggiudicatario) VALUES (?,?,?,?,?,?,?,?,?,?)")
-            , finding(archive,
+                  "aggiudicatario) VALUES (?,?,?,?,?,?,?,?,?,?)"))
+            , finding(archive.statement(
                   "INSERT INTO segnalazione (file_id, lotto_id, riga, gravita, codice, elemento, "
-                  "valore, messaggio, suggerimento, tra_file) VALUES (?,?,?,?,?,?,?,?,?,0)")
+                  "valore, messaggio, suggerimento, tra_file) VALUES (?,?,?,?,?,?,?,?,?,0)"))
         {
         }
-        Archive::Statement lot;
-        Archive::Statement party;
-        Archive::Statement finding;
+        Archive::Statement& lot;
+        Archive::Statement& party;
+        Archive::Statement& finding;
     };
+
+    // The file's SHA-256, once it is worked out.
+    const std::optional<std::string>& sha256()
+    {
+        if (m_sha256Later.valid())
+            m_sha256 = m_sha256Later.get();
+        return m_sha256;
+    }
 
     bool begin();
     void writeLot(const LotRecord& lot);
@@ -651,6 +818,7 @@ private:
     bool m_direct;
     std::string m_source; // as the run names it
     std::string m_path; // in the archive
+    std::future<std::optional<std::string>> m_sha256Later;
     std::optional<std::string> m_sha256;
     std::string m_read;
     NoProgress m_noProgress;
@@ -659,14 +827,17 @@ private:
     std::set<std::string> m_winners; // of the lot being read
     std::vector<Row> m_lotParties; // of the lot being read
     std::vector<LotRecord> m_lots; // kept until the file's turn
-    std::vector<FindingRecord> m_findings;
+    std::vector<FindingRecord> m_told; // as the check tells them
+    std::vector<FindingRecord> m_findings; // waiting for their lot to be written
+    std::size_t m_lotsRead = 0;
     FileFacts m_facts;
     std::optional<std::string> m_failure;
     State m_state = State::NotBegun;
     bool m_replaced = false;
     std::int64_t m_fileId = 0;
-    std::unique_ptr<Statements> m_statements;
+    std::optional<Statements> m_statements;
     std::vector<std::int64_t> m_lotIds; // by the lot's number, from 1
+    std::unique_ptr<Handover<Lots>> m_writer; // last: it stops before the rest goes
 };
 
 // Gives the file its row, or leaves what is stored: false then.
@@ -675,7 +846,8 @@ bool FileRecord::begin()
     if (m_state != State::NotBegun)
         return m_state == State::Writing;
     m_archive.beginBatch();
-    Archive::Statement find(m_archive, "SELECT id, sha256 FROM file WHERE percorso = ?");
+    Archive::Statement& find
+        = m_archive.statement("SELECT id, sha256 FROM file WHERE percorso = ?");
     const Value path = text(m_path);
     if (find.bind({&path}).step()) {
         m_fileId = find.integer(0);
@@ -684,7 +856,7 @@ bool FileRecord::begin()
         find.reset();
         // The same content (the same path given twice), or a file that cannot
         // be read now: what is stored stays.
-        if (!m_sha256 || stored == m_sha256) {
+        if (!sha256() || stored == m_sha256) {
             ++(m_sha256 ? m_archive.counts.unchanged : m_archive.counts.kept);
             m_state = State::Kept;
             return false;
@@ -694,19 +866,19 @@ bool FileRecord::begin()
                  "DELETE FROM indice_dataset WHERE file_id = ?",
                  "DELETE FROM soggetto WHERE lotto_id IN (SELECT id FROM lotto WHERE file_id = ?)",
                  "DELETE FROM lotto WHERE file_id = ?"})
-            Archive::Statement(m_archive, sql).bind({&fileId}).run();
+            m_archive.statement(sql).bind({&fileId}).run();
         m_replaced = true;
     } else {
         // Its values come once it is read; the transaction holds it until then.
         const Value read = text(m_read);
-        Archive::Statement(m_archive,
-            "INSERT INTO file (percorso, letto, leggibile, errori, avvisi, note) "
-            "VALUES (?, ?, 0, 0, 0, 0)")
+        m_archive
+            .statement("INSERT INTO file (percorso, letto, leggibile, errori, avvisi, note) "
+                       "VALUES (?, ?, 0, 0, 0, 0)")
             .bind({&path, &read})
             .run();
         m_fileId = m_archive.lastId();
     }
-    m_statements = std::make_unique<Statements>(m_archive);
+    m_statements.emplace(m_archive);
     m_state = State::Writing;
     return true;
 }
@@ -747,6 +919,14 @@ void FileRecord::writeFindings(bool all)
 
 void FileRecord::finish()
 {
+    if (m_direct && !m_lots.empty())
+        handOver();
+    if (m_writer) {
+        m_writer->finish();
+        m_writer.reset();
+    }
+    std::move(m_told.begin(), m_told.end(), std::back_inserter(m_findings));
+    m_told.clear();
     if (!begin())
         return;
     for (const LotRecord& lot : m_lots)
@@ -760,7 +940,7 @@ void FileRecord::finish()
     std::optional<std::string> message = m_failure;
     if (!message && !summary.notWellFormed.empty())
         message = summary.notWellFormed;
-    Row fileValues{m_sha256 ? text(*m_sha256) : Value{},
+    Row fileValues{sha256() ? text(*m_sha256) : Value{},
         m_facts.readable ? number(static_cast<std::int64_t>(m_facts.size)) : Value{}, text(m_read),
         summary.version ? text(summary.isIndex() ? "indice" : "dataset") : Value{},
         summary.isDataset() ? text(versionName(summary)) : Value{}, flag(whole),
@@ -799,10 +979,8 @@ void FileRecord::finish()
           "dataUltimoAggiornamentoDataset, dataUltimoAggiornamentoDataset_testo, "
           "annoRiferimento, annoRiferimento_testo, urlFile, licenza, schema_valido, errori, "
           "avvisi, note";
-    Archive::Statement update(archive,
-        ("UPDATE file SET (" + std::string(fileColumns)
-            + ") = (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) WHERE id = ?")
-            .c_str());
+    Archive::Statement& update = archive.statement("UPDATE file SET (" + std::string(fileColumns)
+        + ") = (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) WHERE id = ?");
     const Value fileId = number(m_fileId);
     update.bindRow(1, fileValues).bindOne(static_cast<int>(fileValues.size()) + 1, fileId);
     update.run();
@@ -811,7 +989,7 @@ void FileRecord::finish()
         ++counts.unreadable;
 
     writeFindings(true);
-    Archive::Statement listed(archive,
+    Archive::Statement& listed = archive.statement(
         "INSERT INTO indice_dataset (file_id, numero, riga, identificativo, linkDataset, "
         "dataUltimoAggiornamento, percorso_dataset) VALUES (?,?,?,?,?,?,?)");
     std::int64_t numberInIndex = 0;
@@ -850,24 +1028,36 @@ std::unique_ptr<FileOutput> DatabaseOutput::file(
     const std::string& path, std::ostream&, std::ostream&)
 {
     std::string stored = archivePath(path);
-    std::optional<std::string> sha256;
-    try {
-        sha256 = fileSha256(path);
-    } catch (const Error&) {
-        // Not a regular file, or not readable: the check says why.
-    }
-    if (const auto known = m_stored.find(stored);
-        known != m_stored.end() && sha256 && known->second == *sha256) {
+    auto hash = [path]() -> std::optional<std::string> {
+        try {
+            return fileSha256(path);
+        } catch (const Error&) {
+            // Not a regular file, or not readable: the check says why.
+            return std::nullopt;
+        }
+    };
+    const auto known = m_stored.find(stored);
+    // A new file alone in its round is hashed on a core of its own meanwhile;
+    // one of several is hashed on its own thread, beside the other files.
+    if (known == m_stored.end() && m_alone)
+        return std::make_unique<FileRecord>(
+            *this, path, std::move(stored), std::async(std::launch::async, hash));
+    const std::optional<std::string> sha256 = hash();
+    if (known != m_stored.end() && sha256 && known->second == *sha256) {
         ++m_unchanged;
         return nullptr;
     }
-    return std::make_unique<FileRecord>(*this, path, std::move(stored), std::move(sha256));
+    std::promise<std::optional<std::string>> now;
+    now.set_value(sha256);
+    return std::make_unique<FileRecord>(*this, path, std::move(stored), now.get_future());
 }
 
 void DatabaseOutput::finish(const PublicationResult& result, std::ostream&)
 {
     Archive& archive = *m_archive;
     archive.beginBatch();
+    // Before the findings across files are replaced, which look files up by them.
+    archive.makeIndexes();
     // The findings across files are those of this run's files together: each
     // file seen has its earlier ones replaced.
     Archive::Statement fileId(archive, "SELECT id FROM file WHERE percorso = ?");
@@ -876,13 +1066,17 @@ void DatabaseOutput::finish(const PublicationResult& result, std::ostream&)
     Archive::Statement add(archive,
         "INSERT INTO segnalazione (file_id, lotto_id, riga, gravita, codice, elemento, valore, "
         "messaggio, suggerimento, tra_file) VALUES (?,NULL,?,?,?,?,?,?,?,1)");
+    // Looked up once for each file, however many findings it has.
+    std::unordered_map<std::string, std::optional<std::int64_t>> ids;
     auto idOf = [&](const std::string& path) -> std::optional<std::int64_t> {
+        const auto [known, added] = ids.try_emplace(path);
+        if (!added)
+            return known->second;
         const Value stored = text(archivePath(path));
-        std::optional<std::int64_t> id;
         if (fileId.bind({&stored}).step())
-            id = fileId.integer(0);
+            known->second = fileId.integer(0);
         fileId.reset();
-        return id;
+        return known->second;
     };
     for (const FileFacts& file : result.files) {
         if (const std::optional<std::int64_t> id = idOf(file.path)) {
