@@ -289,10 +289,13 @@ class Refusals(Folder):
         db = os.path.join(tempfile.mkdtemp(), "archivio.sqlite")
         process = subprocess.Popen([REPORT, "--export", "sqlite", self.folder, "-o", db],
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # Killed once the first files are committed, while the rest are read.
+        # Killed once the first files are committed, while the rest are read: the
+        # archive is locked while written, so its growth tells, and files go in
+        # about once a second.
         while process.poll() is None and (not os.path.exists(db)
                                           or os.path.getsize(db) < 2_000_000):
             time.sleep(0.05)
+        time.sleep(1.5)
         process.send_signal(signal.SIGKILL)
         process.wait()
         self.assertEqual(rows(db, "PRAGMA integrity_check"), [("ok",)])
