@@ -277,7 +277,8 @@ sameExport "$accented/dati è ș.xml" "foglio è ș"
 step "esiti-report.exe --export sqlite against the Linux build, row by row"
 # The same files into an archive on each side, read back with Linux's sqlite3
 # (Python's): every table's and view's rows alike, but for the paths (a drive
-# letter there), the time each file was read, and an unreadable file's message.
+# letter there), the time each file was read, an unreadable file's message, and
+# the message of a finding across files, which names the other file by its path.
 archiveInputs=("$src/samples/esiti-sample.xml" "$src/tests/data/export/tables.xml"
     "$accented/dati è ș.xml")
 [ -f "$sitoFile" ] && archiveInputs+=("$sitoFile")
@@ -299,7 +300,10 @@ def rows(path):
     for name in names:
         columns = [column[1] for column in db.execute(f'PRAGMA table_info("{name}")')
                    if (name, column[1]) not in skipped]
-        listed = ", ".join(f'"{column}"' for column in columns)
+        listed = ", ".join(
+            "CASE WHEN tra_file THEN NULL ELSE messaggio END"
+            if (name, column) == ("segnalazione", "messaggio") else f'"{column}"'
+            for column in columns)
         tables[name] = sorted(map(repr, db.execute(f'SELECT {listed} FROM "{name}"')))
     return db.execute("PRAGMA user_version").fetchone(), tables
 linux, windows = rows(sys.argv[1]), rows(sys.argv[2])
