@@ -33,48 +33,6 @@ std::string targetMissing()
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
-// The rows of a CSV for programs (RFC 4180, ","), each field unquoted.
-Rows dataRows(std::string_view csv, std::string_view input)
-{
-    Rows rows(1);
-    std::string field;
-    bool quoted = false;
-    bool wasQuoted = false;
-    for (std::size_t at = 0; at < csv.size(); ++at) {
-        const char c = csv[at];
-        if (quoted) {
-            if (c != '"')
-                field += c;
-            else if (at + 1 < csv.size() && csv[at + 1] == '"')
-                field += '"', ++at;
-            else
-                quoted = false;
-        } else if (c == '"' && field.empty() && !wasQuoted) {
-            quoted = wasQuoted = true;
-        } else if (c == ',') {
-            rows.back().push_back(std::move(field));
-            field.clear();
-            wasQuoted = false;
-        } else if (c == '\r' && at + 1 < csv.size() && csv[at + 1] == '\n') {
-            rows.back().push_back(std::move(field));
-            field.clear();
-            wasQuoted = false;
-            rows.emplace_back();
-            ++at;
-        } else if (c == '"' || c == '\r' || c == '\n') {
-            finding("The CSV has a stray quote or line break", input);
-        } else {
-            field += c;
-        }
-    }
-    if (quoted || !field.empty() || !rows.back().empty())
-        finding("The CSV does not end with a whole row", input);
-    rows.pop_back();
-    return rows;
-}
-
 // A table for programs of the file at `path`, as its rows; a cut file's whole part.
 Rows tableOf(const std::string& path, CsvTable table, std::string_view input)
 {
@@ -87,7 +45,7 @@ Rows tableOf(const std::string& path, CsvTable table, std::string_view input)
     std::ostringstream out;
     std::ostringstream err;
     runCheck(request, outputs, out, err);
-    Rows rows = dataRows(csv, input);
+    Rows rows = csvFields(csv, ',', input);
     rows.erase(rows.begin()); // the header
     return rows;
 }

@@ -37,45 +37,12 @@ std::string targetMissing()
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
 // The CSV's rows after its byte order mark, each field unquoted.
 Rows csvRows(std::string_view csv, std::string_view input)
 {
     if (!csv.starts_with("\xEF\xBB\xBF"))
         finding("The CSV has no byte order mark", input);
-    Rows rows(1);
-    std::string field;
-    bool quoted = false;
-    for (std::size_t at = 3; at < csv.size(); ++at) {
-        const char c = csv[at];
-        if (quoted) {
-            if (c != '"')
-                field += c;
-            else if (at + 1 < csv.size() && csv[at + 1] == '"')
-                field += '"', ++at;
-            else
-                quoted = false;
-        } else if (c == '"' && field.empty()) {
-            quoted = true;
-        } else if (c == ';') {
-            rows.back().push_back(std::move(field));
-            field.clear();
-        } else if (c == '\r' && at + 1 < csv.size() && csv[at + 1] == '\n') {
-            rows.back().push_back(std::move(field));
-            field.clear();
-            rows.emplace_back();
-            ++at;
-        } else if (c == '"' || c == '\r' || c == '\n') {
-            finding("The CSV has a stray quote or line break", input);
-        } else {
-            field += c;
-        }
-    }
-    if (quoted || !field.empty() || !rows.back().empty())
-        finding("The CSV does not end with a whole row", input);
-    rows.pop_back();
-    return rows;
+    return csvFields(csv.substr(3), ';', input);
 }
 
 // A field's text as the file wrote it: without the text formula ="..." or the

@@ -115,4 +115,40 @@ std::size_t forbiddenCharacter(std::string_view text)
     return std::min(first, text.find("\xEF\xBF\xBF")); // U+FFFF
 }
 
+Rows csvFields(std::string_view csv, char separator, std::string_view input)
+{
+    Rows rows(1);
+    std::string field;
+    bool quoted = false;
+    for (std::size_t at = 0; at < csv.size(); ++at) {
+        const char c = csv[at];
+        if (quoted) {
+            if (c != '"')
+                field += c;
+            else if (at + 1 < csv.size() && csv[at + 1] == '"')
+                field += '"', ++at;
+            else
+                quoted = false;
+        } else if (c == '"' && field.empty()) {
+            quoted = true;
+        } else if (c == separator) {
+            rows.back().push_back(std::move(field));
+            field.clear();
+        } else if (c == '\r' && at + 1 < csv.size() && csv[at + 1] == '\n') {
+            rows.back().push_back(std::move(field));
+            field.clear();
+            rows.emplace_back();
+            ++at;
+        } else if (c == '"' || c == '\r' || c == '\n') {
+            finding("The CSV has a stray quote or line break", input);
+        } else {
+            field += c;
+        }
+    }
+    if (quoted || !field.empty() || !rows.back().empty())
+        finding("The CSV does not end with a whole row", input);
+    rows.pop_back();
+    return rows;
+}
+
 } // namespace esiti::fuzz

@@ -9,8 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace esiti::fuzz {
+
+using Rows = std::vector<std::vector<std::string>>;
 
 // Why the target cannot run here ("" when it can); the replay skips it then.
 std::string targetMissing();
@@ -38,5 +41,9 @@ std::optional<bool> schemaVerdict(const std::filesystem::path& schema, std::stri
 // tab, line feed and carriage return, a surrogate, U+FFFE or U+FFFF), or that is
 // no UTF-8 at all; npos when there is none.
 std::size_t forbiddenCharacter(std::string_view text);
+
+// The rows of CSV text (RFC 4180 with `separator`, CR LF after each row), each
+// field unquoted; a stray quote or line break, or a last row cut short, is a finding.
+Rows csvFields(std::string_view csv, char separator, std::string_view input);
 
 } // namespace esiti::fuzz
