@@ -2,6 +2,7 @@
 
 #include "Amount.h"
 #include "AsciiCase.h"
+#include "CheckPhrases.h"
 #include "FindingKinds.h"
 #include "Identifiers.h"
 #include "Names.h"
@@ -48,19 +49,12 @@ std::pair<std::string, std::optional<std::string>> cigMend(const std::string& ci
 {
     const std::vector<std::string> near = cigsOneSlipAway(cig);
     if (near.size() == 1)
-        return {" L'unico CIG valido che ne differisce per un solo carattere è " + quoted(near[0])
-                + ": scrivere " + quoted(near[0]) + " (verificarlo sul portale ANAC).",
-            near[0]};
+        return {" " + say(phrases::CigOnlyOneSlipAway, quoted(near[0])), near[0]};
     if (near.empty() && cig.size() != 10)
-        return {" Cercare il CIG giusto sul portale ANAC.", std::nullopt};
+        return {" " + say(phrases::CigLookUp), std::nullopt};
     if (near.empty())
-        return {" Nessun CIG valido ne differisce per un solo carattere: cercare il CIG giusto "
-                "sul portale ANAC.",
-            std::nullopt};
-    return {" " + std::to_string(near.size())
-            + " CIG validi ne differiscono per un solo carattere, e non si può dire quale sia "
-              "quello giusto: cercarlo sul portale ANAC.",
-        std::nullopt};
+        return {" " + say(phrases::CigNoneOneSlipAway), std::nullopt};
+    return {" " + say(phrases::CigSeveralOneSlipAway, std::to_string(near.size())), std::nullopt};
 }
 
 // Whether the code is a valid Italian one: a person's, or 11 digits.

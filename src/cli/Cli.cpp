@@ -92,6 +92,10 @@ constexpr const char* help
       "                           year as a chart, the 50 operators awarded most with\n"
       "                           their names' variants, and the files not readable;\n"
       "                           the archive is only read, never changed\n"
+      "  --lang it|de             the language of the check's findings, pages and\n"
+      "                           tables, and of this help: Italian or German; without\n"
+      "                           it the system's language decides (LC_ALL,\n"
+      "                           LC_MESSAGES or LANG starting with 'de': German)\n"
       "  -h, --help               show this help and exit\n"
       "      --version            show the version and exit\n"
       "\n"
@@ -162,6 +166,8 @@ int runCli(
     std::unique_ptr<CliMode> mode;
     try {
         line = parseCommandLine(args);
+        // Before any mode is made, so that every text of the run is in one language.
+        setLanguage(line.language.value_or(languageOfEnvironment()));
         mode = modeFor(line);
     } catch (const UsageError& error) {
         err << "esiti-report: " << error.message << '\n' << usage;

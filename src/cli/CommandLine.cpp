@@ -74,6 +74,13 @@ ExportFormat exportFormat(const std::string& name)
         + "' (xlsx, csv, csv-lotti, csv-dati, csv-lotti-dati or sqlite)"};
 }
 
+Language language(const std::string& code)
+{
+    if (const auto named = languageNamed(code))
+        return *named;
+    throw UsageError{"unknown language '" + code + "' (it or de)"};
+}
+
 std::string checkFormat(const std::string& name)
 {
     if (name != "text" && name != "json")
@@ -118,6 +125,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             line.exportFormat = exportFormat(*exported);
         } else if (auto archive = arguments.value(arg, "", "--archive")) {
             line.archive = *archive;
+        } else if (auto code = arguments.value(arg, "", "--lang")) {
+            line.language = language(*code);
         } else {
             throw UsageError{"unknown option '" + arg + "'"};
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileCheck.h"
+#include "Language.h"
 #include "StylesheetView.h"
 
 #include <optional>
@@ -32,6 +33,7 @@ struct CommandLine {
     std::optional<SchemaChoice> schema;
     std::optional<ExportFormat> exportFormat;
     std::optional<std::string> archive;
+    std::optional<Language> language;
 };
 
 // Reads the arguments after the program's name. An option takes its value as

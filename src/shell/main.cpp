@@ -1,3 +1,4 @@
+#include "Language.h"
 #include "uMain.h"
 
 #include <QApplication>
@@ -20,6 +21,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: esiti-viewer [FILE.xml]\n       esiti-viewer --version\n");
         return 2;
     }
+    // The program's own messages speak the user's language; the form's labels
+    // are in both.
+    esiti::setLanguage(esiti::languageOfEnvironment());
     esiti::TForm1 Form1(arguments.value(0));
     Form1.show();
     return app.exec();

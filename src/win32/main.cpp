@@ -2,6 +2,7 @@
 #include "Version.h"
 
 #include "Error.h"
+#include "Language.h"
 #include "Utf16.h"
 
 #include <filesystem>
@@ -56,6 +57,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
         const std::filesystem::path full = std::filesystem::absolute(given, error);
         path = (error ? given : full).wstring();
     }
+    // The program's own messages speak the user's display language; the form's
+    // labels are in both.
+    esiti::setLanguage(esiti::languageOfEnvironment());
     try {
         esiti::MainWindow Form1(instance, path, show);
         return Form1.run();

@@ -1,0 +1,201 @@
+#include "CheckPhrases.h"
+#include "CommandPhrases.h"
+#include "OutputPhrases.h"
+#include "Phrase.h"
+#include "TestFiles.h"
+#include "WindowPhrases.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace esiti {
+namespace {
+
+// Placeholders checked where the phrases are declared: this is what they accept.
+static_assert(formsAgree("{1} e {2}", "{2} und {1}"));
+static_assert(formsAgree("{1}: scrivere {1}", "{1} schreiben"));
+static_assert(formsAgree("niente", "nichts"));
+static_assert(!formsAgree("{1} e {2}", "{1}"));
+static_assert(!formsAgree("{2}", "{2}")); // a gap: {1} unused
+static_assert(!formsAgree("{l}", "{l}"));
+static_assert(!formsAgree("{1", "{1"));
+static_assert(!formsAgree("a } b", "a } b"));
+static_assert(placeholderCount("{1} {2} {1}") == 2);
+
+TEST(Phrase, FillsEachPlaceholderWhereTheLanguagePutsIt)
+{
+    constexpr PhraseOf<2> phrase{{"{1} file su {2}", "{2} Dateien, davon {1}"}};
+    const Language before = currentLanguage();
+    setLanguage(Language::Italian);
+    EXPECT_EQ(say(phrase, "3", std::string("10")), "3 file su 10");
+    setLanguage(Language::German);
+    EXPECT_EQ(say(phrase, "3", std::string("10")), "10 Dateien, davon 3");
+    // A value that looks like a placeholder is written as it is.
+    EXPECT_EQ(say(phrase, "{2}", "«{1}»"), "«{1}» Dateien, davon {2}");
+    setLanguage(before);
+}
+
+TEST(Language, ChosenByCodeOrByTheLocaleName)
+{
+    EXPECT_EQ(languageNamed("it"), Language::Italian);
+    EXPECT_EQ(languageNamed("de"), Language::German);
+    for (const char* unknown : {"", "DE", "de_DE", "en", "german"})
+        EXPECT_EQ(languageNamed(unknown), std::nullopt) << unknown;
+    for (const char* german : {"de", "de_DE.UTF-8", "de_IT.UTF-8", "de_AT@euro"})
+        EXPECT_EQ(languageOfLocaleName(german), Language::German) << german;
+    for (const char* italian : {"", "C", "C.UTF-8", "POSIX", "it_IT.UTF-8", "en_US.UTF-8", "fr"})
+        EXPECT_EQ(languageOfLocaleName(italian), Language::Italian) << italian;
+}
+
+#ifndef _WIN32
+TEST(Language, TheFirstLocaleVariableSetDecides)
+{
+    struct Case {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        Language expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, Language::Italian},
+        {nullptr, nullptr, "de_DE.UTF-8", Language::German},
+        {nullptr, "it_IT.UTF-8", "de_DE.UTF-8", Language::Italian},
+        {"de_DE.UTF-8", "it_IT.UTF-8", nullptr, Language::German},
+        {"C", nullptr, "de_DE.UTF-8", Language::Italian},
+        {"", "", "de_DE.UTF-8", Language::German}, // empty counts as not set
+    };
+    const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    for (const Case& c : cases) {
+        const char* values[] = {c.lcAll, c.lcMessages, c.lang};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i])
+                setenv(names[i], values[i], 1);
+            else
+                unsetenv(names[i]);
+        }
+        EXPECT_EQ(languageOfEnvironment(), c.expected)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
+            << (c.lang ? c.lang : "-");
+    }
+    for (const auto& [name, value] : saved) {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+}
+#endif
+
+std::vector<NamedPhrase> everyPhrase()
+{
+    return {ESITI_CHECK_PHRASES(ESITI_NAMED_PHRASE) ESITI_OUTPUT_PHRASES(ESITI_NAMED_PHRASE)
+            ESITI_WINDOW_PHRASES(ESITI_NAMED_PHRASE) ESITI_COMMAND_PHRASES(ESITI_NAMED_PHRASE)};
+}
+
+// The words of a German text that are its own: without placeholders, values
+// quoted in «» or `` and element names, which stay as the file has them.
+std::vector<std::string> ownWords(std::string_view text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    int quoted = 0;
+    bool code = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i).starts_with("«")) {
+            ++quoted;
+            i += 1;
+        } else if (text.substr(i).starts_with("»")) {
+            --quoted;
+            i += 1;
+        } else if (text[i] == '`') {
+            code = !code;
+        } else if (text[i] == '{') {
+            i += 2;
+        }
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const bool letter = std::isalnum(c) || c >= 0x80 || c == '\'' || c == '-';
+        if (letter && quoted == 0 && !code) {
+            word += text[i];
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    if (!word.empty())
+        words.push_back(word);
+    return words;
+}
+
+TEST(Catalogue, EveryTextHasBothFormsAndTheGermanIsGerman)
+{
+    // Words of an Italian sentence that no German one has.
+    const std::set<std::string> italian = {"il", "lo", "gli", "della", "delle", "dello", "del",
+        "dei", "degli", "che", "non", "con", "sono", "nel", "nella", "nei", "una", "questo",
+        "questa", "alla", "alle", "anche", "oppure", "essere", "è", "né", "più", "già", "senza",
+        "scrivere", "verificare", "lotto", "lotti", "importo", "errori", "avvisi"};
+    const std::vector<NamedPhrase> phrases = everyPhrase();
+    for (const NamedPhrase& named : phrases) {
+        EXPECT_FALSE(named.phrase.italian.empty()) << named.name;
+        EXPECT_FALSE(named.phrase.german.empty()) << named.name;
+        for (const std::string& word : ownWords(named.phrase.german)) {
+            std::string lower = word;
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            EXPECT_EQ(italian.count(lower), 0u) << named.name << ": the Italian word \"" << word
+                                                << "\" in: " << named.phrase.german;
+        }
+    }
+}
+
+// The glossary's words not to use: its table's third column.
+std::vector<std::string> wordsNotToUse()
+{
+    std::istringstream glossary(
+        test::readFile(std::string(ESITI_TEST_SOURCES) + "/../docs/glossar.md"));
+    std::vector<std::string> banned;
+    for (std::string line; std::getline(glossary, line);) {
+        if (!line.starts_with("| ") || line.starts_with("| Italiano") || line.starts_with("|---"))
+            continue;
+        const std::size_t third = line.find(" | ", line.find(" | ") + 3);
+        std::string rest = line.substr(third + 3, line.rfind(" |") - third - 3);
+        std::istringstream words(rest);
+        for (std::string word; std::getline(words, word, ',');) {
+            word.erase(0, word.find_first_not_of(' '));
+            // Words are compared without their punctuation ("USt-IdNr.").
+            while (!word.empty() && word.back() == '.')
+                word.pop_back();
+            if (!word.empty())
+                banned.push_back(word);
+        }
+    }
+    return banned;
+}
+
+TEST(Catalogue, GermanTextsKeepToTheGlossary)
+{
+    const std::vector<std::string> banned = wordsNotToUse();
+    ASSERT_GT(banned.size(), 40u);
+    for (const NamedPhrase& named : everyPhrase()) {
+        const std::vector<std::string> words = ownWords(named.phrase.german);
+        std::string text = " ";
+        for (const std::string& word : words)
+            text += word + " ";
+        for (const std::string& word : banned)
+            EXPECT_EQ(text.find(" " + word + " "), std::string::npos)
+                << named.name << ": the glossary says not to use \"" << word
+                << "\" in: " << named.phrase.german;
+    }
+}
+
+} // namespace
+} // namespace esiti
