@@ -1,6 +1,7 @@
 #include "CliMode.h"
 
 #include "ArchivePage.h"
+#include "ArchivePhrases.h"
 #include "AtomicFile.h"
 #include "Utf16.h"
 
@@ -56,8 +57,8 @@ private:
         TerminalProgress progress(err);
         return readArchive(
             m_archive, [&](std::size_t step, std::size_t steps, const std::string& what) {
-                progress.show("Archivio: " + what + " (" + std::to_string(step) + " di "
-                    + std::to_string(steps) + ")");
+                progress.show(say(
+                    phrases::ArchiveReading, what, std::to_string(step), std::to_string(steps)));
             });
     }
 

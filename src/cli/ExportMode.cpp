@@ -1,5 +1,6 @@
 #include "CliMode.h"
 
+#include "ArchivePhrases.h"
 #include "AtomicFile.h"
 #include "ByteSource.h"
 #include "CheckRun.h"
@@ -197,9 +198,9 @@ private:
 };
 
 // "1 file aggiunto", "2 file aggiunti".
-std::string files(std::size_t count, std::string_view one, std::string_view many)
+std::string files(std::size_t count, const PhraseOf<1>& one, const PhraseOf<1>& many)
 {
-    return std::to_string(count) + " file " + std::string(count == 1 ? one : many);
+    return say(count == 1 ? one : many, std::to_string(count));
 }
 
 // esiti-report --export sqlite FILE.xml|DIR... -o ARCHIVE.sqlite: the files,
@@ -233,17 +234,15 @@ public:
             CheckOutput* outputs[] = {&archive};
             runCheck(request, outputs, out, err);
             const ArchiveCounts counts = archive.counts();
-            out << "Archivio \"" << m_output
-                << "\": " << files(counts.added, "aggiunto", "aggiunti") << ", "
-                << files(counts.replaced, "sostituito", "sostituiti") << " (contenuto cambiato), "
-                << files(counts.unchanged, "già presente e invariato", "già presenti e invariati");
+            using namespace phrases;
+            out << say(ArchiveAdded, m_output, files(counts.added, FilesAddedOne, FilesAddedMany),
+                files(counts.replaced, FilesReplacedOne, FilesReplacedMany),
+                files(counts.unchanged, FilesUnchangedOne, FilesUnchangedMany));
             if (counts.kept)
-                out << ", " << files(counts.kept, "che ora non si apre", "che ora non si aprono")
-                    << " (resta la lettura precedente)";
+                out << files(counts.kept, FilesKeptOne, FilesKeptMany);
             out << ".\n";
             if (counts.unreadable)
-                out << "Non letti per intero: " << counts.unreadable
-                    << " (il motivo è nella colonna messaggio della tabella file).\n";
+                out << say(ArchiveNotReadWhole, std::to_string(counts.unreadable)) << '\n';
             out.flush();
         });
     }

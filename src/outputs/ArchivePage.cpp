@@ -1,5 +1,6 @@
 #include "ArchivePage.h"
 
+#include "ArchivePhrases.h"
 #include "CheckPage.h"
 #include "DatabaseOutput.h"
 #include "Error.h"
@@ -33,15 +34,15 @@ public:
         std::error_code error;
         const auto status = std::filesystem::status(fileSystemPath(path), error);
         if (status.type() == std::filesystem::file_type::not_found)
-            throw Error("L'archivio \"" + path + "\" non si può aprire", reasonOfErrno(ENOENT));
+            throw Error(say(phrases::ArchiveCannotOpen, path), reasonOfErrno(ENOENT));
         if (status.type() == std::filesystem::file_type::directory)
-            throw Error("L'archivio \"" + path + "\" non si può aprire", reasonOfErrno(EISDIR));
+            throw Error(say(phrases::ArchiveCannotOpen, path), reasonOfErrno(EISDIR));
         sqlite3* db = nullptr;
         const int opened = sqlite3_open_v2(
             path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         m_db.reset(db);
         if (opened != SQLITE_OK)
-            throw Error("L'archivio \"" + path + "\" non si può aprire",
+            throw Error(say(phrases::ArchiveCannotOpen, path),
                 db ? sqlite3_errmsg(db) : sqlite3_errstr(opened));
         sqlite3_extended_result_codes(db, 1);
         // A run writing the archive holds it to its end: waited for a while.
@@ -131,23 +132,18 @@ public:
     {
         if (status == SQLITE_OK || status == SQLITE_DONE || status == SQLITE_ROW)
             return;
-        const std::string archive = "L'archivio \"" + m_path + "\"";
         switch (status & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            throw Error(
-                archive + " è in uso da un'altra esecuzione: riprovare quando questa è finita");
+            throw Error(say(phrases::ArchiveBusy, m_path));
         case SQLITE_NOTADB:
-            throw Error(
-                "\"" + m_path + "\" non è un archivio SQLite: nessuna pagina è stata scritta");
+            throw Error(say(phrases::ArchiveNotSqliteForPage, m_path));
         case SQLITE_READONLY:
             // A hot journal: a run that writes the archive was stopped midway,
             // and only a writer may undo its last part.
-            throw Error(archive
-                + " è rimasto a metà di una scrittura interrotta: esiti-report --export sqlite "
-                  "lo completa, poi se ne può fare la pagina");
+            throw Error(say(phrases::ArchiveHalfWritten, m_path));
         default:
-            throw Error(archive + " non si può leggere", sqlite3_errmsg(m_db.get()));
+            throw Error(say(phrases::ArchiveCannotRead, m_path), sqlite3_errmsg(m_db.get()));
         }
     }
 
@@ -199,9 +195,9 @@ SELECT percorso, messaggio, letto FROM file WHERE leggibile = 0 ORDER BY percors
 
 ArchiveFigures readArchive(const std::string& path, const ArchiveStep& step)
 {
-    auto begin = [&](std::size_t number, const std::string& what) {
+    auto begin = [&](std::size_t number, const PhraseOf<0>& what) {
         if (step)
-            step(number, 3, what);
+            step(number, 3, say(what));
     };
     ReadOnlyArchive archive(path);
     // One reading: a run that adds files meanwhile waits, or is waited for.
@@ -211,14 +207,10 @@ ArchiveFigures readArchive(const std::string& path, const ArchiveStep& step)
         "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name IN ('file', "
         "'lotto', 'soggetto')) OR (type = 'view' AND name = 'operatore')");
     if (version != DatabaseOutput::LayoutVersion && version != 0)
-        throw Error("L'archivio \"" + path
-            + "\" è di un'altra versione del programma (la sua struttura è la "
-            + std::to_string(version) + ", questa legge la "
-            + std::to_string(DatabaseOutput::LayoutVersion) + "): nessuna pagina è stata scritta");
+        throw Error(say(phrases::ArchiveOtherVersionForPage, path, std::to_string(version),
+            std::to_string(DatabaseOutput::LayoutVersion)));
     if (version != DatabaseOutput::LayoutVersion || tables != 4)
-        throw Error("\"" + path
-            + "\" non è un archivio scritto da esiti-report --export sqlite: nessuna pagina è "
-              "stata scritta");
+        throw Error(say(phrases::ArchiveNotWrittenByExport, path));
 
     ArchiveFigures figures;
     {
@@ -229,7 +221,7 @@ ArchiveFigures readArchive(const std::string& path, const ArchiveStep& step)
         figures.lots = static_cast<std::size_t>(archive.single("SELECT count(*) FROM lotto"));
     }
 
-    begin(1, "enti e anni");
+    begin(1, phrases::BodiesAndYearsStep);
     ReadOnlyArchive::Statement bodyYears(archive, bodyYearsSql);
     while (bodyYears.step()) {
         ArchiveFigures::BodyYear& row = figures.bodyYears.emplace_back();
@@ -245,7 +237,7 @@ ArchiveFigures readArchive(const std::string& path, const ArchiveStep& step)
         row.paid = bodyYears.cents(8);
     }
 
-    begin(2, "operatori");
+    begin(2, phrases::OperatorsStep);
     ReadOnlyArchive::Statement operators(archive, operatorsSql);
     operators.bind(1, static_cast<std::int64_t>(ArchiveTopOperators));
     while (operators.step()) {
@@ -264,7 +256,7 @@ ArchiveFigures readArchive(const std::string& path, const ArchiveStep& step)
             party.names.emplace_back(each.text(0), each.count(1));
     }
 
-    begin(3, "file non leggibili");
+    begin(3, phrases::UnreadableFilesStep);
     figures.unreadableCount
         = static_cast<std::size_t>(archive.single("SELECT count(*) FROM file WHERE leggibile = 0"));
     ReadOnlyArchive::Statement unreadable(archive, unreadableSql);
@@ -308,15 +300,16 @@ std::string cell(const std::string& html)
     return "<td class=\"n\">" + html + "</td>";
 }
 
-// "2026-12-17T23:42:15Z" as "17/12/2026"; any other text as it is.
-std::string italianDate(const std::string& iso)
+// "2026-12-17T23:42:15Z" as "17/12/2026", in German "17.12.2026"; any other
+// text as it is.
+std::string shownDate(const std::string& iso)
 {
     const bool shaped = iso.size() >= 10 && iso[4] == '-' && iso[7] == '-'
         && std::all_of(iso.begin(), iso.begin() + 10,
             [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
     if (!shaped)
         return EscapeHtml(iso);
-    return iso.substr(8, 2) + "/" + iso.substr(5, 2) + "/" + iso.substr(0, 4);
+    return say(phrases::ArchiveDate, iso.substr(8, 2), iso.substr(5, 2), iso.substr(0, 4));
 }
 
 std::string yearOf(const ArchiveFigures::BodyYear& row)
@@ -325,7 +318,7 @@ std::string yearOf(const ArchiveFigures::BodyYear& row)
         return std::to_string(*row.year);
     if (!row.yearText.empty())
         return "&laquo;" + EscapeHtml(row.yearText) + "&raquo;";
-    return "non indicato";
+    return say(phrases::ArchiveNotGiven);
 }
 
 // Cents as a whole number of euros for the chart's scale, "1.250.000 €".
@@ -375,8 +368,8 @@ std::string yearChart(const std::map<std::int64_t, std::pair<AmountTotal, Amount
 
     std::string svg = "<svg class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\""
         + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 "
-        + std::to_string(width) + " " + std::to_string(height)
-        + "\" role=\"img\" aria-label=\"Importi aggiudicati e somme liquidate per anno\">\n";
+        + std::to_string(width) + " " + std::to_string(height) + "\" role=\"img\" aria-label=\""
+        + say(phrases::ChartLabel) + "\">\n";
     char number[64];
     for (std::uint64_t line = 0; line <= lines; ++line) {
         const double y = top + plotHeight - static_cast<double>(step * line) * scale;
@@ -392,16 +385,17 @@ std::string yearChart(const std::map<std::int64_t, std::pair<AmountTotal, Amount
     for (const auto& [year, sums] : years) {
         const double middle = left + slot * (static_cast<double>(index++) + 0.5);
         const std::string name = std::to_string(year);
-        auto addBar = [&](const AmountTotal& amount, double x, const char* kind, const char* what) {
+        auto addBar = [&](const AmountTotal& amount, double x, const char* kind,
+                          const PhraseOf<2>& what) {
             const double barHeight = static_cast<double>(centsOf(amount)) * scale;
             char box[160];
             std::snprintf(box, sizeof box, "x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\"",
                 x, top + plotHeight - barHeight, bar, barHeight);
-            svg += std::string("<rect class=\"") + kind + "\" " + box + "><title>" + name + ", "
-                + what + ": " + euros(amount) + "</title></rect>\n";
+            svg += std::string("<rect class=\"") + kind + "\" " + box + "><title>"
+                + say(what, name, euros(amount)) + "</title></rect>\n";
         };
-        addBar(sums.first, middle - bar - 1, "awarded", "importo aggiudicato");
-        addBar(sums.second, middle + 1, "paid", "somme liquidate");
+        addBar(sums.first, middle - bar - 1, "awarded", phrases::ChartAwarded);
+        addBar(sums.second, middle + 1, "paid", phrases::ChartPaid);
         std::snprintf(number, sizeof number, "%.1f", middle);
         svg += "<text x=\"" + std::string(number) + "\" y=\"" + std::to_string(height - bottom + 18)
             + "\" text-anchor=\"middle\">" + name + "</text>\n";
@@ -409,31 +403,41 @@ std::string yearChart(const std::map<std::int64_t, std::pair<AmountTotal, Amount
     svg += "<rect class=\"awarded\" x=\"" + std::to_string(left)
         + "\" y=\"10\" width=\"14\" "
           "height=\"14\"/><text x=\""
-        + std::to_string(left + 20)
-        + "\" y=\"22\">Importo aggiudicato</text>\n<rect class=\"paid\" x=\""
-        + std::to_string(left + 180) + "\" y=\"10\" width=\"14\" height=\"14\"/><text x=\""
-        + std::to_string(left + 200) + "\" y=\"22\">Somme liquidate</text>\n</svg>\n";
+        + std::to_string(left + 20) + "\" y=\"22\">" + say(phrases::AwardedHeader)
+        + "</text>\n<rect class=\"paid\" x=\"" + std::to_string(left + 180)
+        + "\" y=\"10\" width=\"14\" height=\"14\"/><text x=\"" + std::to_string(left + 200)
+        + "\" y=\"22\">" + say(phrases::PaidHeader) + "</text>\n</svg>\n";
     return svg;
+}
+
+// A table's header cells, each "<th>" or the opening given, and its text.
+std::string headerRow(std::initializer_list<std::pair<const char*, const PhraseOf<0>*>> cells)
+{
+    std::string row = "<thead><tr>";
+    for (const auto& [open, text] : cells)
+        row += std::string(open) + say(*text) + "</th>";
+    return row + "</tr></thead>";
 }
 
 void addBodyYears(std::string& page, const ArchiveFigures& figures)
 {
-    page
-        += "<h2 id=\"enti\">Enti e anni</h2>\n<p class=\"note\">Per ogni ente che pubblica "
-           "(<code>entePubblicatore</code>) e anno di riferimento: i file, i lotti, la somma degli "
-           "importi validi e gli errori trovati dalla verifica. Un lotto che ricompare nei file di "
-           "più anni è contato in ciascuno, con le somme liquidate di quell'anno.</p>\n";
+    page += "<h2 id=\"enti\">" + say(phrases::BodiesAndYears) + "</h2>\n<p class=\"note\">"
+        + say(phrases::AboutBodiesAndYears, "<code>entePubblicatore</code>") + "</p>\n";
     if (figures.bodyYears.empty()) {
-        page += "<p>L'archivio non contiene file.</p>\n";
+        page += "<p>" + say(phrases::ArchiveEmpty) + "</p>\n";
         return;
     }
-    page += "<table class=\"years\"><thead><tr><th class=\"body\">Ente</th><th>Anno</th>"
-            "<th>File</th><th>Non leggibili</th><th>Lotti</th><th>Importo aggiudicato</th>"
-            "<th>Somme liquidate</th><th>Errori</th></tr></thead><tbody>\n";
+    page += "<table class=\"years\">"
+        + headerRow({{"<th class=\"body\">", &phrases::BodyHeader}, {"<th>", &phrases::YearHeader},
+            {"<th>", &phrases::FilesHeader}, {"<th>", &phrases::UnreadableHeader},
+            {"<th>", &phrases::LotsHeader}, {"<th>", &phrases::AwardedHeader},
+            {"<th>", &phrases::PaidHeader}, {"<th>", &phrases::ErrorsHeader}})
+        + "<tbody>\n";
     ArchiveFigures::BodyYear total;
     for (const ArchiveFigures::BodyYear& row : figures.bodyYears) {
         page += "<tr><td>"
-            + (row.body.empty() ? std::string("<i>non indicato</i>") : EscapeHtml(row.body))
+            + (row.body.empty() ? "<i>" + say(phrases::ArchiveNotGiven) + "</i>"
+                                : EscapeHtml(row.body))
             + "</td><td>" + yearOf(row) + "</td>" + cell(italianNumber(row.files))
             + cell(italianNumber(row.unreadable)) + cell(italianNumber(row.lots))
             + cell(euros(row.awarded)) + cell(euros(row.paid)) + cell(italianNumber(row.errors))
@@ -445,10 +449,10 @@ void addBodyYears(std::string& page, const ArchiveFigures& figures)
         total.awarded.add(row.awarded);
         total.paid.add(row.paid);
     }
-    page += "</tbody><tfoot><tr><th colspan=\"2\">Totale</th>" + cell(italianNumber(total.files))
-        + cell(italianNumber(total.unreadable)) + cell(italianNumber(total.lots))
-        + cell(euros(total.awarded)) + cell(euros(total.paid)) + cell(italianNumber(total.errors))
-        + "</tr></tfoot></table>\n";
+    page += "</tbody><tfoot><tr><th colspan=\"2\">" + say(phrases::TotalHeader) + "</th>"
+        + cell(italianNumber(total.files)) + cell(italianNumber(total.unreadable))
+        + cell(italianNumber(total.lots)) + cell(euros(total.awarded)) + cell(euros(total.paid))
+        + cell(italianNumber(total.errors)) + "</tr></tfoot></table>\n";
 }
 
 void addChart(std::string& page, const ArchiveFigures& figures)
@@ -461,14 +465,16 @@ void addChart(std::string& page, const ArchiveFigures& figures)
         sums.first.add(row.awarded);
         sums.second.add(row.paid);
     }
-    page += "<h2 id=\"anni\">Importi per anno</h2>\n";
+    page += "<h2 id=\"anni\">" + say(phrases::AmountsPerYear) + "</h2>\n";
     if (years.empty()) {
-        page += "<p>Nessun file indica un anno di riferimento: il grafico non si può fare.</p>\n";
+        page += "<p>" + say(phrases::NoYearNoChart) + "</p>\n";
         return;
     }
     page += yearChart(years);
-    page += "<table class=\"sums\"><thead><tr><th>Anno</th><th>Importo aggiudicato</th>"
-            "<th>Somme liquidate</th></tr></thead><tbody>\n";
+    page += "<table class=\"sums\">"
+        + headerRow({{"<th>", &phrases::YearHeader}, {"<th>", &phrases::AwardedHeader},
+            {"<th>", &phrases::PaidHeader}})
+        + "<tbody>\n";
     for (const auto& [year, sums] : years)
         page += "<tr><td>" + std::to_string(year) + "</td>" + cell(euros(sums.first))
             + cell(euros(sums.second)) + "</tr>\n";
@@ -477,20 +483,20 @@ void addChart(std::string& page, const ArchiveFigures& figures)
 
 void addOperators(std::string& page, const ArchiveFigures& figures)
 {
-    page += "<h2 id=\"operatori\">I " + std::to_string(ArchiveTopOperators)
-        + " operatori con l'importo aggiudicato più alto</h2>\n<p class=\"note\">Dalla vista "
-          "<code>operatore</code>: ogni lotto nella sua lettura più recente; un lotto "
-          "aggiudicato a più operatori (o a un raggruppamento) conta per intero per ciascuno. "
-          "Sono esclusi i codici che stanno per &laquo;non noto&raquo; (assente, ND, una cifra "
-          "ripetuta come 00000000000 o 99999999999). Sotto il nome, le varianti con cui "
-          "l'operatore compare nell'archivio e quante volte.</p>\n";
+    page += "<h2 id=\"operatori\">"
+        + say(phrases::TopOperators, std::to_string(ArchiveTopOperators))
+        + "</h2>\n<p class=\"note\">" + say(phrases::AboutOperators, "<code>operatore</code>")
+        + "</p>\n";
     if (figures.operators.empty()) {
-        page += "<p>Nessun aggiudicatario con un codice.</p>\n";
+        page += "<p>" + say(phrases::NoOperators) + "</p>\n";
         return;
     }
-    page += "<table class=\"parties\"><thead><tr><th>N.</th><th>Codice</th><th>Nome e varianti"
-            "</th><th>Lotti aggiudicati</th><th>Lotti con partecipazione</th><th>Importo "
-            "aggiudicato</th><th>Somme liquidate</th></tr></thead><tbody>\n";
+    page += "<table class=\"parties\">"
+        + headerRow({{"<th>", &phrases::RankHeader}, {"<th>", &phrases::CodeHeader},
+            {"<th>", &phrases::NamesHeader}, {"<th>", &phrases::LotsWonHeader},
+            {"<th>", &phrases::LotsTakenPartHeader}, {"<th>", &phrases::AwardedHeader},
+            {"<th>", &phrases::PaidHeader}})
+        + "<tbody>\n";
     std::size_t rank = 0;
     for (const ArchiveFigures::Operator& party : figures.operators) {
         page += "<tr>" + cell(std::to_string(++rank)) + "<td class=\"code\">"
@@ -502,7 +508,8 @@ void addOperators(std::string& page, const ArchiveFigures& figures)
                 page += "<li>" + EscapeHtml(party.names[i].first) + " ("
                     + italianNumber(party.names[i].second) + ")</li>";
             if (party.names.size() > shown)
-                page += "<li>e altre " + italianNumber(party.names.size() - shown) + "</li>";
+                page += "<li>" + say(phrases::MoreNames, italianNumber(party.names.size() - shown))
+                    + "</li>";
             page += "</ul>";
         }
         page += "</td>" + cell(italianNumber(party.lotsWon))
@@ -514,49 +521,58 @@ void addOperators(std::string& page, const ArchiveFigures& figures)
 
 void addUnreadable(std::string& page, const ArchiveFigures& figures)
 {
-    page += "<h2 id=\"non-leggibili\">File non leggibili</h2>\n";
+    page += "<h2 id=\"non-leggibili\">" + say(phrases::UnreadableFiles) + "</h2>\n";
     if (figures.unreadableCount == 0) {
-        page += "<p>Nessuno: ogni file è stato letto per intero.</p>\n";
+        page += "<p>" + say(phrases::AllFilesRead) + "</p>\n";
         return;
     }
-    page += "<p class=\"note\">" + italianNumber(figures.unreadableCount)
-        + (figures.unreadableCount == 1 ? " file non è stato letto" : " file non sono stati letti")
-        + " per intero: di quelli non ben formati l'archivio tiene i lotti letti interi prima "
-          "del guasto.</p>\n<table class=\"unreadable\"><thead><tr><th>File</th><th>Motivo</th>"
-          "<th class=\"when\">Letto il</th></tr></thead><tbody>\n";
+    page += "<p class=\"note\">"
+        + say(figures.unreadableCount == 1 ? phrases::FilesNotReadWholeOne
+                                           : phrases::FilesNotReadWholeMany,
+            italianNumber(figures.unreadableCount))
+        + "</p>\n<table class=\"unreadable\">"
+        + headerRow({{"<th>", &phrases::FileHeader}, {"<th>", &phrases::ReasonHeader},
+            {"<th class=\"when\">", &phrases::ReadOnHeader}})
+        + "<tbody>\n";
     for (const ArchiveFigures::Unreadable& file : figures.unreadable)
         page += "<tr><td>" + EscapeHtml(file.path) + "</td><td>"
-            + (file.message.empty() ? std::string("<i>non indicato</i>") : EscapeHtml(file.message))
-            + "</td><td>" + italianDate(file.read) + "</td></tr>\n";
+            + (file.message.empty() ? "<i>" + say(phrases::ArchiveNotGiven) + "</i>"
+                                    : EscapeHtml(file.message))
+            + "</td><td>" + shownDate(file.read) + "</td></tr>\n";
     page += "</tbody></table>\n";
     if (figures.unreadableCount > figures.unreadable.size())
-        page += "<p class=\"more\">Altri "
-            + italianNumber(figures.unreadableCount - figures.unreadable.size())
-            + " file non sono elencati qui: l'elenco completo si ottiene con <code>SELECT "
-              "percorso, messaggio FROM file WHERE leggibile = 0</code>.</p>\n";
+        page += "<p class=\"more\">"
+            + say(phrases::MoreUnreadable,
+                italianNumber(figures.unreadableCount - figures.unreadable.size()),
+                "<code>SELECT percorso, messaggio FROM file WHERE leggibile = 0</code>")
+            + "</p>\n";
 }
 
 } // namespace
 
 std::string archivePage(const std::string& archiveName, const ArchiveFigures& figures)
 {
-    std::string page = checkPageStart("Archivio " + archiveName, archiveStyle)
-        + "<h1>Archivio degli esiti</h1>\n<p class=\"file\">" + EscapeHtml(archiveName)
-        + "</p>\n<p>" + italianNumber(figures.files) + " file, " + italianNumber(figures.lots)
-        + (figures.lots == 1 ? " lotto" : " lotti");
+    std::string page = checkPageStart(say(phrases::ArchiveTitle, archiveName), archiveStyle)
+        + "<h1>" + say(phrases::ArchiveHeading) + "</h1>\n<p class=\"file\">"
+        + EscapeHtml(archiveName) + "</p>\n<p>"
+        + say(figures.files == 1 ? phrases::ArchiveFileOne : phrases::ArchiveFileMany,
+            italianNumber(figures.files))
+        + ", "
+        + say(figures.lots == 1 ? phrases::ArchiveLotOne : phrases::ArchiveLotMany,
+            italianNumber(figures.lots));
     if (!figures.lastRead.empty())
-        page += "; ultimo file letto il " + italianDate(figures.lastRead);
-    page += ".</p>\n<ul class=\"counts\"><li class=\"nota\"><a href=\"#enti\">Enti e anni</a>"
-            "</li><li class=\"nota\"><a href=\"#anni\">Importi per anno</a></li><li "
-            "class=\"nota\"><a href=\"#operatori\">Operatori</a></li><li class=\"nota\"><a "
-            "href=\"#non-leggibili\">File non leggibili</a></li></ul>\n";
+        page += say(phrases::ArchiveLastRead, shownDate(figures.lastRead));
+    page += ".</p>\n<ul class=\"counts\"><li class=\"nota\"><a href=\"#enti\">"
+        + say(phrases::BodiesAndYears) + "</a></li><li class=\"nota\"><a href=\"#anni\">"
+        + say(phrases::AmountsPerYear) + "</a></li><li class=\"nota\"><a href=\"#operatori\">"
+        + say(phrases::Operators) + "</a></li><li class=\"nota\"><a href=\"#non-leggibili\">"
+        + say(phrases::UnreadableFiles) + "</a></li></ul>\n";
     addBodyYears(page, figures);
     addChart(page, figures);
     addOperators(page, figures);
     addUnreadable(page, figures);
-    return page
-        + "<footer>Importi in euro, somme dei soli importi validi. Pagina scritta da esiti-report "
-          "--archive.</footer>\n</main>\n</body>\n</html>\n";
+    return page + "<footer>" + say(phrases::ArchiveFooter)
+        + "</footer>\n</main>\n</body>\n</html>\n";
 }
 
 } // namespace esiti

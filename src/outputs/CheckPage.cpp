@@ -2,6 +2,7 @@
 
 #include "Amount.h"
 #include "HtmlEscape.h"
+#include "Language.h"
 #include "Verdict.h"
 #include "Wording.h"
 
@@ -190,8 +191,10 @@ std::vector<const CheckPageFindings::Group*> CheckPageFindings::groups() const
 
 std::string checkPageStart(const std::string& title, std::string_view extraStyle)
 {
-    return "<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"UTF-8\">\n"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
+    const char* lang = currentLanguage() == Language::German ? "de" : "it";
+    return std::string("<!DOCTYPE html>\n<html lang=\"") + lang
+        + "\">\n<head>\n<meta charset=\"UTF-8\">\n"
+          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
         + EscapeHtml(title) + "</title>\n<style>" + std::string(style) + std::string(extraStyle)
         + "</style>\n</head>\n<body>\n<main>\n";
 }

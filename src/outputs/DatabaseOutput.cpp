@@ -1,6 +1,7 @@
 #include "DatabaseOutput.h"
 
 #include "Amount.h"
+#include "ArchivePhrases.h"
 #include "AsciiCase.h"
 #include "ByteSource.h"
 #include "FileUri.h"
@@ -501,7 +502,7 @@ public:
         if (status != SQLITE_OK) {
             const std::string reason = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(status);
             sqlite3_close(m_db);
-            throw Error("L'archivio \"" + path + "\" non si può aprire", reason);
+            throw Error(say(phrases::ArchiveCannotOpen, path), reason);
         }
         sqlite3_extended_result_codes(m_db, 1);
         // Another run writing the same archive is waited for this long.
@@ -522,10 +523,8 @@ public:
             execute(layout);
             m_indexesLater = true;
         } else if (version != DatabaseOutput::LayoutVersion) {
-            throw Error("\"" + path + "\" non è un archivio di questa versione del programma (la "
-                + "sua struttura è la " + std::to_string(version) + ", questa scrive la "
-                + std::to_string(DatabaseOutput::LayoutVersion)
-                + "): non è stato modificato. Indicare un altro file con -o");
+            throw Error(say(phrases::ArchiveOtherVersionForWriting, path, std::to_string(version),
+                std::to_string(DatabaseOutput::LayoutVersion)));
         }
         // Written even when it is there already, so that the lock held is the
         // writer's from now on.
@@ -616,13 +615,10 @@ public:
             return;
         const int primary = status & 0xff;
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-            throw Error("L'archivio \"" + m_path
-                + "\" è in uso da un'altra esecuzione: riprovare quando questa è finita");
+            throw Error(say(phrases::ArchiveBusy, m_path));
         if (primary == SQLITE_NOTADB)
-            throw Error("\"" + m_path
-                + "\" non è un archivio SQLite: non è stato modificato. Indicare un altro file "
-                  "con -o");
-        throw Error("L'archivio \"" + m_path + "\" non si può scrivere", sqlite3_errmsg(m_db));
+            throw Error(say(phrases::ArchiveNotSqliteForWriting, m_path));
+        throw Error(say(phrases::ArchiveCannotWrite, m_path), sqlite3_errmsg(m_db));
     }
 
     ArchiveCounts counts;

@@ -1,3 +1,4 @@
+#include "ArchivePhrases.h"
 #include "CheckPhrases.h"
 #include "CommandPhrases.h"
 #include "OutputPhrases.h"
@@ -99,7 +100,8 @@ TEST(Language, TheFirstLocaleVariableSetDecides)
 std::vector<NamedPhrase> everyPhrase()
 {
     return {ESITI_CHECK_PHRASES(ESITI_NAMED_PHRASE) ESITI_OUTPUT_PHRASES(ESITI_NAMED_PHRASE)
-            ESITI_WINDOW_PHRASES(ESITI_NAMED_PHRASE) ESITI_COMMAND_PHRASES(ESITI_NAMED_PHRASE)};
+            ESITI_WINDOW_PHRASES(ESITI_NAMED_PHRASE) ESITI_COMMAND_PHRASES(ESITI_NAMED_PHRASE)
+                ESITI_ARCHIVE_PHRASES(ESITI_NAMED_PHRASE)};
 }
 
 // The words of a German text that are its own: without placeholders, values

@@ -6,15 +6,17 @@ Run by ctest (label system) with the environment it sets: ESITI_REPORT (the
 program), ESITI_SHARED (the real files, beside the repository).
 """
 import os
+import re
 import shutil
 import sqlite3
 import stat
+import subprocess
 import unittest
 from decimal import Decimal
 from html.parser import HTMLParser
 from xml.sax.saxutils import escape
 
-from archive_test import REAL, SMALL, Folder, archive, cents, dataset, rows, run
+from archive_test import REAL, REPORT, SMALL, Folder, archive, cents, dataset, rows, run
 
 
 def italian(amount):
@@ -83,6 +85,26 @@ class Page(HTMLParser):
 
     def texts(self, table):
         return [[cell[0] for cell in row] for row in self.tables.get(table, [])]
+
+
+class TextOf(HTMLParser):
+    """Every text a page shows, its style left out."""
+
+    def __init__(self, text):
+        super().__init__(convert_charrefs=True)
+        self.texts = []
+        self._style = False
+        self.feed(text)
+
+    def handle_starttag(self, tag, attrs):
+        self._style = tag == "style"
+
+    def handle_endtag(self, tag):
+        self._style = False
+
+    def handle_data(self, data):
+        if not self._style:
+            self.texts.append(data)
 
 
 def page_of(db, out):
@@ -316,6 +338,135 @@ class Refusals(Folder):
                 self.assertIn("nothing was written", result.stderr.decode())
                 with open(self.db, "rb") as file:
                     self.assertEqual(file.read(), before)
+
+
+class German(Folder):
+    """The page, the archive's messages and its refusals in German; the Italian
+    ones as they were."""
+    maxDiff = None
+
+    # Words of an Italian sentence that no German one has.
+    ITALIAN = {"il", "lo", "gli", "della", "delle", "del", "dei", "che", "non", "con", "sono",
+               "nel", "nei", "una", "per", "anno", "anni", "ente", "enti", "lotto", "lotti",
+               "importo", "importi", "somme", "liquidate", "aggiudicato", "errori", "nessuno",
+               "operatori", "archivio", "pagina", "letto", "leggibili", "totale", "motivo",
+               "è", "più", "già", "scritta", "indicato"}
+
+    def fixture(self):
+        lot = ("5044003AF1", "23-AFFIDAMENTO DIRETTO", "1000.10", "100.05",
+               [("01763870225", "DEDAGROUP S.P.A.")])
+        self.write("a-2014.xml", dataset(2014, [lot] * 3))
+        self.write("b-2015.xml", dataset(2015, [lot]).replace("Comune di Prova", "Comune B"))
+        self.write("senza-anno.xml", dataset("", [lot]))
+        whole = dataset(2016, [lot] * 4)
+        self.write("tagliato.xml", whole[:whole.index("</lotto>", whole.index("</lotto>") + 1)])
+        return run("--lang", "de", "--export", "sqlite", self.folder, "-o", self.db)
+
+    def test_the_page_in_german_with_the_values_as_they_are(self):
+        told = self.fixture()
+        self.assertEqual(told.returncode, 0, told.stderr)
+        self.assertEqual(
+            told.stdout.decode(),
+            f'Archiv "{self.db}": 4 Dateien hinzugefügt, 0 Dateien ersetzt (Inhalt geändert), '
+            "0 Dateien bereits vorhanden und unverändert.\n"
+            "Nicht vollständig gelesen: 1 (der Grund steht in der Spalte `messaggio` der "
+            "Tabelle `file`).\n")
+        out = os.path.join(self.folder, "seite.html")
+        result = run("--lang", "de", "--archive", self.db, "--html", out)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(out, encoding="utf-8") as file:
+            html = file.read()
+        self.assertIn('<html lang="de">', html)
+        self.assertIn("<h1>Archiv der Ergebnisse</h1>", html)
+        page = Page(html)
+        # The figures are the Italian ones, in German words.
+        italian_out = os.path.join(self.folder, "pagina.html")
+        self.assertEqual(run("--lang", "it", "--archive", self.db, "--html", italian_out)
+                         .returncode, 0)
+        with open(italian_out, encoding="utf-8") as file:
+            italian_page = Page(file.read())
+        for table in ["years", "sums", "parties"]:
+            german_rows = page.texts(table)
+            italian_rows = italian_page.texts(table)
+            if table == "years":  # "non indicato" is the page's, not a value
+                italian_rows = [[cell.replace("non indicato", "nicht angegeben") for cell in row]
+                                for row in italian_rows]
+            self.assertEqual(german_rows, italian_rows, table)
+        headings = re.findall(r"<h[12][^>]*>([^<]*)</h[12]>", html)
+        self.assertEqual(headings, [
+            "Archiv der Ergebnisse", "Körperschaften und Jahre", "Beträge je Jahr",
+            "Die 50 Wirtschaftsteilnehmer mit dem höchsten Zuschlagsbetrag",
+            "Nicht lesbare Dateien"])
+        self.assertEqual(re.findall(r"<th[^>]*>([^<]*)</th>", html), [
+            "Körperschaft", "Jahr", "Dateien", "Nicht lesbar", "Lose", "Zuschlagsbetrag",
+            "Ausbezahlte Beträge", "Fehler", "Gesamt",
+            "Jahr", "Zuschlagsbetrag", "Ausbezahlte Beträge",
+            "Nr.", "Code", "Name und Schreibweisen", "Lose mit Zuschlag", "Lose mit Teilnahme",
+            "Zuschlagsbetrag", "Ausbezahlte Beträge",
+            "Datei", "Grund", "Gelesen am"])
+        (lots,), = rows(self.db, "SELECT count(*) FROM lotto")
+        self.assertIn(f"<p>4 Dateien, {lots} Lose; letzte Datei gelesen am ", html)
+        self.assertRegex(html, r"letzte Datei gelesen am \d\d\.\d\d\.\d{4}\.</p>")
+        self.assertRegex(page.texts("unreadable")[0][2], r"^\d\d\.\d\d\.\d{4}$")
+        self.assertIn("<title>2014, Zuschlagsbetrag: 3.000,30 &euro;</title>", html)
+        self.assertIn("<title>2014, ausbezahlte Beträge: 300,15 &euro;</title>", html)
+        self.assertIn('aria-label="Zuschlagsbeträge und ausbezahlte Beträge je Jahr"', html)
+        self.assertIn("<p class=\"note\">1 Datei wurde nicht vollständig gelesen: ", html)
+        # No Italian word outside the values: the bodies, the parties' names and
+        # the unreadable file's path and reason are the archive's.
+        values = [self.db] + [row[0] for row in page.texts("years")] \
+            + [cell for row in page.texts("parties") for cell in row[1:3]] \
+            + [cell for row in page.texts("unreadable") for cell in row[:2]]
+        text = " ".join(TextOf(html).texts)
+        for value in sorted(values, key=len, reverse=True):
+            text = text.replace(value, " ")
+        words = {word.lower() for word in re.findall(r"[^\W\d_]+", text)}
+        self.assertEqual(words & self.ITALIAN, set())
+
+    def test_italian_stays_the_default_and_the_same(self):
+        archive(self.db, SMALL)
+        pages = []
+        for args in [[], ["--lang", "it"]]:
+            out = os.path.join(self.folder, f"pagina{len(pages)}.html")
+            result = run(*args, "--archive", self.db, "--html", out)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(out, "rb") as file:
+                pages.append(file.read())
+        self.assertEqual(pages[0], pages[1])
+        self.assertIn(b'<html lang="it">', pages[0])
+        self.assertIn(b"<h1>Archivio degli esiti</h1>", pages[0])
+
+    def test_the_refusals_in_german(self):
+        text = self.write("note.sqlite", "Notizen, keine Datenbank\n")
+        missing = os.path.join(self.folder, "fehlt.sqlite")
+        for args, said in [
+                (["--archive", text, "--html", "-"],
+                 f'esiti-report: "{text}" ist kein SQLite-Archiv: es wurde keine Seite '
+                 "geschrieben\n"),
+                (["--archive", missing, "--html", "-"],
+                 f'esiti-report: Das Archiv "{missing}" kann nicht geöffnet werden: '
+                 "no such file or folder\n"),
+                (["--export", "sqlite", SMALL, "-o", text],
+                 f'esiti-report: "{text}" ist kein SQLite-Archiv: es wurde nicht geändert. '
+                 "Mit -o eine andere Datei angeben\n")]:
+            with self.subTest(args[:2]):
+                result = run("--lang", "de", *args)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr.decode(), said)
+
+    def test_a_german_environment_chooses_german(self):
+        archive(self.db, SMALL)
+        environment = {name: value for name, value in os.environ.items()
+                       if name not in ("LC_ALL", "LC_MESSAGES", "LANG")}
+        environment["LANG"] = "de_DE.UTF-8"
+        result = subprocess.run([REPORT, "--archive", self.db, "--html", "-"],
+                                capture_output=True, env=environment)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(b'<html lang="de">', result.stdout)
+        self.assertIn("<h1>Archiv der Ergebnisse</h1>".encode(), result.stdout)
+        helped = subprocess.run([REPORT, "--help"], capture_output=True, env=environment)
+        self.assertEqual(helped.stdout, run("--lang", "de", "--help").stdout)
+        self.assertIn(b"\nSchreibt den Tabellenbericht", helped.stdout)
 
 
 if __name__ == "__main__":
