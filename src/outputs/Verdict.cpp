@@ -1,5 +1,6 @@
 #include "Verdict.h"
 
+#include "WindowPhrases.h"
 #include "Wording.h"
 
 namespace esiti {
@@ -62,7 +63,7 @@ std::string checkCompleted(const PublicationResult& result)
     const auto [schema, faults] = result.whole || result.files.size() != 1
         ? publicationVerdict(result)
         : verdictLines(result.files.front().summary);
-    return "Verifica completata.\n\n" + schema + "\n" + faults;
+    return say(phrases::CheckCompleted, schema, faults);
 }
 
 } // namespace esiti

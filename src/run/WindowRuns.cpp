@@ -9,6 +9,7 @@
 #include "ReportBanner.h"
 #include "TemporaryFolder.h"
 #include "Verdict.h"
+#include "WindowPhrases.h"
 #include "WorkbookOutput.h"
 
 #include <climits>
@@ -98,7 +99,7 @@ std::string errorBoxText(const std::string& message)
 
 std::string noBrowserText(const std::string& path)
 {
-    return "Impossibile avviare il browser.\nIl file è stato salvato in:\n" + path;
+    return say(phrases::NoBrowser, path);
 }
 
 WindowRuns::WindowRuns(RunWindow& window, Browser browser)
@@ -116,7 +117,7 @@ void WindowRuns::handle(const std::function<void()>& command)
     } catch (const RunAborted&) {
         return;
     } catch (const std::bad_alloc&) {
-        message = "Out of memory";
+        message = say(phrases::OutOfMemory);
     } catch (const std::exception& error) {
         message = error.what();
     }

@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "LabelFit.h"
 #include "Utf16.h"
+#include "WindowPhrases.h"
 
 #include <algorithm>
 #include <chrono>
@@ -260,7 +261,7 @@ MainWindow::MainWindow(HINSTANCE instance, const std::wstring& path, int show)
     form.hbrBackground = m_color.get();
     form.lpszClassName = windowClass;
     if (!RegisterClassExW(&form))
-        throw Error("Impossibile creare la finestra.");
+        throw Error(say(phrases::WindowNotMade));
 
     // A single fixed border, the system menu and the close box only.
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -270,7 +271,7 @@ MainWindow::MainWindow(HINSTANCE instance, const std::wstring& path, int show)
         scaled(formPosition.y, dpi), frame.right - frame.left, frame.bottom - frame.top, nullptr,
         nullptr, instance, this);
     if (!m_window)
-        throw Error("Impossibile creare la finestra.");
+        throw Error(say(phrases::WindowNotMade));
     createControls();
     m_dpi = windowDpi(m_window);
     if (m_dpi != dpi) {

@@ -3,6 +3,7 @@
 #include "Cli.h"
 #include "Environment.h"
 #include "FileUri.h"
+#include "Language.h"
 #include "StylesheetView.h"
 #include "TemporaryFolder.h"
 #include "TestFiles.h"
@@ -345,6 +346,40 @@ TEST_F(WindowRunsTest, ACheckRunShowsProgressThenWritesAndOpensTheCheckPage)
     EXPECT_EQ(browserPaths, (std::vector<std::string>{temp("esitiX-verifica.html")}));
     EXPECT_EQ(tempFiles(), (std::vector<std::string>{"esitiX-verifica.html", "esitiX.xlsx"}));
     EXPECT_EQ(runs.memOut(), ""); // the report's buffer is the report's alone
+}
+
+// In German the program's own texts are German; the report's completion, specified,
+// and the error box's prompt stay as they are.
+TEST_F(WindowRunsTest, TheRunsOwnTextsInGerman)
+{
+    struct BackToItalian {
+        ~BackToItalian() { setLanguage(Language::Italian); }
+    } backToItalian;
+    setLanguage(Language::German);
+    const std::string input = inputs.write("esiti.xml", lotsForTheCheck);
+    check(input);
+    ASSERT_FALSE(window.calls.empty());
+    const std::string completed = window.calls.back();
+    const std::string start = "inform Prüfung abgeschlossen.\n\n";
+    EXPECT_TRUE(completed.starts_with(start)) << completed;
+    // The verdict's two lines follow.
+    EXPECT_EQ(std::count(completed.begin(), completed.end(), '\n'), 3) << completed;
+
+    view(threeLots.string());
+    EXPECT_EQ(window.calls.back(), "inform Elaborazione del file XML completata.");
+    view("");
+    EXPECT_EQ(window.calls.back(), "error Unable to open file \"\"." + prompt);
+
+    browserStarts = false;
+    check(input);
+    EXPECT_EQ(window.calls.back(),
+        "inform Der Browser kann nicht gestartet werden.\nDie Datei wurde gespeichert unter:\n"
+            + temp("esitiX-verifica.html"));
+    setLanguage(Language::Italian);
+    check(input);
+    EXPECT_EQ(window.calls.back(),
+        "inform Impossibile avviare il browser.\nIl file è stato salvato in:\n"
+            + temp("esitiX-verifica.html"));
 }
 
 // An index listing esiti.xml and altro.xml.
