@@ -1,6 +1,7 @@
 #include "Identifiers.h"
 
 #include "AsciiCase.h"
+#include "CheckPhrases.h"
 
 #include <algorithm>
 #include <array>
@@ -244,25 +245,23 @@ TaxCodeCheck checkPersonCode(std::string_view written)
     const std::string code = asciiUpper(written);
     TaxCodeCheck result;
     if (code.size() != 16) {
-        result.fault = "ha " + std::to_string(code.size()) + " caratteri invece di 16";
+        result.fault = say(phrases::PersonCodeLength, std::to_string(code.size()));
         return result;
     }
     for (std::size_t at : {0, 1, 2, 3, 4, 5, 11, 15}) {
         if (!isUpper(code[at])) {
-            result.fault = "al posto " + std::to_string(at + 1) + " ci vuole una lettera";
+            result.fault = say(phrases::PersonCodeLetterAt, std::to_string(at + 1));
             return result;
         }
     }
     for (std::size_t at : {6, 7, 9, 10, 12, 13, 14}) {
         if (!isDigitLike(code[at])) {
-            result.fault = "al posto " + std::to_string(at + 1)
-                + " ci vuole una cifra (o una delle lettere LMNPQRSTUV che la sostituiscono)";
+            result.fault = say(phrases::PersonCodeDigitAt, std::to_string(at + 1));
             return result;
         }
     }
     if (MonthLetters.find(code[8]) == std::string_view::npos) {
-        result.fault
-            = "la lettera del mese, al posto 9, deve essere una tra A B C D E H L M P R S T";
+        result.fault = say(phrases::PersonCodeMonthLetter);
         return result;
     }
     int sum = 0;
@@ -278,11 +277,11 @@ TaxCodeCheck checkNumericCode(std::string_view code)
 {
     TaxCodeCheck result;
     if (code.size() != 11 || !all(code, isDigit)) {
-        result.fault = "non è fatto di 11 cifre";
+        result.fault = say(phrases::NumericCodeNotElevenDigits);
         return result;
     }
     if (code.substr(0, 7) == "0000000") {
-        result.fault = "le prime 7 cifre (il numero di matricola) sono tutte zero";
+        result.fault = say(phrases::NumericCodeZeroNumber);
         return result;
     }
     int sum = 0;
@@ -308,8 +307,7 @@ TaxCodeCheck checkTaxCode(std::string_view code)
     if (code.size() == 16)
         return checkPersonCode(code);
     TaxCodeCheck result;
-    result.fault = "non ha né 16 caratteri (persona fisica) né 11 cifre (partita IVA o codice "
-                   "fiscale numerico)";
+    result.fault = say(phrases::TaxCodeNeitherLength);
     return result;
 }
 

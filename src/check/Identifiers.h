@@ -41,7 +41,7 @@ struct TaxCodeCheck {
     Verdict verdict = Verdict::Malformed;
     // For WrongCheck: the check character it should end with.
     char expected = 0;
-    // For Malformed: what is wrong, in Italian, or "" when it is simply neither form.
+    // For Malformed: what is wrong, in the run's language.
     std::string fault;
 };
 

@@ -30,13 +30,6 @@ std::string quotedName(std::string_view name)
     return "«" + std::string(name) + "»";
 }
 
-// Where a reader verifies a code whose check fails.
-constexpr std::string_view PersonCodeVerification
-    = "Verificarlo con il servizio di verifica del codice fiscale dell'Agenzia delle Entrate.";
-constexpr std::string_view NumericCodeVerification
-    = "Verificarlo con i servizi di verifica del codice fiscale o della partita IVA "
-      "dell'Agenzia delle Entrate.";
-
 bool isLeader(std::string_view role)
 {
     const std::string_view trimmed = trimBlanks(role);
@@ -115,13 +108,11 @@ void QualityChecker::metadata(const Node& metadata)
             m_report.add(daysBefore <= AWeek ? kinds::UpdateShortlyBeforePublication
                                              : kinds::UpdateBeforePublication,
                 updated->line(), updated->name(), textOf(*updated),
-                "L'ultimo aggiornamento (" + textOf(*updated) + ") è anteriore di "
-                    + italianNumber(static_cast<std::size_t>(daysBefore))
-                    + (daysBefore == 1 ? " giorno" : " giorni") + " alla pubblicazione ("
-                    + textOf(*published) + ")"
-                    + (daysBefore <= AWeek
-                            ? ": di solito è la data in cui i dati sono stati estratti."
-                            : ": controllare le date dei metadati."));
+                say(daysBefore == 1           ? phrases::UpdateOneDayBeforePublication
+                        : daysBefore <= AWeek ? phrases::UpdateDaysShortlyBeforePublication
+                                              : phrases::UpdateDaysBeforePublication,
+                    textOf(*updated), italianNumber(static_cast<std::size_t>(daysBefore)),
+                    textOf(*published)));
     }
     if (const Node* url = metadataField(metadata, metadataNames::Url))
         address(*url);
@@ -142,18 +133,16 @@ void QualityChecker::referenceYear(const Node& year, const Node* published)
         if (const auto date = parseDate(textOf(*published)))
             publishedIn = date->year;
     }
-    std::string fault;
+    const std::string publishedYear = std::to_string(publishedIn);
+    std::string message;
     if (value < 2000 || value > 2100)
-        fault = " è fuori dal 2000-2100: probabilmente un errore di battitura.";
+        message = say(phrases::ReferenceYearOutOfRange, text);
     else if (publishedIn != 0 && value > publishedIn)
-        fault = " è dopo l'anno della pubblicazione (" + std::to_string(publishedIn)
-            + "): i dati si pubblicano dopo l'anno a cui si riferiscono.";
+        message = say(phrases::ReferenceYearAfterPublication, text, publishedYear);
     else if (publishedIn != 0 && value + 5 < publishedIn)
-        fault = " è lontano dall'anno della pubblicazione (" + std::to_string(publishedIn)
-            + "): controllare che sia giusto.";
-    if (!fault.empty())
-        m_report.add(kinds::UnlikelyYear, year.line(), year.name(), text,
-            "L'anno di riferimento " + text + fault);
+        message = say(phrases::ReferenceYearFarFromPublication, text, publishedYear);
+    if (!message.empty())
+        m_report.add(kinds::UnlikelyYear, year.line(), year.name(), text, message);
 }
 
 void QualityChecker::escapedTwice(const Node& element)
@@ -176,9 +165,7 @@ void QualityChecker::escapedTwice(const Node& element)
             const std::string shown(
                 escape == "&#" ? text.substr(at, text.find(';', at) - at + 1) : escape);
             m_report.add(kinds::EscapedTwice, element.line(), element.name(), text,
-                "Il testo di " + std::string(element.name()) + " contiene «" + shown
-                    + "» come testo: il carattere è stato codificato due volte (nel file c'è &amp;"
-                    + shown.substr(1) + "). Scrivere il carattere una volta sola.");
+                say(phrases::EscapedTwice, element.name(), shown, shown.substr(1)));
             break;
         }
     }
@@ -199,8 +186,7 @@ void QualityChecker::indexedDataset(const Node& dataset)
         const auto [place, added] = m_links.emplace(text, link->line());
         if (!added && !text.empty())
             m_report.add(kinds::DatasetRepeated, link->line(), link->name(), text,
-                "Il dataset " + quoted(text) + " è già indicato alla riga "
-                    + std::to_string(place->second) + ": toglierne uno.");
+                say(phrases::DatasetRepeated, quoted(text), std::to_string(place->second)));
     }
     if (const Node* date = childNamed(dataset, names::DatasetUpdated))
         year(*date);
@@ -218,9 +204,7 @@ void QualityChecker::address(const Node& url)
     if (text.empty() || lower.starts_with("http://") || lower.starts_with("https://"))
         return;
     m_report.add(kinds::UrlWithoutScheme, url.line(), url.name(), text,
-        "L'indirizzo " + quoted(text)
-            + " non comincia con http:// o https://: chi scarica i dati non lo trova; "
-              "scrivere l'indirizzo completo.");
+        say(phrases::UrlWithoutScheme, quoted(text)));
 }
 
 void QualityChecker::year(const Node& date)
@@ -229,8 +213,8 @@ void QualityChecker::year(const Node& date)
     const auto value = parseDate(text);
     if (value && (value->year < 2000 || value->year > 2100))
         m_report.add(kinds::UnlikelyYear, date.line(), date.name(), text,
-            "La data " + quoted(text) + " in " + std::string(date.name()) + " è dell'anno "
-                + std::to_string(value->year) + ": probabilmente un errore di battitura.");
+            say(phrases::UnlikelyYearOfDate, quoted(text), date.name(),
+                std::to_string(value->year)));
 }
 
 void QualityChecker::lot(const Node& lot)
@@ -270,52 +254,47 @@ void QualityChecker::cig(const Node& node, std::size_t lotNumber)
     if (characterCount(written) <= 10 && (trimmed != written || cig != trimmed)) {
         const bool blanks = trimmed != written;
         const bool lower = cig != trimmed;
-        std::string message = "Il CIG " + quoted(written) + (blanks ? " ha spazi prima o dopo" : "")
-            + (blanks && lower ? " ed" : "") + (lower ? " è scritto con lettere minuscole" : "");
+        std::string message = say(blanks && lower ? phrases::CigWithBlanksInLowerCase
+                : blanks                          ? phrases::CigWithBlanks
+                                                  : phrases::CigInLowerCase,
+            quoted(written));
         // Blanks gone and upper case are the mend only when that makes it right.
         if (fine)
-            message += ": scrivere " + quoted(cig) + ".";
+            message += ": " + say(phrases::WriteValue, quoted(cig));
         else
-            message += blanks && lower ? ": vanno tolti e il CIG va scritto in maiuscolo, ma "
-                                         "neanche così è valido."
-                : blanks               ? ": vanno tolti, ma neanche così il CIG è valido."
-                                       : ": va scritto in maiuscolo, ma neanche così è valido.";
+            message += say(blanks && lower ? phrases::CigStillInvalidWithoutBlanksInUpperCase
+                    : blanks               ? phrases::CigStillInvalidWithoutBlanks
+                                           : phrases::CigStillInvalidInUpperCase);
         m_report.add(kinds::CigForm, node.line(), node.name(), written, message,
             fine ? std::optional<std::string_view>(cig) : std::nullopt);
     }
     switch (check.verdict) {
     case CigCheck::Verdict::NoCig:
-        m_report.add(kinds::NoCig, node.line(), node.name(), written,
-            "Il lotto non ha CIG (0000000000): va bene solo per gli affidamenti per cui il CIG non "
-            "è previsto.");
+        m_report.add(kinds::NoCig, node.line(), node.name(), written, say(phrases::NoCig));
         return;
     case CigCheck::Verdict::Malformed: {
         if (cig.empty()) {
-            m_report.add(kinds::CigMalformed, node.line(), node.name(), written,
-                "Il CIG è vuoto: indicare il CIG del lotto, o 0000000000 se non è previsto.");
+            m_report.add(
+                kinds::CigMalformed, node.line(), node.name(), written, say(phrases::CigEmpty));
             break;
         }
-        std::string message = "Il CIG " + quoted(trimmed) + " non ha la forma di un CIG";
+        std::string message = say(phrases::CigNotShaped, quoted(trimmed));
         if (cig.size() != 10)
-            message += " (ha " + std::to_string(characterCount(cig)) + " caratteri invece di 10)";
+            message += say(phrases::CigLengthNotTen, std::to_string(characterCount(cig)));
         else if (cig.find('O') != std::string::npos)
-            message += " (contiene la lettera O: forse al suo posto va lo zero)";
-        message += ": un CIG è fatto di 7 cifre e 3 caratteri esadecimali (0-9, A-F), o di una "
-                   "lettera (X, Y, Z, o da A a U) e 9 caratteri esadecimali.";
+            message += say(phrases::CigWithLetterO);
+        message += say(phrases::CigShape);
         const auto [mend, only] = cigMend(cig);
         m_report.add(kinds::CigMalformed, node.line(), node.name(), written, message + mend, only);
         break;
     }
     case CigCheck::Verdict::WrongCheck: {
-        const std::string_view places = check.family == CigFamily::Smart ? "il 2° e il 3° carattere"
-                                                                         : "gli ultimi 3 caratteri";
+        const std::string places
+            = say(check.family == CigFamily::Smart ? phrases::CigSmartCheckPlaces
+                                                   : phrases::CigLastThreePlaces);
         const auto [mend, only] = cigMend(cig);
         m_report.add(kinds::CigWrongCheck, node.line(), node.name(), written,
-            {"Il CIG ", quoted(trimmed), " non torna: i caratteri di controllo (", places,
-                ") non corrispondono agli altri, quindi un carattere è stato trascritto male, "
-                "non per forza uno di quelli.",
-                mend},
-            only);
+            {say(phrases::CigWrongCheck, quoted(trimmed), places), mend}, only);
         break;
     }
     case CigCheck::Verdict::Valid:
@@ -326,9 +305,8 @@ void QualityChecker::cig(const Node& node, std::size_t lotNumber)
     const auto [place, added] = m_cigs.emplace(cig, Place{lotNumber, node.line()});
     if (!added)
         m_report.add(kinds::CigRepeated, node.line(), node.name(), written,
-            "Il CIG " + quoted(trimmed) + " è già usato nel lotto "
-                + std::to_string(place->second.lot) + " (riga " + std::to_string(place->second.line)
-                + "): ogni lotto ha il suo CIG; controllare se il lotto è ripetuto.");
+            say(phrases::CigRepeated, quoted(trimmed), std::to_string(place->second.lot),
+                std::to_string(place->second.line)));
 }
 
 void QualityChecker::taxCode(const Node& node, bool ofBody)
@@ -340,9 +318,8 @@ void QualityChecker::taxCode(const Node& node, bool ofBody)
     const std::string code = asciiUpper(trimmed);
     if (isRepeatedDigitCode(code)) {
         m_report.add(kinds::PlaceholderCode, node.line(), node.name(), written,
-            {"Il codice ", quoted(trimmed),
-                " è un segnaposto (una cifra ripetuta), non una partita IVA né un codice fiscale: ",
-                ofBody ? "l'ente proponente" : "l'operatore", " non è identificato."});
+            say(ofBody ? phrases::PlaceholderCodeOfBody : phrases::PlaceholderCodeOfParty,
+                quoted(trimmed)));
         return;
     }
     const TaxCodeCheck check = checkTaxCode(code);
@@ -354,28 +331,20 @@ void QualityChecker::taxCode(const Node& node, bool ofBody)
         // makes the code pass: no correction is certain.
         if (code.size() == 16)
             m_report.add(kinds::PersonCodeWrongCheck, node.line(), node.name(), written,
-                {"Il codice fiscale ", quoted(trimmed),
-                    " non torna: il carattere di controllo (l'ultimo) non corrisponde agli altri "
-                    "15. Un carattere è stato trascritto male, non per forza l'ultimo: di solito "
-                    "una lettera o una cifra sbagliata, o due caratteri scambiati. ",
-                    PersonCodeVerification});
+                {say(phrases::PersonCodeWrongCheck, quoted(trimmed)), " ",
+                    phrases::PersonCodeVerification.text()});
         else
             m_report.add(kinds::NumericCodeWrongCheck, node.line(), node.name(), written,
-                {"Il codice ", quoted(trimmed),
-                    " (partita IVA o codice fiscale numerico) non torna: la cifra di controllo "
-                    "(l'ultima) non corrisponde alle altre 10. Una cifra è stata trascritta male, "
-                    "non per forza l'ultima: di solito una cifra sbagliata o due cifre scambiate. ",
-                    NumericCodeVerification});
+                {say(phrases::NumericCodeWrongCheck, quoted(trimmed)), " ",
+                    phrases::NumericCodeVerification.text()});
         return;
     case TaxCodeCheck::Verdict::Malformed:
         if (code.size() == 16)
             m_report.add(kinds::PersonCodeMalformed, node.line(), node.name(), written,
-                "Il codice fiscale " + quoted(trimmed)
-                    + " non può essere quello di una persona: " + check.fault + ".");
+                say(phrases::PersonCodeMalformed, quoted(trimmed), check.fault));
         else
             m_report.add(kinds::NumericCodeMalformed, node.line(), node.name(), written,
-                "Il codice " + quoted(trimmed) + " non può essere una partita IVA né un codice "
-                    + "fiscale numerico: " + check.fault + ".");
+                say(phrases::NumericCodeMalformed, quoted(trimmed), check.fault));
         return;
     }
 }
@@ -389,22 +358,13 @@ void QualityChecker::foreignCode(const Node& node)
         if (code.size() == 13)
             code.erase(0, 2); // the country's prefix, which codiceFiscale does not take
         m_report.add(kinds::ItalianCodeAsForeign, node.line(), node.name(), written,
-            quoted(trimmed)
-                + " è un codice fiscale italiano valido: va indicato in codiceFiscale, non come "
-                  "identificativo fiscale estero. In codiceFiscale scrivere "
-                + quoted(code) + ".",
-            code);
+            say(phrases::ItalianPersonCodeAsForeign, quoted(trimmed), quoted(code)), code);
         return;
     }
     // A partita IVA whose leading zero a spreadsheet dropped, taking it for a number.
     if (auto whole = withLostLeadingZero(trimmed)) {
         m_report.add(kinds::ItalianCodeAsForeign, node.line(), node.name(), written,
-            quoted(trimmed)
-                + " è una partita IVA italiana che ha perso lo zero iniziale, come fa un foglio "
-                  "di calcolo che la legge come un numero: va indicata in codiceFiscale. In "
-                  "codiceFiscale scrivere "
-                + quoted(*whole) + ".",
-            whole);
+            say(phrases::ItalianCodeWithoutZeroAsForeign, quoted(trimmed), quoted(*whole)), whole);
         return;
     }
     // A person's Italian code by its make-up, or IT and 11 digits, whose check fails:
@@ -420,12 +380,11 @@ void QualityChecker::foreignCode(const Node& node)
         return;
     const bool person = candidate.size() == 16;
     m_report.add(kinds::ItalianCodeAsForeignWrong, node.line(), node.name(), written,
-        {quoted(trimmed), " è ", person ? "un codice fiscale italiano" : "una partita IVA italiana",
-            " che non torna: ",
-            person ? "un carattere è stato trascritto male, non per forza l'ultimo. "
-                   : "una cifra è stata trascritta male, non per forza l'ultima. ",
-            person ? PersonCodeVerification : NumericCodeVerification,
-            " Il codice giusto va indicato in codiceFiscale, senza prefisso del paese."});
+        {say(person ? phrases::ForeignPersonCodeWrong : phrases::ForeignNumericCodeWrong,
+             quoted(trimmed)),
+            " ",
+            (person ? phrases::PersonCodeVerification : phrases::NumericCodeVerification).text(),
+            " ", phrases::RightCodeInCodiceFiscale.text()});
 }
 
 std::string QualityChecker::party(const Node& party)
@@ -437,9 +396,7 @@ std::string QualityChecker::party(const Node& party)
     std::string key = format::partyKey(party);
     if (key.empty())
         m_report.add(kinds::PartyWithoutIdentifier, party.line(), party.name(), nameOf(party),
-            partyName(party)
-                + " non ha né codiceFiscale né identificativoFiscaleEstero: il formato ne richiede "
-                  "uno (per un operatore estero, l'identificativo fiscale del suo paese).");
+            say(phrases::PartyWithoutIdentifier, partyName(party)));
     return key;
 }
 
@@ -472,28 +429,17 @@ void QualityChecker::grouping(const Node& grouping)
     const bool severalGroupings = firstIsLeader && runsWithMembers * 2 > leaders;
     if (members < 2)
         return; // not a grouping: the schema says so
+    const std::string memberCount = std::to_string(members);
+    const std::string leaderCount = std::to_string(leaders);
     if (leaders == 0)
         m_report.add(kinds::GroupingWithoutLeader, grouping.line(), grouping.name(), "",
-            "Il raggruppamento di " + std::to_string(members)
-                + " membri non ha una mandataria (02-MANDATARIA) né una capogruppo "
-                  "(04-CAPOGRUPPO): indicare quale membro lo guida.");
-    else if (leaders > 1 && severalGroupings)
-        m_report.add(kinds::GroupingWithSeveralLeaders, grouping.line(), grouping.name(),
-            std::to_string(leaders),
-            "Il raggruppamento di " + std::to_string(members) + " membri ha "
-                + std::to_string(leaders)
-                + " mandatarie o capogruppo, ciascuna seguita dai suoi membri: sono "
-                + std::to_string(leaders) + " raggruppamenti scritti come uno. Dividerlo in "
-                + std::to_string(leaders)
-                + " raggruppamenti, ognuno con la sua mandataria o capogruppo e i membri che la "
-                  "seguono.");
+            say(phrases::GroupingWithoutLeader, memberCount));
     else if (leaders > 1)
         m_report.add(kinds::GroupingWithSeveralLeaders, grouping.line(), grouping.name(),
-            std::to_string(leaders),
-            "Il raggruppamento di " + std::to_string(members) + " membri ha "
-                + std::to_string(leaders)
-                + " mandatarie o capogruppo: ce n'è una sola, gli altri membri sono mandanti "
-                  "(01-MANDANTE) o associati.");
+            leaderCount,
+            say(severalGroupings ? phrases::SeveralGroupingsAsOne
+                                 : phrases::GroupingWithSeveralLeaders,
+                memberCount, leaderCount));
 }
 
 void QualityChecker::parties(const Node& lot)
@@ -514,10 +460,8 @@ void QualityChecker::parties(const Node& lot)
             const auto [place, added] = m_participants.emplace(key, party.line());
             if (!added)
                 m_report.add(kinds::ParticipantRepeated, party.line(), party.name(), key,
-                    partyName(party) + " (" + key
-                        + ") compare più volte tra i partecipanti del lotto: la prima volta alla "
-                          "riga "
-                        + std::to_string(place->second) + ".");
+                    say(phrases::ParticipantRepeated, partyName(party), key,
+                        std::to_string(place->second)));
         },
         [&](const Node& grouping) {
             ++m_summary.participants;
@@ -530,9 +474,7 @@ void QualityChecker::parties(const Node& lot)
             const std::string key = this->party(party);
             if (!key.empty() && !m_participants.contains(key))
                 m_report.add(kinds::WinnerNotParticipant, party.line(), party.name(), key,
-                    {partyName(party), " (", key,
-                        ") ha vinto ma non figura tra i partecipanti del lotto: aggiungerlo ai "
-                        "partecipanti o correggerne il codice."});
+                    say(phrases::WinnerNotParticipant, partyName(party), key));
         },
         [&](const Node& grouping) {
             ++m_summary.winners;
@@ -560,8 +502,7 @@ void QualityChecker::dates(const Node& lot)
     if (from && to
         && std::tie(to->year, to->month, to->day) < std::tie(from->year, from->month, from->day))
         m_report.add(kinds::DatesReversed, end->line(), end->name(), endText,
-            "Il lotto finisce (dataUltimazione " + endText + ") prima di iniziare (dataInizio "
-                + startText + "): controllare le date.");
+            say(phrases::DatesReversed, endText, startText));
 }
 
 void QualityChecker::amounts(const Node& lot)
@@ -581,26 +522,20 @@ void QualityChecker::amounts(const Node& lot)
     // Paid with nothing awarded is no multiple of the award: a kind of its own.
     if (paid.cents > 0 && awarded.cents == 0) {
         m_report.add(kinds::PaidWithNothingAwarded, paidNode->line(), paidNode->name(),
-            textOf(*paidNode),
-            "Sono state liquidate somme (" + euros(paid.cents)
-                + ") ma l'importo aggiudicato è zero: non risulta aggiudicato nulla. "
-                  "Controllare gli importi.");
+            textOf(*paidNode), say(phrases::PaidWithNothingAwarded, euros(paid.cents)));
     } else if (paid.cents > awarded.cents) {
         const bool twice = paid.cents > 2 * awarded.cents;
         m_report.add(twice ? kinds::PaidOverTwiceAwarded : kinds::PaidOverAwarded, paidNode->line(),
             paidNode->name(), textOf(*paidNode),
-            "Le somme liquidate (" + euros(paid.cents) + ") superano "
-                + (twice ? "il doppio dell'" : "l'") + "importo aggiudicato ("
-                + euros(awarded.cents) + ")" + (twice ? ": controllare gli importi." : "."));
+            say(twice ? phrases::PaidOverTwiceAwarded : phrases::PaidOverAwarded, euros(paid.cents),
+                euros(awarded.cents)));
     }
     bool hasWinners = false;
     format::forEachParty(
         lot, format::Winners, [&](const Node&, std::size_t) { hasWinners = true; });
     if (awarded.cents == 0 && hasWinners)
         m_report.add(kinds::ZeroAwardedWithWinners, awardedNode->line(), awardedNode->name(),
-            textOf(*awardedNode),
-            "L'importo aggiudicato è 0 ma il lotto ha aggiudicatari: indicare l'importo di "
-            "aggiudicazione.");
+            textOf(*awardedNode), say(phrases::ZeroAwardedWithWinners));
 }
 
 void QualityChecker::subject(const Node& lot)
@@ -611,13 +546,12 @@ void QualityChecker::subject(const Node& lot)
     const std::string_view text = textOf(*subject, m_buffer);
     if (trimBlanks(text).empty())
         m_report.add(kinds::EmptySubject, subject->line(), subject->name(), text,
-            "Il lotto non ha oggetto: descrivere che cosa è stato affidato.");
+            say(phrases::EmptySubject));
     // A text at the limit only because of an escaping done twice was not cut: its
     // length finding and the escaping's say what to mend.
     else if (characterCount(text) == 250 && escapesRead(text) == text)
-        m_report.add(kinds::SubjectCut, subject->line(), subject->name(), text,
-            "L'oggetto è lungo esattamente 250 caratteri, il massimo ammesso: forse è stato "
-            "troncato; controllare che si legga per intero.");
+        m_report.add(
+            kinds::SubjectCut, subject->line(), subject->name(), text, say(phrases::SubjectCut));
 }
 
 } // namespace esiti::check

@@ -2,6 +2,7 @@
 
 #include "Amount.h"
 #include "AsciiCase.h"
+#include "CheckPhrases.h"
 #include "FindingKinds.h"
 #include "FindingReport.h"
 #include "Identifiers.h"
@@ -22,8 +23,7 @@ using format::Version;
 
 std::string versionWords(Version version)
 {
-    return version == Version::V1_0 ? "versione 1.0 (con dataPubbicazioneDataset)"
-                                    : "versione 1.1 (con dataPubblicazioneDataset)";
+    return say(version == Version::V1_0 ? phrases::Version10 : phrases::Version11);
 }
 
 // Upper case, blanks around removed and runs of blanks made one space: what
@@ -69,7 +69,7 @@ bool hasBlanks(std::string_view value)
 // Where a value's blanks stand, for a message that names them.
 std::string blanksWhere(std::string_view value)
 {
-    return hasBlanks(trimBlanks(value)) ? " contiene spazi" : " ha spazi prima o dopo";
+    return say(hasBlanks(trimBlanks(value)) ? phrases::BlanksInside : phrases::BlanksAround);
 }
 
 std::string looseForm(std::string_view text)
@@ -144,47 +144,40 @@ std::string procedureMessage(std::string_view value, std::string_view right, Ver
     const auto otherLabels = format::procedureLabels(other);
     const bool ofOtherVersion = version != Version::Index
         && std::find(otherLabels.begin(), otherLabels.end(), value) != otherLabels.end();
-    std::string message = "La procedura " + quoted(value);
     if (value.empty())
-        return "La procedura di scelta del contraente è vuota: indicare una delle diciture "
-               "ammesse dalla "
-            + versionWords(version) + ".";
+        return say(phrases::ProcedureEmpty, versionWords(version));
     if (ofOtherVersion) {
-        message += " è la dicitura della " + versionWords(other) + ", ma il file è della "
-            + versionWords(version) + ": ";
+        const std::string message = say(phrases::ProcedureOfOtherVersion, quoted(value),
+            versionWords(other), versionWords(version));
         if (!right.empty())
-            return message + "scrivere " + quoted(right) + ".";
-        return message + "questa procedura non esiste nella " + versionWords(version)
-            + ": sceglierne una di quella versione.";
+            return message + ": " + say(phrases::WriteValue, quoted(right));
+        return message + say(phrases::ProcedureNotInVersion, versionWords(version));
     }
     if (!right.empty()) {
-        message += " non è scritta esattamente come la vuole la " + versionWords(version);
+        std::string message = say(phrases::ProcedureNotExact, quoted(value), versionWords(version));
         if (looseForm(value) == looseForm(right)) {
             if (hasBlanksAround(value))
-                message += " (ha spazi all'inizio o alla fine)";
+                message += say(phrases::ProcedureBlanksAround);
             else if (trimBlanks(value).size() != right.size())
-                message += " (cambiano gli spazi tra le parole)";
+                message += say(phrases::ProcedureBlanksBetween);
             else
-                message += " (cambiano maiuscole e minuscole)";
+                message += say(phrases::ProcedureCase);
         }
-        return message + ": scrivere " + quoted(right) + ".";
+        return message + ": " + say(phrases::WriteValue, quoted(right));
     }
-    return message + " non è tra quelle ammesse dalla " + versionWords(version)
-        + ": usare una delle diciture dell'elenco di ANAC, esattamente come sono scritte.";
+    return say(phrases::ProcedureUnknown, quoted(value), versionWords(version));
 }
 
 ValueProblem roleProblem(std::string_view value)
 {
-    std::string message = "Il ruolo " + quoted(value) + " non è ammesso";
+    const std::string message = say(phrases::RoleNotAllowed, quoted(value));
     for (std::string_view role : format::roleLabels()) {
         if (looseForm(value) == role)
             return {&kinds::BadRole,
-                message + ": scrivere " + quoted(role) + ", senza spazi in più.",
+                message + ": " + say(phrases::WriteValueWithoutExtraBlanks, quoted(role)),
                 std::string(role)};
     }
-    return {&kinds::BadRole,
-        message
-            + ": usare 01-MANDANTE, 02-MANDATARIA, 03-ASSOCIATA, 04-CAPOGRUPPO o 05-CONSORZIATA."};
+    return {&kinds::BadRole, message + say(phrases::RoleUseOneOf)};
 }
 
 bool isPlaceholder(std::string_view value)
@@ -224,42 +217,30 @@ std::optional<std::string> taxCodeSuggestion(std::string_view value)
 std::string taxCodeMessage(
     std::string_view element, std::string_view value, const std::optional<std::string>& suggestion)
 {
-    const std::string start = "Il codice " + quoted(value) + " in " + std::string(element);
+    const std::string start = say(phrases::TaxCodeIn, quoted(value), element);
     if (matchesTaxCodePattern(withoutBlanks(value)))
         return start + blanksWhere(value)
-            + (suggestion ? ": scrivere " + quoted(*suggestion) + "."
-                          : ": vanno tolti, e il codice che resta va verificato.");
+            + (suggestion ? ": " + say(phrases::WriteValue, quoted(*suggestion))
+                          : say(phrases::TaxCodeBlanksToRemove));
     if (isPlaceholder(value))
-        return start + " è un segnaposto, non un codice fiscale: indicare il codice fiscale"
-            + (element == "codiceFiscaleProp"
-                    ? " dell'ente (11 cifre)."
-                    : "; per un operatore estero usare identificativoFiscaleEstero.");
+        return start
+            + say(element == "codiceFiscaleProp" ? phrases::TaxCodePlaceholderOfBody
+                                                 : phrases::TaxCodePlaceholderOfParty);
     const std::string_view trimmed = trimBlanks(value);
     if (trimmed.size() == 13 && matchesTaxCodePattern(trimmed.substr(2))
         && std::isalpha(static_cast<unsigned char>(trimmed[0])))
-        return start + " comincia con il prefisso del paese " + std::string(trimmed.substr(0, 2))
-            + (suggestion ? ": scrivere " + quoted(*suggestion) + ", senza prefisso."
-                          : ", e le 11 cifre che seguono non sono una partita IVA valida: "
-                            "verificare il codice.");
+        return start + say(phrases::TaxCodeCountryPrefix, trimmed.substr(0, 2))
+            + (suggestion ? say(phrases::WriteValueWithoutPrefix, quoted(*suggestion))
+                          : say(phrases::TaxCodeAfterPrefixInvalid));
     // A spreadsheet drops the leading zero of a partita IVA it takes for a number.
     if (const auto whole = withLostLeadingZero(trimmed))
-        return start
-            + " ha 10 cifre: ha perso lo zero iniziale, come fa un foglio di calcolo che lo "
-              "legge come un numero. Scrivere "
-            + quoted(*whole) + ".";
+        return start + say(phrases::TaxCodeLostZero, quoted(*whole));
     // The length is right but not the make-up: say so, rather than ask for the length.
     if (trimmed.size() == 16)
-        return start
-            + " ha 16 caratteri ma non la forma di un codice fiscale di persona fisica: 6 "
-              "lettere, 2 cifre, 1 lettera, 2 cifre, 1 lettera, 3 cifre e 1 lettera (al posto "
-              "delle cifre possono stare le lettere LMNPQRSTUV), in maiuscolo.";
+        return start + say(phrases::TaxCodeSixteenNotPerson);
     if (trimmed.size() == 11)
-        return start
-            + " ha 11 caratteri ma non sono tutte cifre: una partita IVA o un codice fiscale "
-              "numerico è fatto di 11 cifre.";
-    return start + " ha " + std::to_string(characterCount(trimmed))
-        + " caratteri: un codice fiscale ne ha 16 (persona fisica) o 11 cifre (partita IVA o "
-          "codice fiscale numerico), senza spazi né altri segni.";
+        return start + say(phrases::TaxCodeElevenNotDigits);
+    return start + say(phrases::TaxCodeWrongLength, std::to_string(characterCount(trimmed)));
 }
 
 ValueProblem taxCodeProblem(std::string_view element, std::string_view value)
@@ -352,59 +333,48 @@ AmountWriting amountWriting(std::string_view value)
 
 ValueProblem amountProblem(std::string_view element, std::string_view value, AmountFault fault)
 {
-    const std::string start = "L'importo " + quoted(value) + " in " + std::string(element);
+    const std::string start = say(phrases::AmountIn, quoted(value), element);
     auto problem = [](std::string message) {
         return ValueProblem{&kinds::BadAmount, std::move(message)};
     };
     switch (fault) {
     case AmountFault::NotANumber: {
         if (trimBlanks(value).empty())
-            return problem("L'importo in " + std::string(element)
-                + " è vuoto: scrivere l'importo, 0 se è nullo.");
+            return problem(say(phrases::AmountEmpty, element));
         const AmountWriting writing = amountWriting(value);
         if (writing.mended) {
             std::vector<std::string_view> faults;
             if (writing.comma)
-                faults.push_back(writing.thousands
-                        ? "usa la virgola per i decimali e il punto per le migliaia"
-                        : "usa la virgola per i decimali");
+                faults.push_back(writing.thousands ? phrases::AmountCommaAndThousands.text()
+                                                   : phrases::AmountComma.text());
             if (writing.currency)
-                faults.push_back("contiene la valuta");
+                faults.push_back(phrases::AmountCurrency.text());
             if (writing.blanks)
-                faults.push_back("contiene spazi");
+                faults.push_back(phrases::AmountBlanks.text());
             std::string told;
             for (std::size_t i = 0; i < faults.size(); ++i)
-                told += (i == 0                          ? " "
-                                : i + 1 == faults.size() ? " e "
-                                                         : ", ")
-                    + std::string(faults[i]);
+                told.append(i == 0                   ? std::string_view(" ")
+                            : i + 1 == faults.size() ? phrases::LastOfList.text()
+                                                     : std::string_view(", "))
+                    .append(faults[i]);
             return {&kinds::BadAmount,
-                start + told
-                    + ": gli importi si scrivono solo con le cifre e il punto per i decimali. "
-                      "Scrivere "
-                    + quoted(*writing.mended) + ".",
+                start + told + say(phrases::AmountHowWritten, quoted(*writing.mended)),
                 writing.mended};
         }
         if (value.find(',') != std::string_view::npos)
-            return problem(start
-                + " usa la virgola: i decimali vanno dopo il punto e senza separatore "
-                  "delle migliaia (es. 1234.56).");
+            return problem(start + say(phrases::AmountWithComma));
         if (writing.currency)
-            return problem(start + " contiene la valuta: scrivere solo il numero (es. 1234.56).");
-        return problem(start
-            + " non è un numero: scrivere solo cifre, con il punto per i decimali "
-              "(es. 1234.56).");
+            return problem(start + say(phrases::AmountWithCurrency));
+        return problem(start + say(phrases::AmountNotANumber));
     }
     case AmountFault::Negative:
-        return problem(start + " è negativo: gli importi vanno da 0 a 999999999999.99.");
+        return problem(start + say(phrases::AmountNegative));
     case AmountFault::TooLarge:
-        return problem(start + " supera il massimo ammesso, 999999999999.99.");
+        return problem(start + say(phrases::AmountTooLarge));
     case AmountFault::TooManyDigits:
-        return problem(start + " ha più di 15 cifre.");
+        return problem(start + say(phrases::AmountTooManyDigits));
     case AmountFault::TooManyDecimals:
-        return problem(start
-            + " ha più di due decimali: arrotondare ai centesimi (se il punto separa "
-              "le migliaia, toglierlo).");
+        return problem(start + say(phrases::AmountTooManyDecimals));
     case AmountFault::None:
         break;
     }
@@ -458,35 +428,33 @@ std::optional<std::string> dateSuggestion(std::string_view value)
 
 ValueProblem dateProblem(std::string_view element, std::string_view value)
 {
-    const std::string start = "La data " + quoted(value) + " in " + std::string(element);
+    const std::string start = say(phrases::DateIn, quoted(value), element);
     const std::string_view trimmed = trimBlanks(value);
     auto problem = [](std::string message, std::optional<std::string> suggestion = std::nullopt) {
         return ValueProblem{&kinds::BadDate, std::move(message), std::move(suggestion)};
     };
     if (trimmed.empty())
-        return problem("La data in " + std::string(element)
-            + " è vuota: scriverla come AAAA-MM-GG, o togliere l'elemento se è facoltativo.");
+        return problem(say(phrases::DateEmpty, element));
     const std::optional<std::string> mended = dateSuggestion(value);
-    const std::string write = mended ? "scrivere " + quoted(*mended) + "." : std::string();
+    const std::string write = mended ? say(phrases::WriteValue, quoted(*mended)) : std::string();
     if (mended && parseDate(withoutBlanks(value)))
         return problem(
-            start + blanksWhere(value) + ", che il validatore di ANAC non accetta: " + write,
+            start + blanksWhere(value) + say(phrases::BlanksNotAcceptedWrite, quoted(*mended)),
             mended);
     if (!isoFromItalian(withoutBlanks(value)).empty())
-        return problem(start + " non è nel formato AAAA-MM-GG"
-                + (mended ? ": " + write : std::string(", e quel giorno non esiste.")),
+        return problem(start + say(phrases::DateNotIso)
+                + (mended ? ": " + write : say(phrases::DateDayMissing)),
             mended);
     if (trimmed.find('T') != std::string_view::npos)
-        return problem(start + " contiene anche l'ora, che qui non va: "
-                + (mended ? write : std::string("scrivere solo la data, AAAA-MM-GG.")),
-            mended);
+        return problem(
+            start + say(phrases::DateWithTime) + (mended ? write : say(phrases::DateOnly)), mended);
     if (trimmed.size() >= 10 && trimmed[4] == '-' && trimmed[7] == '-') {
         const int month = (trimmed[5] - '0') * 10 + (trimmed[6] - '0');
         if (month < 1 || month > 12)
-            return problem(start + " non esiste: il mese va da 01 a 12.");
-        return problem(start + " non esiste: il mese non ha quel giorno.");
+            return problem(start + say(phrases::DateBadMonth));
+        return problem(start + say(phrases::DateBadDay));
     }
-    return problem(start + " non è nel formato AAAA-MM-GG (es. 2024-03-31).");
+    return problem(start + say(phrases::DateNotIsoExample));
 }
 
 ValueProblem lengthProblem(std::string_view element, std::string_view value, std::size_t limit)
@@ -495,31 +463,26 @@ ValueProblem lengthProblem(std::string_view element, std::string_view value, std
     if (element == "cig") {
         const std::string bare = withoutBlanks(value);
         if (bare == value || characterCount(bare) > 10)
-            return {&kinds::TooLong,
-                "Il CIG " + quoted(value) + " ha " + length + " caratteri: un CIG ne ha 10."};
+            return {&kinds::TooLong, say(phrases::CigTooLong, quoted(value), length)};
         // The blanks are the fault; their mend is certain when what is left is a CIG.
         const std::string cig = asciiUpper(bare);
         const auto verdict = checkCig(cig).verdict;
         const bool fine
             = verdict == CigCheck::Verdict::Valid || verdict == CigCheck::Verdict::NoCig;
         return {&kinds::TooLong,
-            "Il CIG " + quoted(value) + " ha " + length + " caratteri invece di 10 perché"
-                + blanksWhere(value)
-                + (fine ? ": scrivere " + quoted(cig) + "."
-                        : ": vanno tolti, e il CIG che resta va verificato."),
+            say(hasBlanks(trimBlanks(value)) ? phrases::CigTooLongByBlanksInside
+                                             : phrases::CigTooLongByBlanksAround,
+                quoted(value), length)
+                + (fine ? ": " + say(phrases::WriteValue, quoted(cig))
+                        : say(phrases::CigBlanksToRemove)),
             fine ? std::optional<std::string>(cig) : std::nullopt};
     }
     const std::string read = escapesRead(value);
     if (read != value && characterCount(read) <= limit)
         return {&kinds::TooLong,
-            std::string(element) + " ha " + length + " caratteri, oltre il massimo di "
-                + std::to_string(limit)
-                + ", solo perché dei caratteri vi sono codificati due volte (come &amp;apos; per "
-                  "l'apostrofo): scritti una volta sola, il testo ha "
-                + std::to_string(characterCount(read)) + " caratteri ed entra nel limite."};
-    return {&kinds::TooLong,
-        std::string(element) + " ha " + length + " caratteri: il massimo è " + std::to_string(limit)
-            + "; accorciarlo."};
+            say(phrases::TooLongOnlyByEscapes, element, length, std::to_string(limit),
+                std::to_string(characterCount(read)))};
+    return {&kinds::TooLong, say(phrases::TooLong, element, length, std::to_string(limit))};
 }
 
 std::optional<ValueProblem> stringProblem(
@@ -549,9 +512,8 @@ std::string typeName(const format::TypeDef& type)
 std::optional<ValueProblem> invalid(
     const format::TypeDef& type, std::string_view element, std::string_view value)
 {
-    return ValueProblem{&kinds::BadValue,
-        quoted(value) + " in " + std::string(element) + " non è un valore del tipo "
-            + typeName(type) + "."};
+    return ValueProblem{
+        &kinds::BadValue, say(phrases::NotOfType, quoted(value), element, typeName(type))};
 }
 
 } // namespace
@@ -679,14 +641,10 @@ std::optional<ValueProblem> valueProblem(
             return invalid(type, element, value);
         if (hasBlanks(value) && isInteger(withoutBlanks(value), type.integerKind))
             return ValueProblem{&kinds::BadInteger,
-                quoted(value) + " in " + std::string(element) + blanksWhere(value)
-                    + ", che il validatore di ANAC non accetta: scrivere "
-                    + quoted(withoutBlanks(value)) + ".",
+                say(phrases::ValueIn, quoted(value), element) + blanksWhere(value)
+                    + say(phrases::BlanksNotAcceptedWrite, quoted(withoutBlanks(value))),
                 withoutBlanks(value)};
-        return ValueProblem{&kinds::BadInteger,
-            quoted(value) + " in " + std::string(element)
-                + " non è un numero intero (tra -2147483648 e 2147483647): scrivere solo cifre, "
-                  "es. 2024."};
+        return ValueProblem{&kinds::BadInteger, say(phrases::NotAnInteger, quoted(value), element)};
     case Primitive::Boolean:
         return isBoolean(value) ? std::nullopt : invalid(type, element, value);
     case Primitive::Date:
@@ -696,14 +654,10 @@ std::optional<ValueProblem> valueProblem(
     case Primitive::AnyUri:
         if (parsesAsUri(trimBlanks(value)))
             return std::nullopt;
-        return ValueProblem{&kinds::BadUri,
-            "L'indirizzo " + quoted(value) + " in " + std::string(element)
-                + " non è un URI valido: ogni % va seguito da due cifre esadecimali, # può "
-                  "comparire una volta sola, [ e ] solo attorno a un indirizzo IP."};
+        return ValueProblem{&kinds::BadUri, say(phrases::NotAUri, quoted(value), element)};
     case Primitive::Unchecked:
-        return ValueProblem{&kinds::UncheckedType,
-            "Il valore di " + std::string(element) + " è del tipo " + typeName(type)
-                + ", che questo programma non verifica: controllarlo con il validatore di ANAC."};
+        return ValueProblem{
+            &kinds::UncheckedType, say(phrases::UncheckedType, element, typeName(type))};
     }
     return std::nullopt;
 }

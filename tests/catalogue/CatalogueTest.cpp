@@ -1,6 +1,7 @@
 #include "ArchivePhrases.h"
 #include "CheckPhrases.h"
 #include "CommandPhrases.h"
+#include "GermanText.h"
 #include "OutputPhrases.h"
 #include "Phrase.h"
 #include "TestFiles.h"
@@ -104,58 +105,15 @@ std::vector<NamedPhrase> everyPhrase()
                 ESITI_ARCHIVE_PHRASES(ESITI_NAMED_PHRASE)};
 }
 
-// The words of a German text that are its own: without placeholders, values
-// quoted in «» or `` and element names, which stay as the file has them.
-std::vector<std::string> ownWords(std::string_view text)
-{
-    std::vector<std::string> words;
-    std::string word;
-    int quoted = 0;
-    bool code = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.substr(i).starts_with("«")) {
-            ++quoted;
-            i += 1;
-        } else if (text.substr(i).starts_with("»")) {
-            --quoted;
-            i += 1;
-        } else if (text[i] == '`') {
-            code = !code;
-        } else if (text[i] == '{') {
-            i += 2;
-        }
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const bool letter = std::isalnum(c) || c >= 0x80 || c == '\'' || c == '-';
-        if (letter && quoted == 0 && !code) {
-            word += text[i];
-        } else if (!word.empty()) {
-            words.push_back(word);
-            word.clear();
-        }
-    }
-    if (!word.empty())
-        words.push_back(word);
-    return words;
-}
-
 TEST(Catalogue, EveryTextHasBothFormsAndTheGermanIsGerman)
 {
-    // Words of an Italian sentence that no German one has.
-    const std::set<std::string> italian = {"il", "lo", "gli", "della", "delle", "dello", "del",
-        "dei", "degli", "che", "non", "con", "sono", "nel", "nella", "nei", "una", "questo",
-        "questa", "alla", "alle", "anche", "oppure", "essere", "è", "né", "più", "già", "senza",
-        "scrivere", "verificare", "lotto", "lotti", "importo", "errori", "avvisi"};
     const std::vector<NamedPhrase> phrases = everyPhrase();
     for (const NamedPhrase& named : phrases) {
         EXPECT_FALSE(named.phrase.italian.empty()) << named.name;
         EXPECT_FALSE(named.phrase.german.empty()) << named.name;
-        for (const std::string& word : ownWords(named.phrase.german)) {
-            std::string lower = word;
-            for (char& c : lower)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            EXPECT_EQ(italian.count(lower), 0u) << named.name << ": the Italian word \"" << word
-                                                << "\" in: " << named.phrase.german;
-        }
+        for (const std::string& word : test::italianWordsIn(named.phrase.german))
+            ADD_FAILURE() << named.name << ": the Italian word \"" << word
+                          << "\" in: " << named.phrase.german;
     }
 }
 
@@ -188,7 +146,7 @@ TEST(Catalogue, GermanTextsKeepToTheGlossary)
     const std::vector<std::string> banned = wordsNotToUse();
     ASSERT_GT(banned.size(), 40u);
     for (const NamedPhrase& named : everyPhrase()) {
-        const std::vector<std::string> words = ownWords(named.phrase.german);
+        const std::vector<std::string> words = test::ownWords(named.phrase.german);
         std::string text = " ";
         for (const std::string& word : words)
             text += word + " ";

@@ -3,8 +3,10 @@
 #include "FileCheck.h"
 
 #include "Identifiers.h"
+#include "Language.h"
 #include "XsdValues.h"
 
+#include "GermanText.h"
 #include "SchemaOracle.h"
 #include "TestFiles.h"
 #include "ValidDataset.h"
@@ -588,6 +590,20 @@ TEST(CheckFile, ItalianCodesMistypedAsForeignTextsEscapedTwiceAndTheReferenceYea
 void expectMessageAgreesWithSuggestion(const Finding& finding)
 {
     const std::string& message = finding.message;
+    if (currentLanguage() == Language::German) {
+        // "«X» schreiben": the value before the verb.
+        constexpr std::string_view Write = "» schreiben";
+        for (std::size_t at = message.find(Write); at != std::string::npos;
+             at = message.find(Write, at + 1)) {
+            const std::size_t start = message.rfind("«", at) + std::string_view("«").size();
+            EXPECT_EQ(finding.suggestion, message.substr(start, at - start))
+                << finding.code() << ": " << message;
+        }
+        if (finding.suggestion)
+            EXPECT_NE(message.find("«" + *finding.suggestion + "» schreiben"), std::string::npos)
+                << finding.code() << ": " << message;
+        return;
+    }
     constexpr std::string_view Write = "crivere «";
     for (std::size_t at = message.find(Write); at != std::string::npos;
          at = message.find(Write, at + 1)) {
@@ -672,14 +688,67 @@ TEST(CheckFile, CorrectionsOnlyWhereTheyAreCertain)
         {started("2020-03-11T10:00:00"), "SCHEMA-DATA", "2020-03-11", "the time after it"},
         {started("2020- 03-11"), "SCHEMA-DATA", "2020-03-11", "a blank inside"},
     };
-    for (const auto& c : cases) {
-        const Checked result = checked(dataset(c.lots, c.version));
-        const auto found = result.withCode(c.code);
-        ASSERT_EQ(found.size(), 1u) << c.code << " " << c.lots;
-        EXPECT_EQ(found[0].suggestion, c.suggestion) << c.code << ": " << c.why;
-        for (const Finding& finding : result.findings)
-            expectMessageAgreesWithSuggestion(finding);
+    auto expectCorrections = [&] {
+        for (const auto& c : cases) {
+            const Checked result = checked(dataset(c.lots, c.version));
+            const auto found = result.withCode(c.code);
+            ASSERT_EQ(found.size(), 1u) << c.code << " " << c.lots;
+            EXPECT_EQ(found[0].suggestion, c.suggestion) << c.code << ": " << c.why;
+            for (const Finding& finding : result.findings)
+                expectMessageAgreesWithSuggestion(finding);
+        }
+    };
+    expectCorrections();
+    // The German messages name the same value, before their verb.
+    const test::InGerman german;
+    expectCorrections();
+}
+
+// The findings in German, whole, for a CIG, a tax code, an amount and a date:
+// each language puts the value to write where its sentence needs it.
+TEST(CheckFile, FindingsInGerman)
+{
+    auto started = [](const std::string& date) {
+        std::string xml = lot("1234567CE7");
+        const std::string none = "<tempiCompletamento/>";
+        return xml.replace(xml.find(none), none.size(),
+            "<tempiCompletamento><dataInizio>" + date + "</dataInizio></tempiCompletamento>");
+    };
+    struct Case {
+        std::string lots;
+        std::string_view code;
+        std::string_view german;
+    };
+    const Case cases[] = {
+        {lot("1234567CE8"), "CIG-CONTROLLO",
+            "Der CIG «1234567CE8» stimmt nicht: die Prüfzeichen (die letzten 3 Zeichen) passen "
+            "nicht zu den anderen, also wurde ein Zeichen falsch abgeschrieben, nicht unbedingt "
+            "eines von diesen. Der einzige gültige CIG, der sich nur in einem Zeichen davon "
+            "unterscheidet, ist «1234567CE7»: «1234567CE7» schreiben (auf dem ANAC-Portal "
+            "überprüfen)."},
+        {lot("1234567CE7", party("partecipante", "RSSMRA85T10A562T", "A")), "CF-CONTROLLO",
+            "Die Steuernummer «RSSMRA85T10A562T» stimmt nicht: das Prüfzeichen (das letzte) passt "
+            "nicht zu den anderen 15. Ein Zeichen wurde falsch abgeschrieben, nicht unbedingt das "
+            "letzte: meist ein falscher Buchstabe oder eine falsche Ziffer, oder zwei vertauschte "
+            "Zeichen. Mit dem Prüfdienst der Agentur der Einnahmen für Steuernummern überprüfen."},
+        {lot("1234567CE7", "", "", "1.234,56 €"), "SCHEMA-IMPORTO",
+            "Der Betrag «1.234,56 €» in importoAggiudicazione verwendet das Komma für die "
+            "Dezimalstellen und den Punkt für die Tausender, enthält die Währung und enthält "
+            "Leerzeichen: Beträge werden nur mit Ziffern und dem Punkt für die Dezimalstellen "
+            "geschrieben. «1234.56» schreiben."},
+        {started("11/03/2020"), "SCHEMA-DATA",
+            "Das Datum «11/03/2020» in dataInizio ist nicht im Format JJJJ-MM-TT: «2020-03-11» "
+            "schreiben."},
+    };
+    for (const Case& c : cases) {
+        const std::string italian = checked(dataset(c.lots)).withCode(c.code).at(0).message;
+        const test::InGerman german;
+        const auto found = checked(dataset(c.lots)).withCode(c.code);
+        ASSERT_EQ(found.size(), 1u) << c.code;
+        EXPECT_EQ(found[0].message, c.german);
+        EXPECT_NE(found[0].message, italian);
     }
+    EXPECT_EQ(currentLanguage(), Language::Italian);
 }
 
 // A subject over the limit only because its apostrophes were escaped twice is

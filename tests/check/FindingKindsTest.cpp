@@ -5,6 +5,8 @@
 #include "FindingKinds.h"
 #include "CheckCommand.h"
 #include "FileCheck.h"
+#include "GermanText.h"
+#include "Language.h"
 #include "TestFiles.h"
 #include "ValidDataset.h"
 #include "XlsxWorkbook.h"
@@ -13,6 +15,7 @@
 
 #include <array>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -287,6 +290,60 @@ TEST(FindingKinds, EveryKindIsMadeByAFileOfItsOwn)
         EXPECT_EQ(findingKind(kind->code), kind);
     }
     EXPECT_EQ(all.size(), findingKinds().size()); // no case for a kind that does not exist
+}
+
+// The kinds whose messages the rules of the values and of the data make, which
+// speak the run's language: the table's files once more, in German.
+TEST(FindingKinds, TheDataFindingsAreToldInGerman)
+{
+    const std::set<std::string_view> data = {"SCHEMA-LUNGHEZZA", "SCHEMA-IMPORTO", "SCHEMA-DATA",
+        "SCHEMA-NUMERO", "SCHEMA-URI", "SCHEMA-CODICE-FISCALE", "SCHEMA-PROCEDURA", "SCHEMA-RUOLO",
+        "SCHEMA-VALORE", "TIPO-NON-VERIFICATO", "CIG-MALFORMATO", "CIG-CONTROLLO", "CF-CONTROLLO",
+        "CF-STRUTTURA", "PIVA-CONTROLLO", "PIVA-STRUTTURA", "CODICE-SEGNAPOSTO",
+        "ESTERO-ITALIANO-ERRATO", "PARTE-SENZA-IDENTIFICATIVO", "CIG-FORMA", "CIG-RIPETUTO",
+        "ESTERO-ITALIANO", "DATE-INVERTITE", "DATA-ANNO-ANOMALO", "DATE-AGGIORNAMENTO",
+        "IMPORTO-LIQUIDATO-DOPPIO", "IMPORTO-LIQUIDATO-SENZA-AGGIUDICATO",
+        "IMPORTO-ZERO-AGGIUDICATO", "RAGGRUPPAMENTO-SENZA-MANDATARIA",
+        "RAGGRUPPAMENTO-PIU-MANDATARIE", "AGGIUDICATARIO-NON-PARTECIPANTE", "PARTECIPANTE-RIPETUTO",
+        "OGGETTO-VUOTO", "INDICE-LINK-RIPETUTO", "TESTO-CODIFICATO-DUE-VOLTE",
+        "URL-SENZA-PROTOCOLLO", "CIG-ASSENTE", "IMPORTO-LIQUIDATO-MAGGIORE", "OGGETTO-TRONCATO",
+        "DATE-AGGIORNAMENTO-VICINO"};
+    // The messages of the case's kind, in the language of the run.
+    auto messagesOf = [](const Case& c) {
+        FindingList findings;
+        NoProgress progress;
+        (void)checkBytes(c.file, "file:///t.xml", findings, progress);
+        std::vector<std::string> messages;
+        for (const Finding& finding : findings.findings) {
+            if (finding.code() == c.code)
+                messages.push_back(finding.message);
+        }
+        return messages;
+    };
+    std::size_t told = 0;
+    for (const Case& c : cases()) {
+        if (!data.contains(c.code))
+            continue;
+        ASSERT_EQ(c.route, Route::Check) << c.code;
+        const std::vector<std::string> italian = messagesOf(c);
+        std::vector<std::string> german;
+        {
+            const test::InGerman inGerman;
+            german = messagesOf(c);
+        }
+        ASSERT_EQ(german.size(), italian.size()) << c.code;
+        ASSERT_FALSE(german.empty()) << c.code;
+        for (std::size_t i = 0; i < german.size(); ++i) {
+            EXPECT_FALSE(german[i].empty()) << c.code;
+            EXPECT_NE(german[i], italian[i]) << c.code;
+            for (const std::string& word : test::italianWordsIn(german[i]))
+                ADD_FAILURE() << c.code << ": the Italian word \"" << word
+                              << "\" in: " << german[i];
+        }
+        ++told;
+    }
+    EXPECT_EQ(told, data.size()); // every one of them has its case
+    EXPECT_EQ(currentLanguage(), Language::Italian);
 }
 
 } // namespace
