@@ -48,7 +48,7 @@
     P(SchemaAcceptsTheFile, "Lo schema ANAC accetta il file.",                                     \
         "Das ANAC-Schema akzeptiert die Datei.")                                                   \
     P(SchemaAcceptsAll, "Lo schema ANAC accetta tutti i {1} file.",                                \
-        "Das ANAC-Schema akzeptiert alle {1} Dateien.")                                            \
+        "Das ANAC-Schema akzeptiert jede der {1} Dateien.")                                        \
     P(CheckCompleted, "Verifica completata.", "Prüfung abgeschlossen.")                            \
     P(LotNumber, "lotto {1}", "Los {1}")                                                           \
     P(FileSummary, "{1}: riepilogo", "{1}: Übersicht")                                             \
@@ -97,7 +97,7 @@
     P(Procedure, "Procedura", "Verfahren")                                                         \
     P(Findings, "Segnalazioni", "Befunde")                                                         \
     P(NoFindings, "Nessuna segnalazione.", "Keine Befunde.")                                       \
-    P(AllLots, "Tutti i lotti: {1}.", "Alle Lose: {1}.")                                           \
+    P(AllLots, "Tutti i lotti: {1}.", "Sämtliche Lose: {1}.")                                      \
     P(AndOthers, "e altri {1}", "und {1} weitere")                                                 \
     P(Lot, "Lotto", "Los")                                                                         \
     P(Line, "Riga", "Zeile")                                                                       \
