@@ -153,6 +153,7 @@
     P(SheetParties, "Soggetti", "Subjekte")                                                        \
     P(SheetSummary, "Riepilogo", "Übersicht")                                                      \
     P(SheetProblems, "Problemi", "Probleme")                                                       \
+    P(DateCellFormat, "dd/mm/yyyy", "dd.mm.yyyy")                                                  \
     P(PageFooter, "&CPagina &P di &N", "&CSeite &P von &N")                                        \
     P(HeaderProposerCode, "Codice fiscale proponente",                                             \
         "Steuernummer der vorschlagenden Körperschaft")                                            \

@@ -133,7 +133,7 @@ XlsxWorkbook::XlsxWorkbook(const std::string& path, const std::string& shownPath
     format_set_text_wrap(m_header);
     format_set_align(m_header, LXW_ALIGN_VERTICAL_TOP);
     format_set_num_format(m_amount, "#,##0.00");
-    format_set_num_format(m_date, "dd/mm/yyyy");
+    format_set_num_format(m_date, std::string(phrases::DateCellFormat.text()).c_str());
     // Line breaks inside a text show as such, in a row as high as they need; a
     // row's cells all start at its top.
     format_set_text_wrap(m_wrapped);

@@ -436,6 +436,8 @@ TEST_F(GermanOutputs, TheWorkbooksSheetsAndHeaders)
              ">Das ANAC-Schema (Version 1.1) akzeptiert die Datei. In den Daten weder Fehler "
              "noch Warnungen.<"})
         EXPECT_NE(summary.find(label), std::string::npos) << label;
+    // Dates shown as 31.12.2023.
+    EXPECT_NE(files->at("xl/styles.xml").find("formatCode=\"dd.mm.yyyy\""), std::string::npos);
 }
 
 TEST_F(GermanOutputs, CsvHeadersForSpreadsheetsAndTheElementNamesForPrograms)
