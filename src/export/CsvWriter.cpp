@@ -35,7 +35,7 @@ void CsvWriter::header()
     for (std::size_t i = 0; i < m_table.columns.size(); ++i) {
         if (i > 0)
             m_buffer += m_separator;
-        text(m_table.columns[i].header);
+        text(m_table.columns[i].header.text());
     }
     m_buffer += "\r\n";
 }

@@ -1,5 +1,7 @@
 #include "Table.h"
 
+#include "OutputPhrases.h"
+
 #include <algorithm>
 #include <array>
 
@@ -8,75 +10,75 @@ namespace esiti {
 namespace {
 
 constexpr std::array lotColumns{
-    Column{"Lotto", 8, ColumnKind::Lot},
+    Column{phrases::Lot, 8, ColumnKind::Lot},
     Column{"CIG", 13, ColumnKind::Cig},
-    Column{"Codice fiscale proponente", 16, ColumnKind::Code},
-    Column{"Denominazione proponente", 30, ColumnKind::LongText},
-    Column{"Oggetto", 45, ColumnKind::LongText},
+    Column{phrases::HeaderProposerCode, 16, ColumnKind::Code},
+    Column{phrases::HeaderProposerName, 30, ColumnKind::LongText},
+    Column{phrases::HeaderSubject, 45, ColumnKind::LongText},
     // The longest labels of both versions shown whole, on three lines at most.
-    Column{"Scelta del contraente", 40, ColumnKind::LongText},
-    Column{"Importo di aggiudicazione", 16, ColumnKind::Amount},
-    Column{"Data di inizio", 12, ColumnKind::Date},
-    Column{"Data di ultimazione", 12, ColumnKind::Date},
-    Column{"Importo delle somme liquidate", 16, ColumnKind::Amount},
-    Column{"Partecipanti", 13, ColumnKind::Count},
-    Column{"Aggiudicatari", 13, ColumnKind::Count},
-    Column{"Nomi degli aggiudicatari", 35, ColumnKind::LongText},
+    Column{phrases::HeaderProcedure, 40, ColumnKind::LongText},
+    Column{phrases::HeaderAwarded, 16, ColumnKind::Amount},
+    Column{phrases::HeaderStart, 12, ColumnKind::Date},
+    Column{phrases::HeaderEnd, 12, ColumnKind::Date},
+    Column{phrases::HeaderPaid, 16, ColumnKind::Amount},
+    Column{phrases::HeaderParticipants, 13, ColumnKind::Count},
+    Column{phrases::HeaderWinners, 13, ColumnKind::Count},
+    Column{phrases::HeaderWinnerNames, 35, ColumnKind::LongText},
 };
 
 constexpr std::array partyColumns{
-    Column{"Lotto", 8, ColumnKind::Lot},
+    Column{phrases::Lot, 8, ColumnKind::Lot},
     Column{"CIG", 13, ColumnKind::Cig},
-    Column{"Tipo", 15},
-    Column{"Raggruppamento", 16, ColumnKind::Count},
-    Column{"Codice fiscale", 18, ColumnKind::Code},
-    Column{"Identificativo fiscale estero", 18, ColumnKind::Code},
-    Column{"Ragione sociale", 45, ColumnKind::LongText},
-    Column{"Ruolo", 17},
-    Column{"Tra gli aggiudicatari", 12},
+    Column{phrases::Kind, 15},
+    Column{phrases::HeaderGrouping, 16, ColumnKind::Count},
+    Column{phrases::HeaderTaxCode, 18, ColumnKind::Code},
+    Column{phrases::HeaderForeignTaxId, 18, ColumnKind::Code},
+    Column{phrases::HeaderCompanyName, 45, ColumnKind::LongText},
+    Column{phrases::HeaderRole, 17},
+    Column{phrases::HeaderAmongWinners, 12},
 };
 
 constexpr std::array summaryColumns{
-    Column{"Sezione", 12},
-    Column{"Voce", 40, ColumnKind::LongText},
-    Column{"Valore", 60, ColumnKind::LongText},
+    Column{phrases::HeaderSection, 12},
+    Column{phrases::HeaderItem, 40, ColumnKind::LongText},
+    Column{phrases::Value, 60, ColumnKind::LongText},
 };
 
 constexpr std::array findingColumns{
-    Column{"Gravità", 10},
-    Column{"Codice", 28},
-    Column{"Riga", 9, ColumnKind::Count},
-    Column{"Lotto", 8, ColumnKind::Lot},
+    Column{phrases::Severity, 10},
+    Column{phrases::HeaderCode, 28},
+    Column{phrases::Line, 9, ColumnKind::Count},
+    Column{phrases::Lot, 8, ColumnKind::Lot},
     Column{"CIG", 13, ColumnKind::Cig},
-    Column{"Messaggio", 110, ColumnKind::LongText},
+    Column{phrases::HeaderMessage, 110, ColumnKind::LongText},
 };
 
 // What leads each row of a table of many files: the file and its dataset's
 // body and year.
 constexpr std::array fileColumns{
-    Column{"File", 24, ColumnKind::LongText},
-    Column{"Ente pubblicatore", 30, ColumnKind::LongText},
-    Column{"Anno di riferimento", 12, ColumnKind::Count},
+    Column{phrases::File, 24, ColumnKind::LongText},
+    Column{phrases::HeaderPublisher, 30, ColumnKind::LongText},
+    Column{phrases::HeaderReferenceYear, 12, ColumnKind::Count},
 };
 
 // A party's row in a table of many lots carries its lot's amounts.
 constexpr std::array lotAmountColumns{
-    Column{"Importo di aggiudicazione del lotto", 16, ColumnKind::Amount},
-    Column{"Importo delle somme liquidate del lotto", 16, ColumnKind::Amount},
+    Column{phrases::HeaderLotAwarded, 16, ColumnKind::Amount},
+    Column{phrases::HeaderLotPaid, 16, ColumnKind::Amount},
 };
 
 constexpr std::array fileFigureColumns{
-    Column{"Versione", 10},
-    Column{"Valido per lo schema ANAC", 12},
-    Column{"Lotti", 10, ColumnKind::Count},
-    Column{"Partecipanti", 13, ColumnKind::Count},
-    Column{"Aggiudicatari", 13, ColumnKind::Count},
-    Column{"Importo di aggiudicazione", 18, ColumnKind::Amount},
-    Column{"Importo delle somme liquidate", 18, ColumnKind::Amount},
-    Column{"Errori", 9, ColumnKind::Count},
-    Column{"Avvisi", 9, ColumnKind::Count},
-    Column{"Note", 9, ColumnKind::Count},
-    Column{"Lettura", 60, ColumnKind::LongText},
+    Column{phrases::Version, 10},
+    Column{phrases::HeaderValidForSchema, 12},
+    Column{phrases::Lots, 10, ColumnKind::Count},
+    Column{phrases::HeaderParticipants, 13, ColumnKind::Count},
+    Column{phrases::HeaderWinners, 13, ColumnKind::Count},
+    Column{phrases::HeaderAwarded, 18, ColumnKind::Amount},
+    Column{phrases::HeaderPaid, 18, ColumnKind::Amount},
+    Column{phrases::Errors, 9, ColumnKind::Count},
+    Column{phrases::Warnings, 9, ColumnKind::Count},
+    Column{phrases::Notes, 9, ColumnKind::Count},
+    Column{phrases::HeaderReading, 60, ColumnKind::LongText},
 };
 
 // The same rows for programs: each column named as the element it comes from.
@@ -143,15 +145,15 @@ bool keepsTextAsWritten(ColumnKind kind)
         || kind == ColumnKind::Date;
 }
 
-const Table lotTable{"Lotti", lotColumns};
-const Table partyTable{"Soggetti", partyColumns};
-const Table summaryTable{"Riepilogo", summaryColumns};
-const Table findingTable{"Problemi", findingColumns};
+const Table lotTable{phrases::SheetLots, lotColumns};
+const Table partyTable{phrases::SheetParties, partyColumns};
+const Table summaryTable{phrases::SheetSummary, summaryColumns};
+const Table findingTable{phrases::SheetProblems, findingColumns};
 
-const Table lotTableOfFiles{"Lotti", lotOfFilesColumns};
-const Table partyTableOfFiles{"Soggetti", partyOfFilesColumns};
-const Table fileTableOfFiles{"Riepilogo", fileOfFilesColumns};
-const Table findingTableOfFiles{"Problemi", findingOfFilesColumns};
+const Table lotTableOfFiles{phrases::SheetLots, lotOfFilesColumns};
+const Table partyTableOfFiles{phrases::SheetParties, partyOfFilesColumns};
+const Table fileTableOfFiles{phrases::SheetSummary, fileOfFilesColumns};
+const Table findingTableOfFiles{phrases::SheetProblems, findingOfFilesColumns};
 const Table lotDataTable{"lotti", lotDataColumns};
 const Table partyDataTable{"soggetti", partyDataColumns};
 

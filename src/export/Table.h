@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Cell.h"
+#include "Phrase.h"
 
 #include <span>
 #include <string_view>
@@ -19,8 +20,26 @@ enum class ColumnKind {
     Date, // a date, or the text of one a spreadsheet cannot hold exactly
 };
 
+// A header or a sheet's name in both languages; a code or an element's name is
+// the same in both.
+struct Words {
+    constexpr Words() = default;
+    constexpr Words(const char* same)
+        : phrase{same, same}
+    {
+    }
+    constexpr Words(const Phrase& both)
+        : phrase(both)
+    {
+    }
+    // In the run's language.
+    std::string_view text() const { return phrase.text(); }
+
+    Phrase phrase{};
+};
+
 struct Column {
-    std::string_view header;
+    Words header;
     double width; // in characters, as a spreadsheet measures columns
     ColumnKind kind = ColumnKind::Text;
 };
@@ -32,7 +51,7 @@ bool keepsTextAsWritten(ColumnKind kind);
 
 // A table of the export: the sheet's name and its columns.
 struct Table {
-    std::string_view name;
+    Words name;
     std::span<const Column> columns;
 };
 

@@ -3,6 +3,7 @@
 #include "Names.h"
 #include "Node.h"
 #include "NodeText.h"
+#include "OutputPhrases.h"
 #include "Parties.h"
 #include "XsdValues.h"
 
@@ -18,20 +19,20 @@ namespace names = format::names;
 namespace metadataNames = format::metadata;
 
 struct MetadataField {
-    std::string_view label;
+    Phrase label;
     const format::MetadataName& name;
     bool isDate;
 };
 
 constexpr std::array metadataFields{
-    MetadataField{"Titolo", metadataNames::Title, false},
-    MetadataField{"Abstract", metadataNames::Abstract, false},
-    MetadataField{"Data di pubblicazione del dataset", metadataNames::Published, true},
-    MetadataField{"Ente pubblicatore", metadataNames::Publisher, false},
-    MetadataField{"Data dell'ultimo aggiornamento del dataset", metadataNames::Updated, true},
-    MetadataField{"Anno di riferimento", metadataNames::ReferenceYear, false},
-    MetadataField{"URL del file", metadataNames::Url, false},
-    MetadataField{"Licenza", metadataNames::Licence, false},
+    MetadataField{phrases::MetadataTitle, metadataNames::Title, false},
+    MetadataField{phrases::MetadataAbstract, metadataNames::Abstract, false},
+    MetadataField{phrases::MetadataPublished, metadataNames::Published, true},
+    MetadataField{phrases::HeaderPublisher, metadataNames::Publisher, false},
+    MetadataField{phrases::MetadataUpdated, metadataNames::Updated, true},
+    MetadataField{phrases::HeaderReferenceYear, metadataNames::ReferenceYear, false},
+    MetadataField{phrases::MetadataUrl, metadataNames::Url, false},
+    MetadataField{phrases::MetadataLicence, metadataNames::Licence, false},
 };
 
 std::uint32_t lineOf(const Node* element)
@@ -52,7 +53,7 @@ void TableReader::metadata(const Node& metadata)
 {
     m_metadata.clear();
     for (const MetadataField& field : metadataFields) {
-        MetadataItem item{field.label, field.name.spellings[0], field.isDate, {}, 0};
+        MetadataItem item{field.label.text(), field.name.spellings[0], field.isDate, {}, 0};
         if (const Node* element = format::metadataField(metadata, field.name)) {
             item.text = format::textOf(*element);
             item.line = element->line();

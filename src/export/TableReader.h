@@ -31,7 +31,7 @@ struct ExportTotals {
 
 // A metadata element's text, for the summary.
 struct MetadataItem {
-    std::string_view label; // in Italian
+    std::string_view label; // in the run's language
     std::string_view element; // the dataset's spelling of its element
     bool isDate = false;
     std::string text;

@@ -3,6 +3,7 @@
 #include "Amount.h"
 #include "AtomicFile.h"
 #include "FindingKinds.h"
+#include "OutputPhrases.h"
 #include "XsdValues.h"
 
 #include <xlsxwriter.h>
@@ -132,7 +133,7 @@ XlsxWorkbook::XlsxWorkbook(const std::string& path, const std::string& shownPath
     format_set_text_wrap(m_header);
     format_set_align(m_header, LXW_ALIGN_VERTICAL_TOP);
     format_set_num_format(m_amount, "#,##0.00");
-    format_set_num_format(m_date, "dd/mm/yyyy");
+    format_set_num_format(m_date, std::string(phrases::DateCellFormat.text()).c_str());
     // Line breaks inside a text show as such, in a row as high as they need; a
     // row's cells all start at its top.
     format_set_text_wrap(m_wrapped);
@@ -236,7 +237,7 @@ void XlsxWorkbook::reportCut(std::span<const Cell> cells, const Table& table, st
     if (!m_cuts || m_tellingCut)
         return;
     const Cell& cell = cells[column];
-    const std::string_view header = table.columns[column].header;
+    const std::string_view header = table.columns[column].header.text();
     Finding cut;
     cut.kind = &kinds::CellTextCut;
     cut.line = cell.line;
@@ -248,10 +249,8 @@ void XlsxWorkbook::reportCut(std::span<const Cell> cells, const Table& table, st
         if (table.columns[i].kind == ColumnKind::Cig && cells[i].kind == CellKind::Text)
             cut.cig = std::string(cells[i].text);
     }
-    cut.message = "Il testo di " + italianNumber(characterCount(cell.text))
-        + " caratteri nella colonna «" + std::string(header) + "» del foglio "
-        + std::string(table.name)
-        + " supera quanto una cella può contenere: nel foglio ne è riportato solo l'inizio.";
+    cut.message = say(
+        phrases::CellTextCut, italianNumber(characterCount(cell.text)), header, table.name.text());
     m_tellingCut = true;
     try {
         m_cuts->add(cut);
@@ -277,7 +276,7 @@ XlsxSheet::XlsxSheet(XlsxWorkbook& book, const Table& table)
 void XlsxSheet::open()
 {
     ++m_part;
-    std::string name(m_table.name);
+    std::string name(m_table.name.text());
     if (m_part > 1)
         name += " (" + std::to_string(m_part) + ")";
     m_sheet = m_book.newWorksheet(name);
@@ -298,14 +297,15 @@ void XlsxSheet::open()
     }
     bool done = worksheet_repeat_rows(m_sheet, 0, 0) == LXW_NO_ERROR
         && worksheet_set_header(m_sheet, m_book.m_pageHeader.c_str()) == LXW_NO_ERROR
-        && worksheet_set_footer(m_sheet, "&CPagina &P di &N") == LXW_NO_ERROR
+        && worksheet_set_footer(m_sheet, std::string(phrases::PageFooter.text()).c_str())
+            == LXW_NO_ERROR
         && (codes.empty()
             || worksheet_ignore_errors(m_sheet, LXW_IGNORE_NUMBER_STORED_AS_TEXT, codes.c_str())
                 == LXW_NO_ERROR)
         && worksheet_set_row(m_sheet, 0, HeaderHeight, nullptr) == LXW_NO_ERROR;
     for (std::size_t i = 0; done && i < m_table.columns.size(); ++i) {
         const auto column = static_cast<std::uint16_t>(i);
-        const std::string header(m_table.columns[i].header);
+        const std::string header(m_table.columns[i].header.text());
         done = worksheet_set_column(m_sheet, column, column, m_table.columns[i].width, nullptr)
                 == LXW_NO_ERROR
             && worksheet_write_string(m_sheet, 0, column, header.c_str(), m_book.m_header)

@@ -2,7 +2,7 @@
 
 #include "Amount.h"
 #include "HtmlEscape.h"
-#include "Language.h"
+#include "OutputPhrases.h"
 #include "Verdict.h"
 #include "Wording.h"
 
@@ -110,11 +110,9 @@ summary code { font-weight: normal; color: #4a5566; margin-left: 8px; }
 footer { margin-top: 32px; color: #4a5566; font-size: 13px; }
 )";
 
-void addFigure(std::string& page, const char* label, const std::string& value)
+void addFigure(std::string& page, const PhraseOf<0>& label, const std::string& value)
 {
-    page += "<tr><th>";
-    page += label;
-    page += "</th><td>" + value + "</td></tr>\n";
+    page += "<tr><th>" + say(label) + "</th><td>" + value + "</td></tr>\n";
 }
 
 // Every lot of a finding made in more lots than its message names.
@@ -122,10 +120,10 @@ std::string allLots(const Finding& finding)
 {
     if (finding.alsoInLots.size() < 10)
         return {};
-    std::string lots = "<span class=\"lots\">Tutti i lotti: " + std::to_string(finding.lot);
+    std::string lots = std::to_string(finding.lot);
     for (std::size_t lot : finding.alsoInLots)
         lots += ", " + std::to_string(lot);
-    return lots + ".</span>";
+    return "<span class=\"lots\">" + say(phrases::AllLots, lots) + "</span>";
 }
 
 void addGroup(std::string& page, const CheckPageFindings::Group& group, const std::string& fileName)
@@ -133,17 +131,20 @@ void addGroup(std::string& page, const CheckPageFindings::Group& group, const st
     const std::string severity(severityName(group.kind->severity));
     // Short groups open; long ones closed, their heading saying how many.
     page += group.count <= 50 ? "<details open>" : "<details>";
-    page += "<summary><span class=\"badge " + severity + "\">" + severity + "</span>"
-        + EscapeHtml(group.kind->title) + "<span class=\"count\">" + italianNumber(group.count)
-        + "</span><code>" + std::string(group.kind->code) + "</code></summary>\n";
-    page += "<table class=\"list\"><thead><tr><th class=\"n\">Lotto</th><th class=\"cig\">CIG</th>"
-            "<th class=\"line\">Riga</th><th class=\"element\">Elemento</th>"
-            "<th class=\"value\">Valore</th><th>Problema e rimedio</th></tr></thead><tbody>\n";
+    page += "<summary><span class=\"badge " + severity + "\">" + severityWord(group.kind->severity)
+        + "</span>" + EscapeHtml(group.kind->title) + "<span class=\"count\">"
+        + italianNumber(group.count) + "</span><code>" + std::string(group.kind->code)
+        + "</code></summary>\n";
+    page += "<table class=\"list\"><thead><tr><th class=\"n\">" + say(phrases::Lot)
+        + "</th><th class=\"cig\">CIG</th><th class=\"line\">" + say(phrases::Line)
+        + "</th><th class=\"element\">" + say(phrases::Element) + "</th><th class=\"value\">"
+        + say(phrases::Value) + "</th><th>" + say(phrases::ProblemAndRemedy)
+        + "</th></tr></thead><tbody>\n";
     for (const Finding& finding : group.shown) {
         page += "<tr><td>" + (finding.lot ? std::to_string(finding.lot) : std::string())
             + (finding.alsoInLots.empty()
                     ? std::string()
-                    : "<br>e altri " + italianNumber(finding.alsoInLots.size()))
+                    : "<br>" + say(phrases::AndOthers, italianNumber(finding.alsoInLots.size())))
             + "</td><td>" + (finding.cig ? EscapeHtml(*finding.cig) : std::string()) + "</td><td>"
             + (finding.line ? std::to_string(finding.line) : std::string()) + "</td><td>"
             + EscapeHtml(finding.element) + "</td><td class=\"value\">" + shownValue(finding.value)
@@ -153,13 +154,14 @@ void addGroup(std::string& page, const CheckPageFindings::Group& group, const st
     }
     page += "</tbody></table>\n";
     // The places of the findings not shown: a shown one tells all of its own.
-    if (const std::size_t more = group.count - group.shownPlaces; more > 0)
+    if (const std::size_t more = group.count - group.shownPlaces; more > 0) {
+        const std::string command
+            = "<code>esiti-report --check " + EscapeHtml(fileName) + "</code>";
         page += "<p class=\"more\">"
-            + (more == 1 ? std::string("Un'altra segnalazione di questo tipo non è elencata")
-                         : "Altre " + italianNumber(more)
-                        + " segnalazioni di questo tipo non sono elencate")
-            + " qui: l'elenco completo si ottiene con <code>esiti-report --check "
-            + EscapeHtml(fileName) + "</code>.</p>\n";
+            + (more == 1 ? say(phrases::MoreFindingOne, command)
+                         : say(phrases::MoreFindingsMany, italianNumber(more), command))
+            + "</p>\n";
+    }
     page += "</details>\n";
 }
 
@@ -191,8 +193,7 @@ std::vector<const CheckPageFindings::Group*> CheckPageFindings::groups() const
 
 std::string checkPageStart(const std::string& title, std::string_view extraStyle)
 {
-    const char* lang = currentLanguage() == Language::German ? "de" : "it";
-    return std::string("<!DOCTYPE html>\n<html lang=\"") + lang
+    return "<!DOCTYPE html>\n<html lang=\"" + say(phrases::PageLanguage)
         + "\">\n<head>\n<meta charset=\"UTF-8\">\n"
           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
         + EscapeHtml(title) + "</title>\n<style>" + std::string(style) + std::string(extraStyle)
@@ -209,46 +210,42 @@ std::string checkPageFile(const std::string& fileName, const CheckSummary& summa
     const char* tone = !summary.schemaValid ? "non-valido" : summary.errors > 0 ? "dati" : "valido";
     std::string page = std::string("<p class=\"verdict ") + tone + "\">" + EscapeHtml(schema)
         + "<br>\n" + EscapeHtml(faults) + "</p>\n<ul class=\"counts\"><li class=\"errore\">"
-        + counted(summary.errors, "errore", "errori") + "</li><li class=\"avviso\">"
-        + counted(summary.warnings, "avviso", "avvisi") + "</li><li class=\"nota\">"
-        + counted(summary.notes, "nota", "note") + "</li></ul>\n";
+        + errorCount(summary.errors) + "</li><li class=\"avviso\">" + warningCount(summary.warnings)
+        + "</li><li class=\"nota\">" + noteCount(summary.notes) + "</li></ul>\n";
     if (!workbook.empty())
-        page += "<p class=\"workbook\"><a href=\"" + EscapeHtml(workbook)
-            + "\">Apri nel foglio di calcolo i lotti, i soggetti e le segnalazioni ("
-            + EscapeHtml(workbook) + ")</a></p>\n";
+        page += "<p class=\"workbook\"><a href=\"" + EscapeHtml(workbook) + "\">"
+            + say(phrases::PageOpenWorkbook, EscapeHtml(workbook)) + "</a></p>\n";
 
     if (summary.version) {
-        page += "<" + h + ">Riepilogo</" + h + ">\n<table class=\"figures\">\n";
-        addFigure(page, "Versione del formato", std::string(versionName(*summary.version)));
+        page += "<" + h + ">" + say(phrases::Summary) + "</" + h + ">\n<table class=\"figures\">\n";
+        addFigure(page, phrases::FormatVersion, shownVersion(*summary.version));
         if (index) {
-            addFigure(page, "Dataset elencati", italianNumber(summary.datasets));
+            addFigure(page, phrases::DatasetsListed, italianNumber(summary.datasets));
         } else {
-            addFigure(page, "Lotti", italianNumber(summary.lots));
-            addFigure(page, "Partecipanti (singoli e raggruppamenti)",
-                italianNumber(summary.participants));
-            addFigure(
-                page, "Aggiudicatari (singoli e raggruppamenti)", italianNumber(summary.winners));
-            addFigure(page, "Raggruppamenti", italianNumber(summary.groupings));
-            addFigure(page, "Importo aggiudicato", summary.awarded.italianText() + " &euro;");
-            addFigure(page, "Somme liquidate", summary.paid.italianText() + " &euro;");
+            addFigure(page, phrases::Lots, italianNumber(summary.lots));
+            addFigure(page, phrases::ParticipantsAll, italianNumber(summary.participants));
+            addFigure(page, phrases::WinnersAll, italianNumber(summary.winners));
+            addFigure(page, phrases::Groupings, italianNumber(summary.groupings));
+            addFigure(page, phrases::AwardedAmount, summary.awarded.italianText() + " &euro;");
+            addFigure(page, phrases::PaidSums, summary.paid.italianText() + " &euro;");
         }
         page += "</table>\n";
         if (!summary.procedures.empty()) {
-            page += "<" + h2 + ">Lotti per procedura di scelta del contraente</" + h2
-                + ">\n<table "
-                  "class=\"procedures\"><thead><tr><th>Procedura</th><th>Lotti</th></tr></thead>"
-                  "<tbody>\n";
+            page += "<" + h2 + ">" + say(phrases::LotsByProcedure) + "</" + h2
+                + ">\n<table class=\"procedures\"><thead><tr><th>" + say(phrases::Procedure)
+                + "</th><th>" + say(phrases::Lots) + "</th></tr></thead><tbody>\n";
             for (const auto& [label, lots] : summary.procedures)
-                page += "<tr><td>" + (label.empty() ? std::string("(vuota)") : EscapeHtml(label))
+                page += "<tr><td>"
+                    + (label.empty() ? say(phrases::EmptyProcedure) : EscapeHtml(label))
                     + "</td><td>" + italianNumber(lots) + "</td></tr>\n";
             page += "</tbody></table>\n";
         }
     }
 
-    page += "<" + h + ">Segnalazioni</" + h + ">\n";
+    page += "<" + h + ">" + say(phrases::Findings) + "</" + h + ">\n";
     const auto groups = findings.groups();
     if (groups.empty())
-        page += "<p>Nessuna segnalazione.</p>\n";
+        page += "<p>" + say(phrases::NoFindings) + "</p>\n";
     for (const CheckPageFindings::Group* group : groups)
         addGroup(page, *group, fileName);
     return page;
@@ -256,16 +253,15 @@ std::string checkPageFile(const std::string& fileName, const CheckSummary& summa
 
 std::string checkPageEnd()
 {
-    return "<footer>Errore: il file viola il formato. Avviso: dati sospetti da controllare. "
-           "Nota: un'informazione.</footer>\n</main>\n</body>\n</html>\n";
+    return "<footer>" + say(phrases::PageLegend) + "</footer>\n</main>\n</body>\n</html>\n";
 }
 
 std::string checkPage(const std::string& fileName, const CheckSummary& summary,
     const CheckPageFindings& findings, const std::string& workbook)
 {
-    return checkPageStart("Verifica di " + fileName)
-        + "<h1>Verifica del file XML</h1>\n<p class=\"file\">" + EscapeHtml(fileName) + "</p>\n"
-        + checkPageFile(fileName, summary, findings, workbook, 2) + checkPageEnd();
+    return checkPageStart(say(phrases::PageCheckTitle, fileName)) + "<h1>"
+        + say(phrases::PageCheckHeading) + "</h1>\n<p class=\"file\">" + EscapeHtml(fileName)
+        + "</p>\n" + checkPageFile(fileName, summary, findings, workbook, 2) + checkPageEnd();
 }
 
 } // namespace esiti

@@ -2,7 +2,9 @@
 
 #include "Amount.h"
 #include "HtmlEscape.h"
+#include "OutputPhrases.h"
 #include "Verdict.h"
+#include "Wording.h"
 
 namespace esiti {
 
@@ -23,17 +25,17 @@ section.checked h2 { font-family: "DejaVu Sans Mono", monospace; border: none; o
 std::string kindOf(const FileFacts& file)
 {
     if (!file.readable)
-        return "non leggibile";
+        return say(phrases::KindUnreadable);
     if (!file.summary.version)
-        return "non XML";
-    return file.isIndex() ? "indice" : "dataset";
+        return say(phrases::KindNotXml);
+    return say(file.isIndex() ? phrases::KindIndex : phrases::KindDataset);
 }
 
 std::string schemaVerdict(const FileFacts& file)
 {
     if (!file.readable || !file.summary.version)
-        return "non letto";
-    return file.summary.schemaValid ? "accetta" : "rifiuta";
+        return say(phrases::SchemaNotRead);
+    return say(file.summary.schemaValid ? phrases::SchemaAccepts : phrases::SchemaRejects);
 }
 
 std::string numberCell(const std::string& text)
@@ -46,29 +48,31 @@ std::string numberCell(const std::string& text)
 std::string publicationPage(
     const PublicationResult& result, const std::vector<std::optional<CheckPageFindings>>& pages)
 {
-    std::string page = checkPageStart("Verifica della pubblicazione", publicationStyle)
-        + "<h1>Verifica della pubblicazione</h1>\n<p class=\"file\">"
-        + italianNumber(result.files.size()) + " file: " + italianNumber(result.indexes)
-        + (result.indexes == 1 ? " indice, " : " indici, ") + italianNumber(result.datasets)
-        + " dataset";
+    const std::string title = say(phrases::PublicationCheck);
+    std::string page = checkPageStart(title, publicationStyle) + "<h1>" + title
+        + "</h1>\n<p class=\"file\">"
+        + say(result.indexes == 1 ? phrases::PublicationFilesOneIndex
+                                  : phrases::PublicationFilesIndexes,
+            italianNumber(result.files.size()), italianNumber(result.indexes),
+            italianNumber(result.datasets));
     if (result.indexes > 0)
-        page += "; dataset elencati negli indici " + italianNumber(result.totals.datasets)
-            + ", non trovati " + italianNumber(result.missing);
+        page += say(phrases::PublicationListed, italianNumber(result.totals.datasets),
+            italianNumber(result.missing));
     page += "</p>\n";
     const CheckSummary& totals = result.totals;
     const auto [schema, faults] = publicationVerdict(result);
     const char* tone = !totals.schemaValid ? "non-valido" : totals.errors > 0 ? "dati" : "valido";
     page += std::string("<p class=\"verdict ") + tone + "\">" + EscapeHtml(schema) + "<br>\n"
         + EscapeHtml(faults) + "</p>\n<ul class=\"counts\"><li class=\"errore\">"
-        + italianNumber(totals.errors) + (totals.errors == 1 ? " errore" : " errori")
-        + "</li><li class=\"avviso\">" + italianNumber(totals.warnings)
-        + (totals.warnings == 1 ? " avviso" : " avvisi") + "</li><li class=\"nota\">"
-        + italianNumber(totals.notes) + (totals.notes == 1 ? " nota" : " note") + "</li></ul>\n";
+        + errorCount(totals.errors) + "</li><li class=\"avviso\">" + warningCount(totals.warnings)
+        + "</li><li class=\"nota\">" + noteCount(totals.notes) + "</li></ul>\n";
 
-    page += "<h2 id=\"file\">File</h2>\n<table class=\"files\"><thead><tr><th>File</th>"
-            "<th>Tipo</th><th>Versione</th><th>Anno</th><th>Schema ANAC</th><th>Errori</th>"
-            "<th>Avvisi</th><th>Lotti</th><th>Importo aggiudicato</th><th>Somme liquidate</th>"
-            "</tr></thead><tbody>\n";
+    page += "<h2 id=\"file\">" + say(phrases::Files) + "</h2>\n<table class=\"files\"><thead><tr>";
+    for (const PhraseOf<0>* header : {&phrases::File, &phrases::Kind, &phrases::Version,
+             &phrases::Year, &phrases::AnacSchema, &phrases::Errors, &phrases::Warnings,
+             &phrases::Lots, &phrases::AwardedAmount, &phrases::PaidSums})
+        page += "<th>" + say(*header) + "</th>";
+    page += "</tr></thead><tbody>\n";
     for (std::size_t i = 0; i < result.files.size(); ++i) {
         const FileFacts& file = result.files[i];
         const CheckSummary& summary = file.summary;
@@ -78,8 +82,8 @@ std::string publicationPage(
                         + "</a>"
                        : EscapeHtml(file.path))
             + "</td><td>" + kindOf(file) + "</td><td>"
-            + (summary.version ? std::string(versionName(*summary.version)) : std::string())
-            + "</td><td>" + EscapeHtml(file.year) + "</td><td>" + schemaVerdict(file) + "</td>"
+            + (summary.version ? shownVersion(*summary.version) : std::string()) + "</td><td>"
+            + EscapeHtml(file.year) + "</td><td>" + schemaVerdict(file) + "</td>"
             + numberCell(italianNumber(summary.errors))
             + numberCell(italianNumber(summary.warnings));
         if (file.isDataset())
@@ -90,30 +94,30 @@ std::string publicationPage(
             page += "<td></td><td></td><td></td>";
         page += "</tr>\n";
     }
-    page += "</tbody><tfoot><tr><th colspan=\"5\">Totale dei dataset</th>"
+    page += "</tbody><tfoot><tr><th colspan=\"5\">" + say(phrases::DatasetsTotal) + "</th>"
         + numberCell(italianNumber(totals.errors)) + numberCell(italianNumber(totals.warnings))
         + numberCell(italianNumber(totals.lots))
         + numberCell(totals.awarded.italianText() + " &euro;")
-        + numberCell(totals.paid.italianText() + " &euro;")
-        + "</tr></tfoot></table>\n<p>Errori e avvisi del totale comprendono i controlli tra i "
-          "file.</p>\n";
+        + numberCell(totals.paid.italianText() + " &euro;") + "</tr></tfoot></table>\n<p>"
+        + say(phrases::TotalIncludesAcross) + "</p>\n";
 
-    page += "<h2>Controlli tra i file</h2>\n";
+    page += "<h2>" + say(phrases::AcrossFiles) + "</h2>\n";
     if (result.findings.empty()) {
-        page += "<p>Nessuna segnalazione tra i file.</p>\n";
+        page += "<p>" + say(phrases::NoFindingsAcross) + "</p>\n";
     } else {
-        page += "<table class=\"across\"><thead><tr><th class=\"sev\">Gravità</th>"
-                "<th class=\"where\">File</th><th class=\"line\">Riga</th><th>Problema e rimedio"
-                "</th></tr></thead><tbody>\n";
+        page += "<table class=\"across\"><thead><tr><th class=\"sev\">" + say(phrases::Severity)
+            + "</th><th class=\"where\">" + say(phrases::File) + "</th><th class=\"line\">"
+            + say(phrases::Line) + "</th><th>" + say(phrases::ProblemAndRemedy)
+            + "</th></tr></thead><tbody>\n";
         for (const PublicationFinding& told : result.findings) {
             const Finding& finding = told.finding;
             const std::string severity(severityName(finding.severity()));
             std::string where = EscapeHtml(told.file);
             if (finding.lot)
-                where += "<br>lotto " + std::to_string(finding.lot)
+                where += "<br>" + say(phrases::LotNumber, std::to_string(finding.lot))
                     + (finding.cig ? " (CIG " + EscapeHtml(*finding.cig) + ")" : std::string());
-            page += "<tr><td><span class=\"badge " + severity + "\">" + severity
-                + "</span></td><td>" + where + "</td><td>"
+            page += "<tr><td><span class=\"badge " + severity + "\">"
+                + severityWord(finding.severity()) + "</span></td><td>" + where + "</td><td>"
                 + (finding.line ? std::to_string(finding.line) : std::string()) + "</td><td>"
                 + EscapeHtml(finding.kind->title) + ": " + EscapeHtml(finding.message) + " <code>"
                 + std::string(finding.code()) + "</code></td></tr>\n";
@@ -128,8 +132,8 @@ std::string publicationPage(
         page += "<section class=\"checked\" id=\"f" + std::to_string(i + 1) + "\">\n<h2>"
             + EscapeHtml(file.path) + "</h2>\n"
             + checkPageFile(file.path, file.summary, *pages[i], {}, 3)
-            + "<p class=\"back\"><a href=\"#file\">Torna all'elenco dei file</a></p>\n"
-              "</section>\n";
+            + "<p class=\"back\"><a href=\"#file\">" + say(phrases::BackToFiles)
+            + "</a></p>\n</section>\n";
     }
     return page + checkPageEnd();
 }

@@ -3,6 +3,7 @@
 #include "ByteSource.h"
 #include "FileSystem.h"
 #include "FileUri.h"
+#include "OutputPhrases.h"
 #include "RowsOfFile.h"
 #include "StreamingReader.h"
 #include "TableReader.h"
@@ -25,7 +26,7 @@ void TablesOfFiles::round(const std::vector<FileToCheck>& files)
 void TablesOfFiles::refuseNoFiles(const PublicationResult& result)
 {
     if (result.files.empty())
-        throw Error("Non c'è nessun file .xml da esportare.");
+        throw Error(say(phrases::NoXmlToExport));
 }
 
 void TablesOfFiles::keepWholePart(
@@ -38,17 +39,17 @@ void TablesOfFiles::keepWholePart(
     } catch (const Error&) {
         // The fault the check found, met again where the whole part ends.
     }
-    err << "esiti-report: " << wellFormedUtf8(path) << ": non è XML ben formato ("
-        << facts.summary.notWellFormed
-        << "): nelle tabelle ci sono solo i lotti letti prima del punto guasto ("
-        << counted(reader.totals().lots, "lotto", "lotti") << ").\n";
+    err << "esiti-report: "
+        << say(phrases::TablesUpToFault, wellFormedUtf8(path), facts.summary.notWellFormed,
+               lotCount(reader.totals().lots))
+        << "\n";
 }
 
 void TablesOfFiles::tellRefused(std::ostream& err, const std::string& path, const Error& error)
 {
     ++m_notWhole;
-    err << "esiti-report: " << wellFormedUtf8(path) << ": " << withReason(error)
-        << ": nelle tabelle non c'è nulla di questo file.\n";
+    err << "esiti-report: "
+        << say(phrases::TablesNothingOfFile, wellFormedUtf8(path), withReason(error)) << "\n";
 }
 
 class CsvOfFile : public FileOutput {

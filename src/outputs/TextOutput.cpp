@@ -1,6 +1,7 @@
 #include "TextOutput.h"
 
 #include "OneLine.h"
+#include "OutputPhrases.h"
 #include "Verdict.h"
 #include "Wording.h"
 
@@ -30,13 +31,12 @@ void appendFindingLine(std::string& line, const std::string& file, const Finding
         line += ':';
     }
     line += ' ';
-    line += severityName(finding.severity());
+    line += severityWord(finding.severity());
     line += ' ';
     line += finding.code();
     line += ": ";
     if (finding.lot) {
-        line += "lotto ";
-        appendNumber(line, finding.lot);
+        line += say(phrases::LotNumber, std::to_string(finding.lot));
         if (finding.cig) {
             line += " (CIG ";
             appendOnOneLine(line, *finding.cig);
@@ -51,39 +51,39 @@ void appendFindingLine(std::string& line, const std::string& file, const Finding
 // The figures of a dataset (or of all of them), one a line.
 std::string datasetFigureLines(const CheckSummary& summary)
 {
-    std::string text = "  lotti: " + italianNumber(summary.lots) + "\n";
-    text += "  partecipanti: " + italianNumber(summary.participants) + "\n";
-    text += "  aggiudicatari: " + italianNumber(summary.winners) + "\n";
-    text += "  raggruppamenti: " + italianNumber(summary.groupings) + "\n";
-    text += "  importo aggiudicato: " + summary.awarded.italianText() + " \u20ac\n";
-    text += "  somme liquidate: " + summary.paid.italianText() + " \u20ac\n";
+    std::string text = "  " + say(phrases::LineLots, italianNumber(summary.lots)) + "\n";
+    text += "  " + say(phrases::LineParticipants, italianNumber(summary.participants)) + "\n";
+    text += "  " + say(phrases::LineWinners, italianNumber(summary.winners)) + "\n";
+    text += "  " + say(phrases::LineGroupings, italianNumber(summary.groupings)) + "\n";
+    text += "  " + say(phrases::LineAwarded, summary.awarded.italianText()) + "\n";
+    text += "  " + say(phrases::LinePaid, summary.paid.italianText()) + "\n";
     if (!summary.procedures.empty())
-        text += "  lotti per procedura:\n";
+        text += "  " + say(phrases::LineLotsByProcedure) + "\n";
     for (const auto& [label, lots] : summary.procedures)
-        text += "    " + (label.empty() ? std::string("(vuota)") : onOneLine(label)) + ": "
+        text += "    " + (label.empty() ? say(phrases::EmptyProcedure) : onOneLine(label)) + ": "
             + italianNumber(lots) + "\n";
     return text;
 }
 
 std::string summaryLines(const std::string& file, const CheckSummary& summary)
 {
-    std::string text = onOneLine(file) + ": riepilogo\n";
+    std::string text = say(phrases::FileSummary, onOneLine(file)) + "\n";
     for (const std::string& line : verdictLines(summary))
         text += "  " + line + "\n";
     if (!summary.version) {
-        text += "  il file non è XML ben formato\n";
+        text += "  " + say(phrases::LineNotWellFormed) + "\n";
+    } else if (summary.isIndex()) {
+        text += "  "
+            + say(summary.schemaValid ? phrases::LineIndexValid : phrases::LineIndexInvalid) + "\n";
+        text += "  " + say(phrases::LineDatasetsListed, italianNumber(summary.datasets)) + "\n";
     } else {
-        const bool index = summary.isIndex();
-        text += std::string("  ")
-            + (index ? "file indice" : "versione " + std::string(versionName(*summary.version)))
-            + ", " + (summary.schemaValid ? "valido" : "NON valido") + " secondo lo schema ANAC"
-            + (index ? " degli indici\n" : "\n");
-        if (index)
-            text += "  dataset elencati: " + italianNumber(summary.datasets) + "\n";
-        else
-            text += datasetFigureLines(summary);
+        text += "  "
+            + say(summary.schemaValid ? phrases::LineVersionValid : phrases::LineVersionInvalid,
+                versionName(*summary.version))
+            + "\n";
+        text += datasetFigureLines(summary);
     }
-    text += "  esito: " + faultCounts(summary) + "\n";
+    text += "  " + say(phrases::LineOutcome, faultCounts(summary)) + "\n";
     return text;
 }
 
@@ -134,18 +134,22 @@ void TextOutput::finish(const PublicationResult& result, std::ostream& out)
         appendFindingLine(line, told.file, told.finding);
         out << line;
     }
-    std::string text = "pubblicazione: riepilogo\n";
+    std::string text = say(phrases::PublicationSummary) + "\n";
     for (const std::string& verdict : publicationVerdict(result))
         text += "  " + verdict + "\n";
-    text += "  file verificati: " + italianNumber(result.files.size()) + " (indici: "
-        + italianNumber(result.indexes) + ", dataset: " + italianNumber(result.datasets)
-        + ", non leggibili: " + italianNumber(result.unreadable) + ")\n";
+    text += "  "
+        + say(phrases::LineFilesChecked, italianNumber(result.files.size()),
+            italianNumber(result.indexes), italianNumber(result.datasets),
+            italianNumber(result.unreadable))
+        + "\n";
     if (result.indexes > 0)
-        text += "  dataset elencati negli indici: " + italianNumber(result.totals.datasets)
-            + ", non trovati: " + italianNumber(result.missing) + "\n";
+        text += "  "
+            + say(phrases::LineDatasetsInIndexes, italianNumber(result.totals.datasets),
+                italianNumber(result.missing))
+            + "\n";
     text += datasetFigureLines(result.totals);
-    text += "  controlli tra i file: " + faultCounts(across) + "\n";
-    text += "  esito: " + faultCounts(result.totals) + "\n";
+    text += "  " + say(phrases::LineAcrossFiles, faultCounts(across)) + "\n";
+    text += "  " + say(phrases::LineOutcome, faultCounts(result.totals)) + "\n";
     out << text;
 }
 

@@ -2,10 +2,12 @@
 
 #include "AtomicFile.h"
 #include "FileSystem.h"
+#include "OutputPhrases.h"
 #include "RowsOfFile.h"
 #include "TableReader.h"
 #include "Utf16.h"
 #include "Verdict.h"
+#include "Wording.h"
 
 #include <array>
 #include <charconv>
@@ -58,8 +60,9 @@ public:
 
     void add(const Finding& finding) override
     {
+        const std::string severity = severityWord(finding.severity()); // the cells' own text
         const std::array cells{
-            textCell(severityName(finding.severity())),
+            textCell(severity),
             textCell(finding.code()),
             finding.line ? numberCell(finding.line) : Cell{},
             finding.lot ? numberCell(static_cast<double>(finding.lot)) : Cell{},
@@ -100,31 +103,34 @@ Cell countCell(std::size_t count)
 
 void summaryRows(TableSink& sheet, const TableReader& reader, const CheckSummary& check)
 {
-    auto row = [&](std::string_view section, std::string_view item, const Cell& value) {
-        const std::array cells{textCell(section), textCell(item), value};
+    auto row = [&](const Phrase& section, std::string_view item, const Cell& value) {
+        const std::array cells{textCell(section.text()), textCell(item), value};
         sheet.row(cells);
     };
     for (const MetadataItem& item : reader.metadataItems())
-        row("Metadati", item.label,
+        row(phrases::SectionMetadata, item.label,
             item.isDate ? dateCell(item.text, item.line) : textCell(item.text, item.line));
     const ExportTotals& totals = reader.totals();
-    row("Totali", "Lotti", countCell(totals.lots));
-    row("Totali", "Partecipanti (singoli e raggruppamenti)", countCell(totals.participants));
-    row("Totali", "Aggiudicatari (singoli e raggruppamenti)", countCell(totals.winners));
-    row("Totali", "Importo di aggiudicazione (somma degli importi validi)",
-        totalCell(totals.awarded));
-    row("Totali", "Importo delle somme liquidate (somma degli importi validi)",
-        totalCell(totals.paid));
+    const Phrase& sum = phrases::SectionTotals;
+    row(sum, phrases::Lots.text(), countCell(totals.lots));
+    row(sum, phrases::ParticipantsAll.text(), countCell(totals.participants));
+    row(sum, phrases::WinnersAll.text(), countCell(totals.winners));
+    row(sum, phrases::TotalAwarded.text(), totalCell(totals.awarded));
+    row(sum, phrases::TotalPaid.text(), totalCell(totals.paid));
     for (const auto& [label, lots] : totals.procedures)
-        row("Procedure", label.empty() ? "(scelta del contraente vuota)" : label, countCell(lots));
-    row("Verifica", "Versione del formato",
-        textCell(check.version ? versionName(*check.version) : std::string_view()));
-    row("Verifica", "Valido per lo schema ANAC", textCell(check.schemaValid ? "sì" : "no"));
-    row("Verifica", "Errori", countCell(check.errors));
-    row("Verifica", "Avvisi", countCell(check.warnings));
-    row("Verifica", "Note", countCell(check.notes));
+        row(phrases::SectionProcedures,
+            label.empty() ? phrases::EmptyProcedureItem.text() : std::string_view(label),
+            countCell(lots));
+    const Phrase& checked = phrases::SectionCheck;
+    row(checked, phrases::FormatVersion.text(),
+        textCell(check.version ? shownVersion(*check.version) : std::string()));
+    row(checked, phrases::HeaderValidForSchema.text(),
+        textCell(say(check.schemaValid ? phrases::Yes : phrases::No)));
+    row(checked, phrases::Errors.text(), countCell(check.errors));
+    row(checked, phrases::Warnings.text(), countCell(check.warnings));
+    row(checked, phrases::Notes.text(), countCell(check.notes));
     const auto [schema, faults] = verdictLines(check);
-    row("Verifica", "Verdetto", textCell(schema + " " + faults));
+    row(checked, phrases::Verdict.text(), textCell(schema + " " + faults));
 }
 
 // A workbook being written as its file is read: the tables ride along the
@@ -279,11 +285,10 @@ public:
         if (!facts.summary.notWellFormed.empty())
             m_output.keepWholePart(m_err, m_path, facts, m_reader);
         const CheckSummary& check = facts.summary;
-        figures(check.version ? std::string(versionName(check)) : std::string(),
-            check.version ? std::string_view(check.schemaValid ? "sì" : "no") : "",
-            check.version ? "letto per intero"
-                          : "non è XML ben formato (" + check.notWellFormed
-                    + "): ci sono solo i lotti letti prima del punto guasto",
+        figures(check.version ? shownVersion(*check.version) : std::string(),
+            check.version ? say(check.schemaValid ? phrases::Yes : phrases::No) : std::string(),
+            check.version ? say(phrases::ReadWhole)
+                          : say(phrases::ReadUpToFault, check.notWellFormed),
             &check);
     }
 
@@ -292,7 +297,7 @@ public:
         if (finding)
             m_problems.add(*finding);
         m_output.tellRefused(m_err, m_path, error);
-        figures({}, {}, "non si apre: " + withReason(error), nullptr);
+        figures({}, {}, say(phrases::NotOpened, withReason(error)), nullptr);
     }
 
 private:

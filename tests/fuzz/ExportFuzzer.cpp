@@ -155,7 +155,7 @@ Rows sheetRows(const std::string& part, const Table& table, std::string_view inp
                 continue;
             const std::size_t number = std::strtoul(attributeOf(row, "r").c_str(), nullptr, 10);
             if (number != rows.size() + 1)
-                finding("The sheet " + std::string(table.name) + " skips a row", input);
+                finding("The sheet " + std::string(table.name.text()) + " skips a row", input);
             rows.emplace_back(table.columns.size());
             for (xmlNode* cell = row->children; cell; cell = cell->next) {
                 if (!named(cell, "c"))
@@ -166,8 +166,8 @@ Rows sheetRows(const std::string& part, const Table& table, std::string_view inp
                     : static_cast<std::size_t>(reference[0] - 'A');
                 if (reference.size() < 2 || reference[1] < '0' || reference[1] > '9'
                     || column >= table.columns.size())
-                    finding("The sheet " + std::string(table.name) + " has a cell " + reference
-                            + " out of its table",
+                    finding("The sheet " + std::string(table.name.text()) + " has a cell "
+                            + reference + " out of its table",
                         input);
                 const std::string text = textOf(cell);
                 rows.back()[column] = attributeOf(cell, "t") == "inlineStr"
@@ -181,7 +181,7 @@ Rows sheetRows(const std::string& part, const Table& table, std::string_view inp
 
 void compare(const Rows& sheet, const Rows& csv, const Table& table, std::string_view input)
 {
-    const std::string name(table.name);
+    const std::string name(table.name.text());
     if (sheet.size() != csv.size())
         finding("The sheet " + name + " has " + std::to_string(sheet.size()) + " rows, its CSV "
                 + std::to_string(csv.size()),
@@ -260,7 +260,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < 2; ++i) {
         const auto part = parts->find("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml");
         if (part == parts->end())
-            fuzz::finding("The workbook has no sheet " + std::string(sheets[i]->name), bytes);
+            fuzz::finding(
+                "The workbook has no sheet " + std::string(sheets[i]->name.text()), bytes);
         fuzz::compare(fuzz::sheetRows(part->second, *sheets[i], bytes),
             fuzz::csvRows(csv[i], bytes), *sheets[i], bytes);
     }
