@@ -133,8 +133,9 @@ void addGroup(std::string& page, const CheckPageFindings::Group& group, const st
     // Short groups open; long ones closed, their heading saying how many.
     page += group.count <= 50 ? "<details open>" : "<details>";
     page += "<summary><span class=\"badge " + severity + "\">" + severity + "</span>"
-        + EscapeHtml(group.kind->title) + "<span class=\"count\">" + italianNumber(group.count)
-        + "</span><code>" + std::string(group.kind->code) + "</code></summary>\n";
+        + EscapeHtml(group.kind->title.text()) + "<span class=\"count\">"
+        + italianNumber(group.count) + "</span><code>" + std::string(group.kind->code)
+        + "</code></summary>\n";
     page += "<table class=\"list\"><thead><tr><th class=\"n\">Lotto</th><th class=\"cig\">CIG</th>"
             "<th class=\"line\">Riga</th><th class=\"element\">Elemento</th>"
             "<th class=\"value\">Valore</th><th>Problema e rimedio</th></tr></thead><tbody>\n";

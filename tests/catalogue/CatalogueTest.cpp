@@ -1,5 +1,7 @@
 #include "CheckPhrases.h"
 #include "CommandPhrases.h"
+#include "FilePhrases.h"
+#include "Finding.h"
 #include "OutputPhrases.h"
 #include "Phrase.h"
 #include "TestFiles.h"
@@ -98,8 +100,12 @@ TEST(Language, TheFirstLocaleVariableSetDecides)
 
 std::vector<NamedPhrase> everyPhrase()
 {
-    return {ESITI_CHECK_PHRASES(ESITI_NAMED_PHRASE) ESITI_OUTPUT_PHRASES(ESITI_NAMED_PHRASE)
-            ESITI_WINDOW_PHRASES(ESITI_NAMED_PHRASE) ESITI_COMMAND_PHRASES(ESITI_NAMED_PHRASE)};
+    std::vector<NamedPhrase> all{ESITI_CHECK_PHRASES(ESITI_NAMED_PHRASE)
+            ESITI_OUTPUT_PHRASES(ESITI_NAMED_PHRASE) ESITI_WINDOW_PHRASES(ESITI_NAMED_PHRASE)
+                ESITI_COMMAND_PHRASES(ESITI_NAMED_PHRASE) ESITI_FILE_PHRASES(ESITI_NAMED_PHRASE)};
+    for (const FindingKind* kind : findingKinds()) // the group titles, keyed by the kind
+        all.push_back({kind->code, kind->title});
+    return all;
 }
 
 // The words of a German text that are its own: without placeholders, values
