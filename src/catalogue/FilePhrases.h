@@ -18,7 +18,8 @@
         "senza namespace. Togliere xmlns=\"...\" dalla radice e dichiarare il namespace con un "     \
         "prefisso: <legge190:pubblicazione xmlns:legge190=\"legge190_1_0\">.",                       \
         "{1} liegt im Namespace {2}, weil das Wurzelelement den Standard-Namespace "                 \
-        "xmlns=\"{3}\" deklariert, der auch für alle inneren Elemente gilt; das Format verlangt "   \
+        "xmlns=\"{3}\" deklariert, der auch für sämtliche inneren Elemente gilt; das Format "      \
+        "verlangt "                                                                                  \
         "sie ohne Namespace. xmlns=\"...\" aus dem Wurzelelement entfernen und den Namespace "       \
         "mit einem Präfix deklarieren: <legge190:pubblicazione xmlns:legge190=\"legge190_1_0\">.")   \
     P(NamespaceDeclaredAbove,                                                                        \
@@ -219,7 +220,7 @@
         "Il dataset {1} è di {2} byte, oltre 5 MB: ANAC non lo accetta; dividerlo in più file "    \
         "ed elencarli tutti nell'indice.",                                                           \
         "Der Datensatz {1} hat {2} Byte, über 5 MB: ANAC nimmt ihn nicht an; ihn in mehrere "       \
-        "Dateien aufteilen und alle im Index aufführen.")                                            \
+        "Dateien aufteilen und sämtliche im Index aufführen.")                                       \
     P(UpdatedAfterIndex,                                                                             \
         "Il dataset {1} è aggiornato al {2}, dopo la data che l'indice riporta per lui ({3}): "     \
         "aggiornare dataUltimoAggiornamento nell'indice.",                                           \
