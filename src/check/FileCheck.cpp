@@ -2,6 +2,7 @@
 
 #include "Amount.h"
 #include "ByteSource.h"
+#include "FilePhrases.h"
 #include "FileUri.h"
 #include "FindingKinds.h"
 #include "FindingReport.h"
@@ -167,9 +168,8 @@ public:
             m_rootWalker->finish(m_rootLine, m_report);
         if (size > format::DatasetSplitSize)
             m_report.add(kinds::Over5MB, 0, "", std::to_string(size),
-                "Il file è di " + italianNumber(size) + " byte (" + megabytes(size)
-                    + " MB): oltre 5 MB (" + italianNumber(format::DatasetSplitSize)
-                    + " byte) va diviso in più file, elencati in un file indice.");
+                say(phrases::FileOver5MB, italianNumber(size), megabytes(size),
+                    italianNumber(format::DatasetSplitSize)));
         m_report.flush();
         m_summary.version = m_isIndex ? Version::Index : m_schema.model().version();
         m_summary.schemaValid = m_report.schemaValid();
@@ -207,10 +207,7 @@ private:
             setModel(spelt.value_or(Version::V1_1));
             if (!spelt)
                 m_report.add(kinds::VersionAssumed, metadata ? metadata->line() : m_rootLine,
-                    metadata ? "metadata" : "", "",
-                    "I metadati non dicono la versione del formato: manca sia "
-                    "dataPubbicazioneDataset (versione 1.0) sia dataPubblicazioneDataset "
-                    "(versione 1.1). Il file è verificato secondo la versione 1.1.");
+                    metadata ? "metadata" : "", "", say(phrases::VersionNotSaid));
         }
         m_rootWalker.emplace(m_schema.model().root(), m_rootName);
     }
@@ -272,19 +269,14 @@ private:
         const Model& model = m_schema.model();
         std::string message;
         if (format::localName(root) == model.rootName()) {
-            message = "La radice " + check::quoted(root.name()) + " "
-                + (root.namespaceUri().empty()
-                        ? std::string("non ha namespace")
-                        : "è nel namespace " + check::quoted(root.namespaceUri()))
-                + ": ";
-            message += m_isIndex
-                ? "la radice di un indice, indici, va scritta senza namespace."
-                : "va scritta <legge190:pubblicazione xmlns:legge190=\"legge190_1_0\">, "
-                  "nel namespace legge190_1_0.";
+            message = root.namespaceUri().empty()
+                ? say(phrases::RootWithoutNamespace, check::quoted(root.name()))
+                : say(phrases::RootInNamespace, check::quoted(root.name()),
+                    check::quoted(root.namespaceUri()));
+            message += ": ";
+            message += say(m_isIndex ? phrases::IndexRootPlainly : phrases::PublicationRootPlainly);
         } else {
-            message = "La radice è " + check::quoted(root.name())
-                + ": un file di esiti ha come radice legge190:pubblicazione (nel namespace "
-                  "legge190_1_0), un indice ha indici.";
+            message = say(phrases::RootOther, check::quoted(root.name()));
         }
         m_report.add(kinds::WrongRoot, root.line(), root.name(), "", message);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Phrase.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,12 +24,12 @@ std::string_view severityName(Severity severity);
 enum class FindingGroup { File, Schema, Data };
 
 // A kind of finding: its stable code, its weight, its group and the title of its
-// group on the check page, in Italian.
+// group on the check page, in Italian and in German.
 struct FindingKind {
     std::string_view code;
     Severity severity;
     FindingGroup group;
-    std::string_view title;
+    Phrase title;
 
     bool againstSchema() const { return group == FindingGroup::Schema; }
 };
@@ -40,7 +42,7 @@ struct Finding {
     std::optional<std::string> cig; // the lot's CIG as written, when the lot has one
     std::string element;
     std::string value;
-    std::string message; // plain Italian: the fault and how to mend it
+    std::string message; // in the run's language: the fault and how to mend it
     // The value to write instead, where the mend is certain or the only candidate.
     std::optional<std::string> suggestion;
     // The later lots where the very same finding was made, in file order.

@@ -1,6 +1,7 @@
 #include "FindingReport.h"
 
 #include "Amount.h"
+#include "FilePhrases.h"
 #include "XsdValues.h"
 
 #include <algorithm>
@@ -15,10 +16,6 @@
 namespace esiti::check {
 
 namespace {
-
-// The note that ends the message of a finding with a suggestion.
-constexpr std::string_view SuggestionBefore = " Correzione proposta: scrivere «";
-constexpr std::string_view SuggestionAfter = "».";
 
 // Whether `message` quotes `value` as «VALUE».
 bool namesQuoted(std::string_view message, std::string_view value)
@@ -198,7 +195,7 @@ void FindingReport::end(
     std::string& texts = m_batch.texts;
     Made& made = m_batch.made.back();
     if (suggestion && !namesQuoted(std::string_view(texts).substr(made.ends[2]), *suggestion))
-        texts.append(SuggestionBefore).append(*suggestion).append(SuggestionAfter);
+        texts += say(phrases::SuggestionNote, *suggestion);
     made.ends[3] = texts.size();
     if (suggestion)
         texts += *suggestion;

@@ -33,8 +33,9 @@ public:
     void enterLot(std::size_t number, std::optional<std::string> cig);
     void leaveLot();
 
-    // A finding; with a suggestion, its message ends with "Correzione proposta:
-    // scrivere «VALUE»." unless it names the value already.
+    // A finding; with a suggestion, its message ends with the proposed mend
+    // ("Correzione proposta: scrivere «VALUE»." in Italian) unless it names the
+    // value already.
     void add(const FindingKind& kind, std::uint32_t line, std::string_view element,
         std::string_view value, std::string_view message,
         std::optional<std::string_view> suggestion = std::nullopt);

@@ -3,6 +3,7 @@
 #include "Amount.h"
 #include "AsciiCase.h"
 #include "Error.h"
+#include "FilePhrases.h"
 #include "FileSystem.h"
 #include "FindingKinds.h"
 #include "FindingReport.h"
@@ -203,50 +204,41 @@ public:
         for (const auto& [listed, dataset] : found) {
             if (dataset->readable && dataset->isIndex())
                 add(kinds::IndexListedAsDataset, index.path, listed->line, "linkDataset",
-                    listed->link,
-                    "Il file " + check::quoted(nameOf(dataset->path))
-                        + " è un indice, non un dataset: ANAC non legge un indice dentro un "
-                          "indice, e i suoi dataset non sono stati verificati con questo. "
-                          "Elencare qui i suoi dataset.");
+                    listed->link, say(phrases::IndexInIndex, check::quoted(nameOf(dataset->path))));
             if (!dataset->readable || !dataset->isDataset())
                 continue;
             const std::string name = nameOf(dataset->path);
             if (dataset->size > format::DatasetSplitSize)
                 add(kinds::ListedDatasetOver5MB, index.path, listed->line, "linkDataset",
                     listed->link,
-                    "Il dataset " + check::quoted(name) + " è di " + italianNumber(dataset->size)
-                        + " byte, oltre 5 MB: ANAC non lo accetta; dividerlo in più file ed "
-                          "elencarli tutti nell'indice.");
+                    say(phrases::ListedDatasetOver5MB, check::quoted(name),
+                        italianNumber(dataset->size)));
             const auto listedDate = parseDate(listed->updated);
             const auto ownDate = parseDate(dataset->updated);
             if (listedDate && ownDate && dayNumber(*ownDate) > dayNumber(*listedDate))
                 add(kinds::DatasetUpdatedAfterIndex, index.path, listed->updatedLine,
                     "dataUltimoAggiornamento", listed->updated,
-                    "Il dataset " + check::quoted(name) + " è aggiornato al " + dataset->updated
-                        + ", dopo la data che l'indice riporta per lui (" + listed->updated
-                        + "): aggiornare dataUltimoAggiornamento nell'indice.");
+                    say(phrases::UpdatedAfterIndex, check::quoted(name), dataset->updated,
+                        listed->updated));
             // A value of the metadata that differs from the first dataset's. The
             // binding is copied by name: Debian's clang, which builds the fuzz
             // programs, cannot capture a structured binding otherwise.
-            const auto differs = [&, dataset = dataset](const FindingKind& kind,
-                                     const std::string& value, const std::string& firstValue,
-                                     std::uint32_t line, std::string_view element, const char* what,
-                                     const char* mend) {
-                if (value != firstValue)
-                    add(kind, dataset->path, line, element, value,
-                        std::string(what) + " " + check::quoted(value) + " è diverso da quello di "
-                            + check::quoted(nameOf(first->path)) + " (" + check::quoted(firstValue)
-                            + "), elencato nello stesso indice: " + mend);
-            };
+            const auto differs
+                = [&, dataset = dataset](const FindingKind& kind, const std::string& value,
+                      const std::string& firstValue, std::uint32_t line, std::string_view element,
+                      const PhraseOf<3>& message) {
+                      if (value != firstValue)
+                          add(kind, dataset->path, line, element, value,
+                              say(message, check::quoted(value), check::quoted(nameOf(first->path)),
+                                  check::quoted(firstValue)));
+                  };
             if (!first) {
                 first = dataset;
             } else {
                 differs(kinds::PublicationYearDiffers, dataset->year, first->year,
-                    dataset->yearLine, "annoRiferimento", "L'anno di riferimento",
-                    "i dataset di un indice sono di un solo anno.");
+                    dataset->yearLine, "annoRiferimento", phrases::YearDiffers);
                 differs(kinds::PublicationPublisherDiffers, dataset->publisher, first->publisher,
-                    dataset->publisherLine, "entePubblicatore", "L'ente pubblicatore",
-                    "scriverlo allo stesso modo in tutti i dataset.");
+                    dataset->publisherLine, "entePubblicatore", phrases::PublisherDiffers);
             }
             for (const LotCig& lot : dataset->cigs) {
                 const auto [place, added] = cigs.emplace(lot.cig, std::pair(dataset, &lot));
@@ -254,11 +246,9 @@ public:
                     continue;
                 told(dataset, lot, place->second);
                 add(kinds::PublicationCigRepeated, dataset->path, lot.line, "cig", lot.cig,
-                    "Il CIG " + check::quoted(lot.cig) + " è anche nel lotto "
-                        + std::to_string(place->second.second->lot) + " di "
-                        + check::quoted(nameOf(place->second.first->path))
-                        + ", elencato nello stesso indice: i file divisi non si sovrappongono; "
-                          "tenere il lotto in uno solo.",
+                    say(phrases::CigAlsoInIndex, check::quoted(lot.cig),
+                        std::to_string(place->second.second->lot),
+                        check::quoted(nameOf(place->second.first->path))),
                     &lot);
             }
         }
@@ -289,12 +279,9 @@ public:
                 if (added || place->second.first == &dataset || !told(&dataset, lot, place->second))
                     continue;
                 add(kinds::PublicationCigRepeated, dataset.path, lot.line, "cig", lot.cig,
-                    "Il CIG " + check::quoted(lot.cig) + " è anche nel lotto "
-                        + std::to_string(place->second.second->lot) + " di "
-                        + check::quoted(place->second.first->path)
-                        + ", dataset dello stesso ente per lo stesso anno (" + dataset.year
-                        + "): il lotto è pubblicato due volte, e chi somma i due file ne conta "
-                          "due volte gli importi.",
+                    say(phrases::CigAlsoSamePublisher, check::quoted(lot.cig),
+                        std::to_string(place->second.second->lot),
+                        check::quoted(place->second.first->path), dataset.year),
                     &lot);
             }
         }
@@ -401,10 +388,7 @@ Finding unreadableFinding(const std::string& reason, bool folder)
 {
     Finding unreadable;
     unreadable.kind = &kinds::Unreadable;
-    unreadable.message = folder ? "La cartella non si può leggere (" + reason
-            + "): i file che contiene non sono stati verificati; controllare i permessi."
-                                : "Il file non si può leggere (" + reason
-            + "): controllare il nome, la cartella e i permessi.";
+    unreadable.message = say(folder ? phrases::FolderUnreadable : phrases::FileUnreadable, reason);
     return unreadable;
 }
 
@@ -537,10 +521,7 @@ PublicationResult checkPublication(const std::vector<std::string>& inputs,
             const std::optional<std::string> name = datasetFileName(listed.link);
             if (!name) {
                 cross.add(kinds::LinkWithoutFileName, index.path, listed.line, "linkDataset",
-                    listed.link,
-                    "L'indirizzo " + check::quoted(listed.link)
-                        + " non finisce con il nome di un file (come …/esiti-2024.xml): ANAC non "
-                          "vi trova un dataset. Scrivere l'indirizzo del file.");
+                    listed.link, say(phrases::LinkWithoutFileName, check::quoted(listed.link)));
                 continue;
             }
             const std::string path = folder + *name;
@@ -548,9 +529,9 @@ PublicationResult checkPublication(const std::vector<std::string>& inputs,
                 ++result.missing;
                 cross.add(kinds::ListedDatasetNotFound, index.path, listed.line, "linkDataset",
                     listed.link,
-                    "Il dataset " + check::quoted(*name) + " non è tra i file"
-                        + (folder.empty() ? std::string() : " di " + check::quoted(folder))
-                        + ": non è stato verificato con l'indice.");
+                    folder.empty() ? say(phrases::ListedDatasetNotFound, check::quoted(*name))
+                                   : say(phrases::ListedDatasetNotInFolder, check::quoted(*name),
+                                       check::quoted(folder)));
                 continue;
             }
             std::string identity = identityOf(path);
@@ -593,9 +574,8 @@ PublicationResult checkPublication(const std::vector<std::string>& inputs,
         for (std::size_t i = 0; i < firstRound; ++i) {
             const FileFacts& file = result.files[i];
             if (file.isDataset() && !listed.count(i))
-                cross.add(kinds::DatasetNotListed, file.path, 0, "", "",
-                    "Nessun indice tra i file elenca questo dataset: ANAC scarica solo i "
-                    "dataset elencati in un indice; aggiungerlo all'indice del suo anno.");
+                cross.add(
+                    kinds::DatasetNotListed, file.path, 0, "", "", say(phrases::DatasetNotListed));
         }
     }
     // Told file by file in the order checked, each file's by line.

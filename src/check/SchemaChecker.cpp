@@ -1,5 +1,6 @@
 #include "SchemaChecker.h"
 
+#include "FilePhrases.h"
 #include "FindingKinds.h"
 #include "NodeText.h"
 #include "ValueRules.h"
@@ -19,10 +20,10 @@ using format::TypeDef;
 
 std::string names(const Particle& particle)
 {
-    std::string text = "«" + std::string(particle.first.name) + "»";
-    if (!particle.second.name.empty())
-        text += " o «" + std::string(particle.second.name) + "»";
-    return text;
+    const std::string first = "«" + std::string(particle.first.name) + "»";
+    if (particle.second.name.empty())
+        return first;
+    return say(phrases::NameOrName, first, "«" + std::string(particle.second.name) + "»");
 }
 
 std::string quotedName(std::string_view name)
@@ -122,23 +123,15 @@ const ElementDecl* SequenceWalker::next(
     if (at < m_particles.size() && !unqualified) {
         // The right name in a namespace: said once, and its place taken, so that
         // what follows is not blamed for it.
-        std::string message
-            = quotedName(child.name()) + " è nel namespace " + quotedName(child.namespaceUri());
-        if (child.name().find(':') != std::string_view::npos) {
-            message += " per il suo prefisso: gli elementi interni del formato vanno scritti "
-                       "senza prefisso, come <"
-                + std::string(local) + ">.";
-        } else if (scope.defaultComesFromRoot()) {
-            message += " perché la radice dichiara il namespace predefinito xmlns=\""
-                + std::string(child.namespaceUri())
-                + "\", che vale anche per tutti gli elementi interni; il formato li vuole "
-                  "senza namespace. Togliere xmlns=\"...\" dalla radice e dichiarare il "
-                  "namespace con un prefisso: <legge190:pubblicazione "
-                  "xmlns:legge190=\"legge190_1_0\">.";
-        } else {
-            message += ", dichiarato come namespace predefinito (xmlns=\"...\") su un elemento "
-                       "che lo contiene: togliere quella dichiarazione.";
-        }
+        const std::string name = quotedName(child.name());
+        const std::string uri = quotedName(child.namespaceUri());
+        std::string message;
+        if (child.name().find(':') != std::string_view::npos)
+            message = say(phrases::NamespaceByPrefix, name, uri, local);
+        else if (scope.defaultComesFromRoot())
+            message = say(phrases::NamespaceFromRoot, name, uri, child.namespaceUri());
+        else
+            message = say(phrases::NamespaceDeclaredAbove, name, uri);
         report.add(kinds::WrongNamespace, child.line(), child.name(), "", message);
         m_index = at;
         m_count = count + 1;
@@ -149,8 +142,8 @@ const ElementDecl* SequenceWalker::next(
         // It fits later, but required elements come first.
         const Particle& missing = m_particles[missingFrom];
         report.add(kinds::MissingElement, child.line(), missing.first.name, "",
-            "In " + quotedName(m_parentName) + " manca " + names(missing) + ", che va prima di "
-                + quotedName(local) + ".");
+            say(phrases::MissingBefore, quotedName(m_parentName), names(missing),
+                quotedName(local)));
         m_index = at;
         m_count = count + 1;
         m_lastName = m_particles[at].match(local)->name;
@@ -161,27 +154,25 @@ const ElementDecl* SequenceWalker::next(
         if (!m_particles[i].match(local))
             continue;
         if (i == m_index) {
-            message = quotedName(local) + " compare più volte in " + quotedName(m_parentName)
-                + ": è ammesso una volta sola";
-            if (!m_particles[i].second.name.empty())
-                message += " (un operatore ha il codice fiscale oppure l'identificativo fiscale "
-                           "estero, non entrambi)";
-            message += ".";
+            message = say(m_particles[i].second.name.empty() ? phrases::RepeatedOnceOnly
+                                                             : phrases::RepeatedCodeOrForeign,
+                quotedName(local), quotedName(m_parentName));
         } else {
-            message = quotedName(local) + " è fuori posto: in " + quotedName(m_parentName)
-                + " va prima di " + quotedName(m_lastName) + ".";
+            message = say(phrases::OutOfPlace, quotedName(local), quotedName(m_parentName),
+                quotedName(m_lastName));
             if (local == "raggruppamento" || local == "aggiudicatarioRaggruppamento")
-                message += " I raggruppamenti si elencano prima degli operatori singoli.";
+                message += say(phrases::GroupingsFirst);
         }
     }
     if (message.empty()) {
-        message = quotedName(child.name()) + " non è previsto in " + quotedName(m_parentName);
+        const std::string name = quotedName(child.name());
+        const std::string parent = quotedName(m_parentName);
         if (m_index < m_particles.size() && m_count < m_particles[m_index].min)
-            message += ": qui ci va " + names(m_particles[m_index]) + ".";
+            message = say(phrases::NotExpectedHere, name, parent, names(m_particles[m_index]));
         else if (m_lastName.empty())
-            message += ".";
+            message = say(phrases::NotExpected, name, parent);
         else
-            message += " dopo " + quotedName(m_lastName) + ".";
+            message = say(phrases::NotExpectedAfter, name, parent, quotedName(m_lastName));
     }
     report.add(kinds::UnexpectedElement, child.line(), child.name(), "", message);
     return nullptr;
@@ -196,18 +187,15 @@ void SequenceWalker::finish(std::uint32_t parentLine, FindingReport& report)
             continue;
         std::string message;
         if (count > 0) {
-            message = quotedName(m_parentName) + " ha " + std::to_string(count) + " "
-                + quotedName(particle.first.name) + ": ne servono almeno "
-                + std::to_string(particle.min);
-            if (particle.first.name == "membro")
-                message += " (un operatore da solo va indicato come partecipante o "
-                           "aggiudicatario singolo, non come raggruppamento)";
-            message += ".";
+            message
+                = say(particle.first.name == "membro" ? phrases::TooFewMembers : phrases::TooFew,
+                    quotedName(m_parentName), std::to_string(count),
+                    quotedName(particle.first.name), std::to_string(particle.min));
         } else {
-            message = "In " + quotedName(m_parentName) + " manca " + names(particle);
-            message += m_lastName.empty() || at == m_index
-                ? "."
-                : ", che va dopo " + quotedName(m_lastName) + ".";
+            message = m_lastName.empty() || at == m_index
+                ? say(phrases::Missing, quotedName(m_parentName), names(particle))
+                : say(phrases::MissingAfter, quotedName(m_parentName), names(particle),
+                    quotedName(m_lastName));
         }
         report.add(kinds::MissingElement, parentLine, particle.first.name, "", message);
     }
@@ -239,10 +227,8 @@ void SchemaChecker::prefixes(const Node& element)
     if (element.namespaceUri().empty() && element.name().find(':') != std::string_view::npos) {
         const std::string_view prefix = element.name().substr(0, element.name().find(':'));
         m_report.add(kinds::UnboundPrefix, element.line(), element.name(), "",
-            "Il prefisso " + quotedName(prefix) + " di " + quotedName(element.name())
-                + " non è dichiarato: il file viola le regole dei namespace XML e altri "
-                  "programmi lo rifiuteranno. Dichiararlo con xmlns:"
-                + std::string(prefix) + "=\"...\" o toglierlo.");
+            say(phrases::ElementPrefixUnbound, quotedName(prefix), quotedName(element.name()),
+                prefix));
     }
 }
 
@@ -262,25 +248,19 @@ const TypeDef* SchemaChecker::attributes(const Node& element, const TypeDef* dec
         if (isXsi(attribute)) {
             if (attribute.localName == "nil" && declared) {
                 m_report.add(kinds::WrongXsiAttribute, element.line(), element.name(),
-                    attribute.value,
-                    "xsi:nil non è ammesso su " + quotedName(element.name())
-                        + ": nessun elemento del formato può essere dichiarato nullo; "
-                          "toglierlo.");
+                    attribute.value, say(phrases::XsiNil, quotedName(element.name())));
             } else if (attribute.localName != "type" && attribute.localName != "nil"
                 && attribute.localName != "schemaLocation"
                 && attribute.localName != "noNamespaceSchemaLocation" && !anyAttribute) {
                 m_report.add(kinds::WrongAttribute, element.line(), element.name(), attribute.value,
-                    "L'attributo " + std::string(attribute.name)
-                        + " non esiste tra quelli di XML Schema (xsi:type, xsi:nil, "
-                          "xsi:schemaLocation, xsi:noNamespaceSchemaLocation): toglierlo.");
+                    say(phrases::XsiUnknownAttribute, attribute.name));
             }
             continue;
         }
         if (attribute.namespaceUri.empty()
             && attribute.localName.find(':') != std::string_view::npos)
             m_report.add(kinds::UnboundPrefix, element.line(), element.name(), attribute.value,
-                "Il prefisso dell'attributo " + quotedName(attribute.name)
-                    + " non è dichiarato: il file viola le regole dei namespace XML.");
+                say(phrases::AttributePrefixUnbound, quotedName(attribute.name)));
         if (anyAttribute)
             continue;
         if (type->hasIdAttribute && attribute.name == "id") {
@@ -288,17 +268,15 @@ const TypeDef* SchemaChecker::attributes(const Node& element, const TypeDef* dec
             continue;
         }
         m_report.add(kinds::WrongAttribute, element.line(), element.name(), attribute.value,
-            "L'attributo " + quotedName(attribute.name) + " non è ammesso su "
-                + quotedName(element.name()) + ": toglierlo.");
+            say(phrases::AttributeNotAllowed, quotedName(attribute.name),
+                quotedName(element.name())));
     }
     if (type && type->hasIdAttribute) {
         if (id)
             checkId(element, *id);
         else
             m_report.add(kinds::WrongAttribute, element.line(), element.name(), "",
-                quotedName(element.name())
-                    + " non ha l'attributo obbligatorio id, che identifica il dataset "
-                      "nell'indice (es. id=\"ID_1\").");
+                say(phrases::IdMissing, quotedName(element.name())));
     }
     return type;
 }
@@ -307,25 +285,24 @@ const TypeDef* SchemaChecker::xsiType(
     const Node& element, const Attribute& attribute, const TypeDef* declared)
 {
     const std::string_view value = attribute.value;
-    auto fault = [&](const std::string& why) {
-        m_report.add(kinds::WrongXsiAttribute, element.line(), element.name(), value,
-            "xsi:type=\"" + std::string(value) + "\" su " + quotedName(element.name()) + " " + why);
+    const std::string where = quotedName(element.name());
+    auto fault = [&](const std::string& message) {
+        m_report.add(kinds::WrongXsiAttribute, element.line(), element.name(), value, message);
         return declared;
     };
     if (!isQName(value))
-        return fault("non è un nome di tipo valido: toglierlo.");
+        return fault(say(phrases::XsiTypeNotAName, value, where));
     const std::size_t colon = value.find(':');
     const std::string_view prefix = colon == std::string_view::npos ? "" : value.substr(0, colon);
     const std::string_view name = colon == std::string_view::npos ? value : value.substr(colon + 1);
     const std::optional<std::string_view> uri = m_scope.uriOf(prefix);
     if (!uri)
-        return fault("usa il prefisso " + std::string(prefix) + ", che non è dichiarato.");
+        return fault(say(phrases::XsiTypePrefixUnbound, value, where, prefix));
     const TypeDef* named = m_model->namedType(*uri, name);
     if (!named)
-        return fault("nomina un tipo che non esiste: toglierlo.");
+        return fault(say(phrases::XsiTypeUnknown, value, where));
     if (declared && !named->derivesFrom(*declared))
-        return fault("nomina un tipo che non deriva da quello previsto per l'elemento: "
-                     "toglierlo.");
+        return fault(say(phrases::XsiTypeNotDerived, value, where));
     return named;
 }
 
@@ -333,17 +310,14 @@ void SchemaChecker::checkId(const Node& element, const Attribute& id)
 {
     const std::string_view value = id.value;
     if (!isNCName(value, true)) {
-        m_report.add(kinds::BadId, element.line(), element.name(), value,
-            "L'identificativo id=\"" + std::string(value)
-                + "\" non è valido: deve cominciare con una lettera o _ e contenere solo "
-                  "lettere, cifre, _, - e punti (es. ID_1).");
+        m_report.add(
+            kinds::BadId, element.line(), element.name(), value, say(phrases::IdInvalid, value));
         return;
     }
     const auto [place, added] = m_ids.emplace(std::string(trimBlanks(value)), element.line());
     if (!added)
         m_report.add(kinds::BadId, element.line(), element.name(), value,
-            "L'identificativo id=\"" + std::string(value) + "\" è già usato dal dataset alla riga "
-                + std::to_string(place->second) + ": ogni dataset dell'indice ha il suo.");
+            say(phrases::IdRepeated, value, std::to_string(place->second)));
 }
 
 void SchemaChecker::nonElementChild(const Node& child, const Node& parent)
@@ -351,22 +325,16 @@ void SchemaChecker::nonElementChild(const Node& child, const Node& parent)
     switch (child.kind()) {
     case NodeKind::Text:
         m_report.add(kinds::MisplacedContent, parent.line(), parent.name(), child.value(),
-            quotedName(parent.name()) + " contiene il testo " + quoted(child.value())
-                + ": qui sono ammessi solo elementi (e spazi tra l'uno e l'altro).");
+            say(phrases::TextWhereElements, quotedName(parent.name()), quoted(child.value())));
         break;
     case NodeKind::CData:
         m_report.add(kinds::MisplacedContent, parent.line(), parent.name(), child.value(),
-            quotedName(parent.name())
-                + " contiene una sezione CDATA: qui sono ammessi solo elementi, e il "
-                  "validatore di ANAC rifiuta anche una sezione CDATA vuota o di soli spazi.");
+            say(phrases::CdataWhereElements, quotedName(parent.name())));
         break;
     case NodeKind::EntityReference:
         m_report.add(kinds::EntityReference, parent.line(), parent.name(),
             "&" + std::string(child.name()) + ";",
-            quotedName(parent.name()) + " contiene il riferimento all'entità &"
-                + std::string(child.name())
-                + "; dichiarata nel file: il validatore di ANAC non tratta le entità; "
-                  "scrivere il testo per esteso.");
+            say(phrases::EntityInFile, quotedName(parent.name()), child.name()));
         break;
     default:
         break;
@@ -394,8 +362,8 @@ void SchemaChecker::content(const Node& element, const TypeDef* type)
             const Node& child = *element.child(i);
             if (child.kind() == NodeKind::Element && !told) {
                 m_report.add(kinds::MisplacedContent, child.line(), element.name(), "",
-                    quotedName(element.name()) + " contiene l'elemento " + quotedName(child.name())
-                        + ": qui è ammesso solo testo.");
+                    say(phrases::ElementWhereText, quotedName(element.name()),
+                        quotedName(child.name())));
                 told = true;
             } else if (child.kind() == NodeKind::EntityReference) {
                 nonElementChild(child, element);

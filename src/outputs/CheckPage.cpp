@@ -132,7 +132,7 @@ void addGroup(std::string& page, const CheckPageFindings::Group& group, const st
     // Short groups open; long ones closed, their heading saying how many.
     page += group.count <= 50 ? "<details open>" : "<details>";
     page += "<summary><span class=\"badge " + severity + "\">" + severityWord(group.kind->severity)
-        + "</span>" + EscapeHtml(group.kind->title) + "<span class=\"count\">"
+        + "</span>" + EscapeHtml(group.kind->title.text()) + "<span class=\"count\">"
         + italianNumber(group.count) + "</span><code>" + std::string(group.kind->code)
         + "</code></summary>\n";
     page += "<table class=\"list\"><thead><tr><th class=\"n\">" + say(phrases::Lot)

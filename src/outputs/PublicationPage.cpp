@@ -119,8 +119,8 @@ std::string publicationPage(
             page += "<tr><td><span class=\"badge " + severity + "\">"
                 + severityWord(finding.severity()) + "</span></td><td>" + where + "</td><td>"
                 + (finding.line ? std::to_string(finding.line) : std::string()) + "</td><td>"
-                + EscapeHtml(finding.kind->title) + ": " + EscapeHtml(finding.message) + " <code>"
-                + std::string(finding.code()) + "</code></td></tr>\n";
+                + EscapeHtml(finding.kind->title.text()) + ": " + EscapeHtml(finding.message)
+                + " <code>" + std::string(finding.code()) + "</code></td></tr>\n";
         }
         page += "</tbody></table>\n";
     }

@@ -1,6 +1,8 @@
 #include "ArchivePhrases.h"
 #include "CheckPhrases.h"
 #include "CommandPhrases.h"
+#include "FilePhrases.h"
+#include "Finding.h"
 #include "GermanText.h"
 #include "OutputPhrases.h"
 #include "Phrase.h"
@@ -100,9 +102,13 @@ TEST(Language, TheFirstLocaleVariableSetDecides)
 
 std::vector<NamedPhrase> everyPhrase()
 {
-    return {ESITI_CHECK_PHRASES(ESITI_NAMED_PHRASE) ESITI_OUTPUT_PHRASES(ESITI_NAMED_PHRASE)
+    std::vector<NamedPhrase> all{
+        ESITI_CHECK_PHRASES(ESITI_NAMED_PHRASE) ESITI_OUTPUT_PHRASES(ESITI_NAMED_PHRASE)
             ESITI_WINDOW_PHRASES(ESITI_NAMED_PHRASE) ESITI_COMMAND_PHRASES(ESITI_NAMED_PHRASE)
-                ESITI_ARCHIVE_PHRASES(ESITI_NAMED_PHRASE)};
+                ESITI_FILE_PHRASES(ESITI_NAMED_PHRASE) ESITI_ARCHIVE_PHRASES(ESITI_NAMED_PHRASE)};
+    for (const FindingKind* kind : findingKinds()) // the group titles, keyed by the kind
+        all.push_back({kind->code, kind->title});
+    return all;
 }
 
 TEST(Catalogue, EveryTextHasBothFormsAndTheGermanIsGerman)
