@@ -1,21 +1,26 @@
 #!/usr/bin/python3
-"""The guide as one HTML page for the packages: docs/guida.md -> guida.html.
-   tools/guide-html.py docs/guida.md OUT.html
-Its pictures are referenced as in the Markdown (immagini/...), so the page is
+"""A guide as one HTML page for the packages: docs/guida.md -> guida.html, and the
+German one, docs/anleitung.md -> anleitung.html.
+   tools/guide-html.py GUIDE.md OUT.html [LANGUAGE]
+LANGUAGE (it, the default, or de) is the page's lang; its title is the guide's first
+heading. Its pictures are referenced as in the Markdown (immagini/...), so the page is
 installed with that folder beside it."""
 import sys
 
 import markdown
 
-source, target = sys.argv[1:]
+source, target = sys.argv[1:3]
+language = sys.argv[3] if len(sys.argv) > 3 else "it"
 with open(source, encoding="utf-8") as f:
-    body = markdown.markdown(f.read(), extensions=["fenced_code"], output_format="html")
+    text = f.read()
+title = text.splitlines()[0].removeprefix("# ")
+body = markdown.markdown(text, extensions=["fenced_code"], output_format="html")
 page = f"""<!DOCTYPE html>
-<html lang="it">
+<html lang="{language}">
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<title>esiti-viewer: guida</title>
+<title>{title}</title>
 <style>
 body {{ font-family: sans-serif; max-width: 50em; margin: 1em auto; padding: 0 1em; line-height: 1.45; }}
 code, pre {{ background: #f2f2f2; }}

@@ -5,7 +5,8 @@
 #     saying why, where the run is neither root nor has sudo);
 #   - the Windows installer run silently under Wine in a prefix of its own, over an
 #     older build of itself; its files, shortcuts and keys checked, its programs run,
-#     then its uninstaller, after which nothing of it is left;
+#     then its uninstaller, after which nothing of it is left; then once more under a
+#     German user language, whose shortcuts are German;
 #   - the Windows zip unpacked into a folder with an accent and a space, and run there.
 #   tools/install-tests.sh [LINUX_BUILD [WINDOWS_WORK]]
 # LINUX_BUILD's esiti-report gives the outputs to compare with (default build/);
@@ -80,9 +81,19 @@ debianTest() {
         desktop-file-validate /usr/share/applications/esiti-viewer.desktop
     check "man -w esiti-report" test "$(man -w esiti-report)" = /usr/share/man/man1/esiti-report.1.gz
     check "man -w esiti-viewer" test "$(man -w esiti-viewer)" = /usr/share/man/man1/esiti-viewer.1.gz
-    check "the guide, the copyright file and the second sample" \
-        test -f /usr/share/doc/esiti-viewer/guida.html -a -f /usr/share/doc/esiti-viewer/copyright \
-            -a -f /usr/share/doc/esiti-viewer/esiti-con-errori.xml
+    check "the guides, the copyright file and the second sample" \
+        test -f /usr/share/doc/esiti-viewer/guida.html -a -f /usr/share/doc/esiti-viewer/anleitung.html \
+            -a -f /usr/share/doc/esiti-viewer/copyright -a -f /usr/share/doc/esiti-viewer/esiti-con-errori.xml
+    check "the German guide is a German page" \
+        grep -qF '<html lang="de">' /usr/share/doc/esiti-viewer/anleitung.html
+    local key
+    for key in Name GenericName Comment; do
+        check "the desktop entry's $key[de]" \
+            grep -q "^$key\[de\]=." /usr/share/applications/esiti-viewer.desktop
+    done
+    check "the desktop entry's German comment is not the Italian one" test \
+        "$(sed -n 's/^Comment\[de\]=//p' /usr/share/applications/esiti-viewer.desktop)" \
+        != "$(sed -n 's/^Comment\[it\]=//p' /usr/share/applications/esiti-viewer.desktop)"
 
     step "Debian package: apt-get purge"
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q \
@@ -137,10 +148,14 @@ traces() {
 }
 # The files of the user's folders (the installation's, the Start menu's, Temp).
 userFiles() { (cd "$WINEPREFIX/drive_c/users" && find . -type f | sort); }
-# The installed folder's files, as they should be: the zip's but LEGGIMI.txt, and
+# The installed folder's files, as they should be: the zip's but its two readmes, and
 # the uninstaller.
-(unzip -Z1 "$zip" | sed -n "s|^esiti-viewer-$version/\(.*[^/]\)$|\1|p" | grep -vx LEGGIMI.txt
+(unzip -Z1 "$zip" | sed -n "s|^esiti-viewer-$version/\(.*[^/]\)$|\1|p" \
+    | grep -vx -e LEGGIMI.txt -e LIESMICH.txt
     echo uninstall.exe) | sort >"$work/expected-files.txt"
+# A shortcut's texts (target, description) as text: its UTF-16 without the zero bytes
+# is Latin-1, which covers the Italian and German letters.
+shortcutText() { tr -d '\0' <"$1" | iconv -f LATIN1 -t UTF-8; }
 
 step "Windows installer: an older build, then ${setup#"$src"/} over it"
 # The older build: small files under this one's names, and one more, which the
@@ -172,6 +187,12 @@ check "one installation of the program" \
 for shortcut in "esiti-viewer.lnk" "Guida di esiti-viewer.lnk"; do
     check "the Start-menu entry $shortcut" test -f "$startMenu/$shortcut"
 done
+check "the Italian guide's entry opens guida.html" \
+    grep -qF 'esiti-viewer\guida.html' <(shortcutText "$startMenu/Guida di esiti-viewer.lnk")
+check "the program's entry is described in Italian" grep -qF \
+    "Mostra e verifica i file XML esiti ANAC" <(shortcutText "$startMenu/esiti-viewer.lnk")
+check "no German entry in an Italian installation" \
+    test ! -e "$startMenu/Anleitung zu esiti-viewer.lnk"
 regValues "$uninstallKey" >"$work/uninstall-key.txt"
 installDirWindows=$(windowsPath "$installDir")
 for value in "DisplayName=esiti-viewer" "DisplayVersion=$version" "Publisher=esiti-viewer" \
@@ -242,6 +263,25 @@ left=$(traces)
 check "the uninstaller leaves nothing of the program (files, shortcuts, keys)" test -z "$left"
 [ -z "$left" ] || echo "$left" >&2
 check "the Start-menu entries are gone" test ! -e "$startMenu/esiti-viewer.lnk"
+
+# The installer speaks the user's display language: Wine takes it from the locale.
+step "Windows installer under a German user language"
+LC_ALL=de_DE.UTF-8 wine "$setup" /S </dev/null
+wineserver -w
+check "the German installation's Start-menu entries" \
+    test -f "$startMenu/esiti-viewer.lnk" -a -f "$startMenu/Anleitung zu esiti-viewer.lnk" \
+        -a ! -e "$startMenu/Guida di esiti-viewer.lnk"
+check "the German guide's entry opens anleitung.html" grep -qF 'esiti-viewer\anleitung.html' \
+    <(shortcutText "$startMenu/Anleitung zu esiti-viewer.lnk")
+check "the program's entry is described in German" grep -qF \
+    "Zeigt und prüft die XML-Dateien esiti der ANAC" <(shortcutText "$startMenu/esiti-viewer.lnk")
+check "the German installation's files are the Italian one's" \
+    diff "$work/expected-files.txt" <(cd "$installDir" && find . -type f | sed 's|^\./||' | sort)
+LC_ALL=de_DE.UTF-8 wine "$installDir/uninstall.exe" /S </dev/null
+wineserver -w
+left=$(traces)
+check "the German uninstaller leaves nothing of the program" test -z "$left"
+[ -z "$left" ] || echo "$left" >&2
 # The uninstaller runs from a copy of itself in Temp, which Windows deletes when it
 # next starts: so does Wine's restart.
 wine wineboot -r >/dev/null 2>&1
@@ -254,7 +294,11 @@ zipFolder="$work/zip/Città con spazi"
 mkdir -p "$zipFolder"
 unzip -q "$zip" -d "$zipFolder"
 program=$zipFolder/esiti-viewer-$version
-check "the zip holds LEGGIMI.txt" test -s "$program/LEGGIMI.txt"
+for readme in LEGGIMI.txt:"versione da estrarre" LIESMICH.txt:"Version zum Entpacken"; do
+    check "the zip holds ${readme%%:*}, for Notepad (CR LF)" \
+        grep -q "^esiti-viewer $version - ${readme#*:}, .*"$'\r'"\$" "$program/${readme%%:*}"
+done
+check "the zip holds both guides" test -s "$program/guida.html" -a -s "$program/anleitung.html"
 check "the zip's esiti-report.exe checks its sample as Linux's does" \
     cmp "$work/linux-check.txt" \
     <(cd "$program" && wine ./esiti-report.exe --check esiti-sample.xml </dev/null | tr -d '\r')

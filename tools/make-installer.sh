@@ -44,6 +44,6 @@ windows() { echo "${1//\//\\}"; }
 
 sizeKb=$(du -sk --apparent-size "$program/" | cut -f1)
 name=$(basename "$out")
-(cd "$work" && makensis -NOCD -V2 -DVERSION="$version" -DOUTFILE="$name" \
+(cd "$work" && makensis -NOCD -V2 -WX -INPUTCHARSET UTF8 -DVERSION="$version" -DOUTFILE="$name" \
     -DICON=esiti-viewer.ico -DSIZE_KB="$sizeKb" "$script")
 mv "$work/$name" "$out"

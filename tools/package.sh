@@ -46,10 +46,12 @@ zip=esiti-viewer-$version-windows.zip
 rm -rf "$work" "$dist"
 mkdir -p "$work" "$dist"
 
-# The guide as a page with its pictures beside it, as every package carries it.
-step "The guide"
+# The guides, Italian and German, as pages with their pictures beside them, as every
+# package carries them.
+step "The guides"
 mkdir -p "$work/guide/immagini"
-tools/guide-html.py docs/guida.md "$work/guide/guida.html"
+tools/guide-html.py docs/guida.md "$work/guide/guida.html" it
+tools/guide-html.py docs/anleitung.md "$work/guide/anleitung.html" de
 cp docs/immagini/*.png "$work/guide/immagini/"
 
 step "Debian package: $deb"
@@ -96,7 +98,9 @@ tools/make-installer.sh "$program" "$version" resources/windows/esiti-viewer.ico
 
 step "Windows zip: $zip"
 # For Notepad: CR LF.
-sed "s/@VERSION@/$version/g; s/\$/\r/" packaging/windows/LEGGIMI.txt >"$program/LEGGIMI.txt"
+for readme in LEGGIMI.txt LIESMICH.txt; do
+    sed "s/@VERSION@/$version/g; s/\$/\r/" "packaging/windows/$readme" >"$program/$readme"
+done
 (cd "$work/windows" && zip -q -r -X -9 "$dist/$zip" "esiti-viewer-$version")
 
 (cd "$dist" && sha256sum "$deb" "$setup" "$zip" >SHA256SUMS)

@@ -2,7 +2,9 @@
 ; makensis in a folder holding program/ (the files to install), the icon and the two
 ; lists it writes from program/ (files.nsh, unfiles.nsh), so that the uninstaller
 ; removes exactly what this installer put there. Defines: VERSION, OUTFILE, ICON,
-; SIZE_KB.
+; SIZE_KB. In Italian or German: the user's display language chooses, Italian
+; when it is neither (the first language is the default); so do the guide it shows
+; and the names of its Start-menu entries. The script is UTF-8 (-INPUTCHARSET UTF8).
 ; 64-bit: the 32-bit stub does nothing where Wine has no 32-bit support.
 Target amd64-unicode
 Unicode true
@@ -33,14 +35,20 @@ VIAddVersionKey /LANG=1040 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1040 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1040 "FileDescription" "Installazione di ${APP}"
 VIAddVersionKey /LANG=1040 "LegalCopyright" "${PUBLISHER}"
+VIAddVersionKey /LANG=1031 "ProductName" "${APP}"
+VIAddVersionKey /LANG=1031 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1031 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1031 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=1031 "FileDescription" "Installation von ${APP}"
+VIAddVersionKey /LANG=1031 "LegalCopyright" "${PUBLISHER}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${APP}.exe"
-!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\guida.html"
-!define MUI_FINISHPAGE_SHOWREADME_TEXT "Leggi la guida"
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\$(GuideFile)"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "$(ReadGuide)"
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 
 !insertmacro MUI_PAGE_WELCOME
@@ -51,6 +59,22 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "${PUBLISHER}"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Italian"
+!insertmacro MUI_LANGUAGE "German"
+
+LangString ProgramSection ${LANG_ITALIAN} "${APP} (il programma, la guida, l'esempio)"
+LangString ProgramSection ${LANG_GERMAN} "${APP} (das Programm, die Anleitung, das Beispiel)"
+LangString OpenWithSection ${LANG_ITALIAN} "Apri con ${APP} per i file XML"
+LangString OpenWithSection ${LANG_GERMAN} "Öffnen mit ${APP} für XML-Dateien"
+LangString ReadGuide ${LANG_ITALIAN} "Leggi la guida"
+LangString ReadGuide ${LANG_GERMAN} "Die Anleitung lesen"
+LangString GuideFile ${LANG_ITALIAN} "guida.html"
+LangString GuideFile ${LANG_GERMAN} "anleitung.html"
+LangString GuideShortcut ${LANG_ITALIAN} "Guida di ${APP}"
+LangString GuideShortcut ${LANG_GERMAN} "Anleitung zu ${APP}"
+LangString ProgramComment ${LANG_ITALIAN} "Mostra e verifica i file XML esiti ANAC (legge 190), in sola lettura"
+LangString ProgramComment ${LANG_GERMAN} "Zeigt und prüft die XML-Dateien esiti der ANAC (Gesetz 190), nur zum Lesen"
+LangString GuideComment ${LANG_ITALIAN} "Che cosa fa ${APP} e come leggere la verifica"
+LangString GuideComment ${LANG_GERMAN} "Was ${APP} tut und wie die Prüfung zu lesen ist"
 
 ; An earlier installation is removed by its own uninstaller first, so that
 ; nothing of it (files it had and this version has not, keys, shortcuts) stays.
@@ -65,15 +89,17 @@ Function RemovePrevious
   ${EndIf}
 FunctionEnd
 
-Section "${APP} (il programma, la guida, l'esempio)" SecProgram
+Section "$(ProgramSection)" SecProgram
   SectionIn RO
   Call RemovePrevious
   SetOutPath "$INSTDIR"
   !include "files.nsh"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
-  CreateShortcut "$SMPROGRAMS\${APP}.lnk" "$INSTDIR\${APP}.exe"
-  CreateShortcut "$SMPROGRAMS\Guida di ${APP}.lnk" "$INSTDIR\guida.html"
+  CreateShortcut "$SMPROGRAMS\${APP}.lnk" "$INSTDIR\${APP}.exe" "" "" "" "" "" \
+    "$(ProgramComment)"
+  CreateShortcut "$SMPROGRAMS\$(GuideShortcut).lnk" "$INSTDIR\$(GuideFile)" "" "" "" "" "" \
+    "$(GuideComment)"
 
   WriteRegStr HKCU "${UNINST_KEY}" "DisplayName" "${APP}"
   WriteRegStr HKCU "${UNINST_KEY}" "DisplayVersion" "${VERSION}"
@@ -87,7 +113,7 @@ Section "${APP} (il programma, la guida, l'esempio)" SecProgram
   WriteRegDWORD HKCU "${UNINST_KEY}" "NoRepair" 1
 SectionEnd
 
-Section "Apri con esiti-viewer per i file XML" SecOpenWith
+Section "$(OpenWithSection)" SecOpenWith
   WriteRegStr HKCU "${APP_KEY}" "FriendlyAppName" "${APP}"
   WriteRegStr HKCU "${APP_KEY}\DefaultIcon" "" "$INSTDIR\${APP}.exe,0"
   WriteRegStr HKCU "${APP_KEY}\SupportedTypes" ".xml" ""
@@ -105,7 +131,9 @@ Section "Uninstall"
   RMDir "$LOCALAPPDATA\Programs"
 
   Delete "$SMPROGRAMS\${APP}.lnk"
+  ; Either language's, whichever the installation made.
   Delete "$SMPROGRAMS\Guida di ${APP}.lnk"
+  Delete "$SMPROGRAMS\Anleitung zu ${APP}.lnk"
 
   DeleteRegKey HKCU "${APP_KEY}"
   DeleteRegKey HKCU "${OPENWITH_KEY}"

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -147,19 +148,86 @@ std::vector<std::string> wordsNotToUse()
     return banned;
 }
 
+// The glossary's banned words that a German text uses as its own words.
+std::vector<std::string> bannedWordsIn(
+    std::string_view german, const std::vector<std::string>& banned)
+{
+    std::string text = " ";
+    for (const std::string& word : test::ownWords(german))
+        text += word + " ";
+    std::vector<std::string> found;
+    for (const std::string& word : banned)
+        if (text.find(" " + word + " ") != std::string::npos)
+            found.push_back(word);
+    return found;
+}
+
 TEST(Catalogue, GermanTextsKeepToTheGlossary)
 {
     const std::vector<std::string> banned = wordsNotToUse();
     ASSERT_GT(banned.size(), 40u);
-    for (const NamedPhrase& named : everyPhrase()) {
-        const std::vector<std::string> words = test::ownWords(named.phrase.german);
-        std::string text = " ";
-        for (const std::string& word : words)
-            text += word + " ";
-        for (const std::string& word : banned)
-            EXPECT_EQ(text.find(" " + word + " "), std::string::npos)
-                << named.name << ": the glossary says not to use \"" << word
-                << "\" in: " << named.phrase.german;
+    for (const NamedPhrase& named : everyPhrase())
+        for (const std::string& word : bannedWordsIn(named.phrase.german, banned))
+            ADD_FAILURE() << named.name << ": the glossary says not to use \"" << word
+                          << "\" in: " << named.phrase.german;
+}
+
+// The first group of each match of `pattern` in a text.
+std::vector<std::string> matches(const std::string& text, const std::regex& pattern)
+{
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern);
+         it != std::sregex_iterator(); ++it)
+        found.push_back(it->str(1));
+    return found;
+}
+
+std::string sourceFile(const std::string& path)
+{
+    return test::readFile(std::string(ESITI_TEST_SOURCES) + "/../" + path);
+}
+
+TEST(Guide, TheGermanGuideHasTheItalianOnesSectionsPicturesAndCodes)
+{
+    const std::string italian = sourceFile("docs/guida.md");
+    const std::string german = sourceFile("docs/anleitung.md");
+    const struct {
+        const char* what;
+        std::regex pattern;
+    } parts[] = {
+        {"the sections, by level", std::regex(R"((?:^|\n)(#+) )")},
+        {"the pictures", std::regex(R"(\]\((immagini/[^)]+)\))")},
+        // Not the dates' forms (AAAA-MM-GG), whose letters are the language's.
+        {"the finding codes", std::regex(R"(`([A-Z][A-Z0-9]*(?:-[A-Z0-9]+)*-[A-Z0-9]{3,})`)")},
+    };
+    for (const auto& part : parts)
+        EXPECT_EQ(matches(german, part.pattern), matches(italian, part.pattern)) << part.what;
+    EXPECT_GT(matches(italian, parts[2].pattern).size(), 15u);
+}
+
+// The German texts of the guide, the zip's readme, the desktop entry and the
+// installer, held to the glossary as the catalogue's are (Markdown's `code` and
+// fenced blocks are skipped like the phrases' backticks).
+TEST(Guide, GermanTextsOutsideTheCatalogueKeepToTheGlossary)
+{
+    const struct {
+        const char* path;
+        const char* german; // the German texts' pattern; none: the whole file
+    } sources[] = {
+        {"docs/anleitung.md", nullptr},
+        {"packaging/windows/LIESMICH.txt", nullptr},
+        {"resources/esiti-viewer.desktop", R"((?:^|\n)\w+\[de\]=([^\n]*))"},
+        {"packaging/windows/esiti-viewer.nsi", R"re(LangString \w+ \$\{LANG_GERMAN\} "([^"]*)")re"},
+    };
+    const std::vector<std::string> banned = wordsNotToUse();
+    for (const auto& source : sources) {
+        const std::string text = sourceFile(source.path);
+        const std::vector<std::string> texts
+            = source.german ? matches(text, std::regex(source.german)) : std::vector{text};
+        EXPECT_GE(texts.size(), 3u * (source.german != nullptr)) << source.path;
+        for (const std::string& german : texts)
+            EXPECT_EQ(bannedWordsIn(german, banned), std::vector<std::string>{})
+                << source.path << ": " << german.substr(0, 80);
     }
 }
 
