@@ -7,6 +7,9 @@
 // start with a blank or a colon follow a phrase of their own; both languages
 // join them the same way.
 #define ESITI_CHECK_PHRASES(P)                                                                       \
+    P(RepeatedInLots, "Ripetuto in {1} lotti: {2}.", "Wiederholt in {1} Losen: {2}.")                \
+    P(AndOneMore, " e un altro", " und einem weiteren")                                              \
+    P(AndMore, " e altri {1}", " und {1} weiteren")                                                  \
     P(CigOnlyOneSlipAway,                                                                            \
         "L'unico CIG valido che ne differisce per un solo carattere è {1}: scrivere {1} "           \
         "(verificarlo sul portale ANAC).",                                                           \

@@ -1,6 +1,7 @@
 #include "FindingHolder.h"
 
 #include "Amount.h"
+#include "CheckPhrases.h"
 
 #include <algorithm>
 #include <functional>
@@ -17,15 +18,14 @@ std::string repeatsText(const Finding& finding)
 {
     constexpr std::size_t Named = 10;
     const std::size_t lots = 1 + finding.alsoInLots.size();
-    std::string text
-        = " Ripetuto in " + italianNumber(lots) + " lotti: " + std::to_string(finding.lot);
+    std::string listed = std::to_string(finding.lot);
     for (std::size_t i = 0; i < finding.alsoInLots.size() && i + 1 < Named; ++i)
-        text += ", " + std::to_string(finding.alsoInLots[i]);
+        listed += ", " + std::to_string(finding.alsoInLots[i]);
     if (lots == Named + 1)
-        text += " e un altro";
+        listed += say(phrases::AndOneMore);
     else if (lots > Named)
-        text += " e altri " + italianNumber(lots - Named);
-    return text + ".";
+        listed += say(phrases::AndMore, italianNumber(lots - Named));
+    return " " + say(phrases::RepeatedInLots, italianNumber(lots), listed);
 }
 
 } // namespace

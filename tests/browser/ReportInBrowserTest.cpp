@@ -2,6 +2,8 @@
 
 #include "TestFiles.h"
 
+#include "Language.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -121,6 +123,33 @@ TEST(CheckPageInBrowser, TheCheckPageOfSito2022FitsTheScreen)
         << dom.substr(0, 2000);
 
     screenshot(dir, "verifica.html", "check-sito-2022.png", "1366,2200");
+}
+
+// The same page in German, for the German-speaking staff: the same groups and
+// rows, and the screenshot shows how it reads.
+TEST(CheckPageInBrowser, TheGermanCheckPageOfSito2022FitsTheScreen)
+{
+    if (const std::string reason = chromiumMissing(); !reason.empty())
+        GTEST_SKIP() << reason;
+    const fs::path sito = fs::path(ESITI_SHARED) / "realdata" / "sito-2022.xml";
+    if (!fs::exists(sito))
+        GTEST_SKIP() << "the real files are not in " << sito.parent_path().string();
+    test::TempDir dir;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(
+        runCli({"--lang", "de", "--check", sito.string(), "--html", dir.file("verifica.html")}, out,
+            err),
+        1)
+        << err.str();
+    setLanguage(Language::Italian);
+    EXPECT_NE(
+        test::readFile(dir.file("verifica.html")).find("<html lang=\"de\""), std::string::npos);
+    const std::string dom = checkedInBrowser(dir, "check-page.html");
+    EXPECT_NE(dom.find("<pre id=\"result\">OK groups=14 rows="), std::string::npos)
+        << dom.substr(0, 2000);
+
+    screenshot(dir, "verifica.html", "check-sito-2022-de.png", "1366,2200");
 }
 
 // The page of a file with the commonest fault that stops any reader: an "&" left

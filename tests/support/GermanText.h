@@ -3,9 +3,11 @@
 // What the tests hold a German text to: no word of an Italian sentence outside
 // the values it quotes. Header only, shared by the catalogue's and the outputs' tests.
 #include "Language.h"
+#include "TestFiles.h"
 
 #include <cctype>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,11 +51,16 @@ inline std::vector<std::string> ownWords(std::string_view text)
 // The words of an Italian sentence that `text` has of its own, in lower case.
 inline std::vector<std::string> italianWordsIn(std::string_view text)
 {
-    // Words of an Italian sentence that no German one has.
-    static const std::set<std::string> italian = {"il", "lo", "gli", "della", "delle", "dello",
-        "del", "dei", "degli", "che", "non", "con", "sono", "nel", "nella", "nei", "una", "questo",
-        "questa", "alla", "alle", "anche", "oppure", "essere", "è", "né", "più", "già", "senza",
-        "scrivere", "verificare", "lotto", "lotti", "importo", "errori", "avvisi"};
+    // One list for these tests and the German outputs' Python tests.
+    static const std::set<std::string> italian = [] {
+        std::set<std::string> words;
+        std::istringstream list(readFile(std::string(ESITI_TEST_DATA) + "/parole-italiane.txt"));
+        for (std::string line; std::getline(list, line);) {
+            if (!line.empty() && line[0] != '#')
+                words.insert(line);
+        }
+        return words;
+    }();
     std::vector<std::string> found;
     for (std::string word : ownWords(text)) {
         for (char& c : word)
