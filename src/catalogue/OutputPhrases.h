@@ -67,7 +67,7 @@
     P(LineWinners, "aggiudicatari: {1}", "Zuschlagsempfänger: {1}")                                \
     P(LineGroupings, "raggruppamenti: {1}", "Bietergemeinschaften: {1}")                           \
     P(LineAwarded, "importo aggiudicato: {1} €", "Zuschlagsbetrag: {1} €")                         \
-    P(LinePaid, "somme liquidate: {1} €", "ausbezahlte Beträge: {1} €")                            \
+    P(LinePaid, "somme liquidate: {1} €", "Ausbezahlte Beträge: {1} €")                            \
     P(LineLotsByProcedure, "lotti per procedura:", "Lose nach Wahl des Vertragspartners:")         \
     P(EmptyProcedure, "(vuota)", "(leer)")                                                         \
     P(LineOutcome, "esito: {1}", "Ergebnis: {1}")                                                  \

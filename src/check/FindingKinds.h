@@ -54,16 +54,16 @@
     KIND(CigMalformed, "CIG-MALFORMATO", Errore, Data, "CIG malformati",                           \
         "Fehlerhaft gebildete CIG")                                                                \
     KIND(CigWrongCheck, "CIG-CONTROLLO", Errore, Data, "CIG con caratteri di controllo errati",    \
-        "CIG mit falschen Kontrollzeichen")                                                        \
+        "CIG mit falschen Prüfzeichen")                                                            \
     KIND(PersonCodeWrongCheck, "CF-CONTROLLO", Errore, Data,                                       \
         "Codici fiscali con carattere di controllo errato",                                        \
-        "Steuernummern mit falschem Kontrollzeichen")                                              \
+        "Steuernummern mit falschem Prüfzeichen")                                                  \
     KIND(PersonCodeMalformed, "CF-STRUTTURA", Errore, Data,                                        \
         "Codici fiscali di persona con struttura errata",                                          \
         "Steuernummern von Personen mit falschem Aufbau")                                          \
     KIND(NumericCodeWrongCheck, "PIVA-CONTROLLO", Errore, Data,                                    \
         "Partite IVA e codici fiscali numerici con cifra di controllo errata",                     \
-        "MwSt.-Nummern und numerische Steuernummern mit falscher Kontrollziffer")                  \
+        "MwSt.-Nummern und numerische Steuernummern mit falscher Prüfziffer")                      \
     KIND(NumericCodeMalformed, "PIVA-STRUTTURA", Errore, Data,                                     \
         "Partite IVA e codici fiscali numerici impossibili",                                       \
         "Unmögliche MwSt.-Nummern und numerische Steuernummern")                                   \

@@ -187,7 +187,7 @@ TEST_F(GermanOutputs, TextLinesOfAFileAndOfAPublication)
         "  Zuschlagsempfänger: 1\n"
         "  Bietergemeinschaften: 1\n"
         "  Zuschlagsbetrag: 1.234,56 €\n"
-        "  ausbezahlte Beträge: 0,00 €\n"
+        "  Ausbezahlte Beträge: 0,00 €\n"
         "  Lose nach Wahl des Vertragspartners:\n"
         "    (leer): 1\n"
         "    01-PROCEDURA APERTA: 2\n"
@@ -219,7 +219,7 @@ TEST_F(GermanOutputs, TextLinesOfAFileAndOfAPublication)
         "  Zuschlagsempfänger: 0\n"
         "  Bietergemeinschaften: 0\n"
         "  Zuschlagsbetrag: 0,00 €\n"
-        "  ausbezahlte Beträge: 0,00 €\n"
+        "  Ausbezahlte Beträge: 0,00 €\n"
         "  Prüfungen zwischen den Dateien: 0 Fehler, 1 Warnung, 0 Hinweise\n"
         "  Ergebnis: 0 Fehler, 0 Warnungen, 1 Hinweis\n");
 }
