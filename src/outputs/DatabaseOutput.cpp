@@ -201,22 +201,27 @@ FROM (
 GROUP BY chiave;
 )sql";
 
-// The layout's indexes, on what queries join and filter by. A database made by
-// a run has them made at its end, each by one sort of its rows rather than
-// kept up to date row by row; a run that made one and was interrupted leaves
-// them to the next.
-constexpr std::string_view indexes = R"sql(
+// The layout's indexes, on what queries join and filter by. Those whose keys
+// come in the order rows are added (a file's, a lot's) are kept up to date row
+// by row from the start, which costs little: each row goes at their end.
+constexpr std::string_view rowByRowIndexes = R"sql(
 CREATE INDEX file_anno ON file(annoRiferimento);
 CREATE INDEX lotto_file ON lotto(file_id, numero);
-CREATE INDEX lotto_cig ON lotto(cig);
-CREATE INDEX lotto_chiave ON lotto(chiave_lotto);
-CREATE INDEX lotto_proponente ON lotto(codiceFiscaleProp);
 CREATE INDEX soggetto_lotto ON soggetto(lotto_id);
-CREATE INDEX soggetto_chiave ON soggetto(chiave);
 CREATE INDEX segnalazione_file ON segnalazione(file_id);
 CREATE INDEX segnalazione_lotto ON segnalazione(lotto_id);
 CREATE INDEX indice_dataset_file ON indice_dataset(file_id);
 CREATE INDEX indice_dataset_dataset ON indice_dataset(dataset_file_id);
+)sql";
+// Those whose keys come in no order (codes, names) are made at the end of a run
+// that made the database, each by one sort of its small table, rather than a
+// row put in its place each time; a run that made one and was interrupted
+// leaves them to the next.
+constexpr std::string_view sortedIndexes = R"sql(
+CREATE INDEX lotto_cig ON lotto(cig);
+CREATE INDEX lotto_chiave ON lotto(chiave_lotto);
+CREATE INDEX lotto_proponente ON lotto(codiceFiscaleProp);
+CREATE INDEX soggetto_chiave ON soggetto(chiave);
 )sql";
 
 // An ISO date (YYYY-MM-DD) when the text is a valid date of years 1 to 9999;
@@ -604,6 +609,7 @@ public:
         const std::int64_t tables = single("SELECT count(*) FROM sqlite_master");
         if (version == 0 && tables == 0) {
             execute(layout);
+            execute(std::string(rowByRowIndexes));
             m_indexesLater = true;
         } else if (version != DatabaseOutput::LayoutVersion) {
             throw Error("\"" + path + "\" non è un archivio di questa versione del programma (la "
@@ -650,11 +656,13 @@ public:
     void makeIndexes()
     {
         std::string sql;
-        for (std::size_t at = 0, next = 0; at < indexes.size(); at = next + 1) {
-            next = indexes.find('\n', at);
-            const std::string_view line = indexes.substr(at, next - at);
-            if (line.starts_with("CREATE INDEX "))
-                sql += "CREATE INDEX IF NOT EXISTS " + std::string(line.substr(13)) + "\n";
+        for (const std::string_view indexes : {rowByRowIndexes, sortedIndexes}) {
+            for (std::size_t at = 0, next = 0; at < indexes.size(); at = next + 1) {
+                next = indexes.find('\n', at);
+                const std::string_view line = indexes.substr(at, next - at);
+                if (line.starts_with("CREATE INDEX "))
+                    sql += "CREATE INDEX IF NOT EXISTS " + std::string(line.substr(13)) + "\n";
+            }
         }
         execute(sql);
         m_indexesLater = false;
