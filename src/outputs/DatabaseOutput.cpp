@@ -30,6 +30,7 @@
 #include <set>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -718,6 +719,11 @@ public:
     }
 
     ArchiveCounts counts;
+    // The id of each file met in this run, by its path as the run names it.
+    std::unordered_map<std::string, std::int64_t> ids;
+    // The files whose rows were all written in this run: they have no findings
+    // across files from an earlier one.
+    std::unordered_set<std::int64_t> written;
 
 private:
     std::string m_path;
@@ -994,6 +1000,7 @@ bool FileRecord::begin()
         find.reset();
         // The same content (the same path given twice), or a file that cannot
         // be read now: what is stored stays.
+        m_archive.ids.emplace(m_source, m_fileId);
         if (!sha256() || stored == m_sha256) {
             ++(m_sha256 ? m_archive.counts.unchanged : m_archive.counts.kept);
             m_state = State::Kept;
@@ -1013,7 +1020,9 @@ bool FileRecord::begin()
             .bind({std::string_view(m_path), std::string_view(m_read)})
             .run();
         m_fileId = m_archive.lastId();
+        m_archive.ids.emplace(m_source, m_fileId);
     }
+    m_archive.written.insert(m_fileId);
     m_statements.emplace(m_archive);
     m_state = State::Writing;
     return true;
@@ -1213,12 +1222,17 @@ void DatabaseOutput::finish(const PublicationResult& result, std::ostream&)
     Archive::Statement add(archive,
         "INSERT INTO segnalazione (file_id, lotto_id, riga, gravita, codice, elemento, valore, "
         "messaggio, suggerimento, tra_file) VALUES (?,NULL,?,?,?,?,?,?,?,1)");
-    // Looked up once for each file, however many findings it has.
+    // Known from its rows when the run wrote them; else looked up once, however
+    // many findings it has.
     std::unordered_map<std::string, std::optional<std::int64_t>> ids;
     auto idOf = [&](const std::string& path) -> std::optional<std::int64_t> {
         const auto [known, added] = ids.try_emplace(path);
         if (!added)
             return known->second;
+        if (const auto met = archive.ids.find(path); met != archive.ids.end()) {
+            known->second = met->second;
+            return known->second;
+        }
         const std::string stored = archivePath(path);
         if (fileId.bind({std::string_view(stored)}).step())
             known->second = fileId.integer(0);
@@ -1226,9 +1240,9 @@ void DatabaseOutput::finish(const PublicationResult& result, std::ostream&)
         return known->second;
     };
     for (const FileFacts& file : result.files) {
-        if (const std::optional<std::int64_t> id = idOf(file.path)) {
+        const std::optional<std::int64_t> id = idOf(file.path);
+        if (id && !archive.written.contains(*id))
             forget.bind({*id}).run();
-        }
     }
     Rows findings(findingColumns);
     for (const PublicationFinding& told : result.findings) {
