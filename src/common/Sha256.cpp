@@ -4,6 +4,11 @@
 
 #include <vector>
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define ESITI_SHA_INSTRUCTIONS 1
+#endif
+
 namespace esiti {
 
 namespace {
@@ -23,12 +28,84 @@ constexpr std::uint32_t rotateRight(std::uint32_t value, int bits)
     return (value >> bits) | (value << (32 - bits));
 }
 
+#ifdef ESITI_SHA_INSTRUCTIONS
+
+// `count` blocks of 64 bytes by the SHA extensions: four rounds an instruction
+// pair, the state kept as ABEF and CDGH as they want it.
+__attribute__((target("sha,sse4.1,ssse3"))) void shaInstructionBlocks(
+    std::array<std::uint32_t, 8>& state, const unsigned char* bytes, std::size_t count)
+{
+    const __m128i byteOrder = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    __m128i low
+        = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0])), 0xB1);
+    __m128i cdgh
+        = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4])), 0x1B);
+    __m128i abef = _mm_alignr_epi8(low, cdgh, 8);
+    cdgh = _mm_blend_epi16(cdgh, low, 0xF0);
+    for (; count > 0; --count, bytes += 64) {
+        const __m128i abefBefore = abef;
+        const __m128i cdghBefore = cdgh;
+        __m128i words[4];
+        for (int group = 0; group < 16; ++group) {
+            __m128i& these = words[group % 4];
+            if (group < 4) {
+                these = _mm_shuffle_epi8(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * group)),
+                    byteOrder);
+            } else {
+                const __m128i& last = words[(group + 3) % 4];
+                these = _mm_sha256msg2_epu32(
+                    _mm_add_epi32(_mm_sha256msg1_epu32(these, words[(group + 1) % 4]),
+                        _mm_alignr_epi8(last, words[(group + 2) % 4], 4)),
+                    last);
+            }
+            __m128i message = _mm_add_epi32(these,
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(&roundConstants[4 * group])));
+            cdgh = _mm_sha256rnds2_epu32(cdgh, abef, message);
+            message = _mm_shuffle_epi32(message, 0x0E);
+            abef = _mm_sha256rnds2_epu32(abef, cdgh, message);
+        }
+        abef = _mm_add_epi32(abef, abefBefore);
+        cdgh = _mm_add_epi32(cdgh, cdghBefore);
+    }
+    const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+    cdgh = _mm_shuffle_epi32(cdgh, 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[0]), _mm_blend_epi16(feba, cdgh, 0xF0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), _mm_alignr_epi8(cdgh, feba, 8));
+}
+
+bool hasShaInstructions()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+}
+
+#endif
+
 } // namespace
 
-Sha256::Sha256()
+Sha256::Sha256(Engine engine)
     : m_state{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab,
         0x5be0cd19}
 {
+#ifdef ESITI_SHA_INSTRUCTIONS
+    static const bool available = hasShaInstructions();
+    m_instructions = engine == Engine::Best && available;
+#else
+    (void)engine;
+#endif
+}
+
+void Sha256::blocks(const unsigned char* bytes, std::size_t count)
+{
+#ifdef ESITI_SHA_INSTRUCTIONS
+    if (m_instructions) {
+        shaInstructionBlocks(m_state, bytes, count);
+        return;
+    }
+#endif
+    for (; count > 0; --count, bytes += 64)
+        block(bytes);
 }
 
 void Sha256::block(const unsigned char* bytes)
@@ -78,11 +155,12 @@ void Sha256::add(std::string_view bytes)
         size -= taken;
         if (m_pendingSize < m_pending.size())
             return;
-        block(m_pending.data());
+        blocks(m_pending.data(), 1);
         m_pendingSize = 0;
     }
-    for (; size >= 64; data += 64, size -= 64)
-        block(data);
+    blocks(data, size / 64);
+    data += size / 64 * 64;
+    size %= 64;
     std::copy(data, data + size, m_pending.begin());
     m_pendingSize = size;
 }

@@ -1,6 +1,7 @@
 #include "Utf16.h"
 
 #include <cstdint>
+#include <cstring>
 
 #ifdef _WIN32
 #include <memory>
@@ -123,6 +124,15 @@ void appendWellFormedUtf8(std::string& out, std::string_view text)
 {
     std::size_t copied = 0;
     for (std::size_t at = 0; at < text.size();) {
+        // Plain ASCII, most of any text, eight bytes at a time.
+        std::uint64_t eight = 0;
+        if (at + 8 <= text.size()) {
+            std::memcpy(&eight, text.data() + at, 8);
+            if ((eight & 0x8080808080808080ULL) == 0) {
+                at += 8;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(text[at]) < 0x80) {
             ++at;
             continue;

@@ -31,6 +31,8 @@
 #include <set>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
+#include <variant>
 #include <vector>
 
 namespace esiti {
@@ -201,22 +203,27 @@ FROM (
 GROUP BY chiave;
 )sql";
 
-// The layout's indexes, on what queries join and filter by. A database made by
-// a run has them made at its end, each by one sort of its rows rather than
-// kept up to date row by row; a run that made one and was interrupted leaves
-// them to the next.
-constexpr std::string_view indexes = R"sql(
+// The layout's indexes, on what queries join and filter by. Those whose keys
+// come in the order rows are added (a file's, a lot's) are kept up to date row
+// by row from the start, which costs little: each row goes at their end.
+constexpr std::string_view rowByRowIndexes = R"sql(
 CREATE INDEX file_anno ON file(annoRiferimento);
 CREATE INDEX lotto_file ON lotto(file_id, numero);
-CREATE INDEX lotto_cig ON lotto(cig);
-CREATE INDEX lotto_chiave ON lotto(chiave_lotto);
-CREATE INDEX lotto_proponente ON lotto(codiceFiscaleProp);
 CREATE INDEX soggetto_lotto ON soggetto(lotto_id);
-CREATE INDEX soggetto_chiave ON soggetto(chiave);
 CREATE INDEX segnalazione_file ON segnalazione(file_id);
 CREATE INDEX segnalazione_lotto ON segnalazione(lotto_id);
 CREATE INDEX indice_dataset_file ON indice_dataset(file_id);
 CREATE INDEX indice_dataset_dataset ON indice_dataset(dataset_file_id);
+)sql";
+// Those whose keys come in no order (codes, names) are made at the end of a run
+// that made the database, each by one sort of its small table, rather than a
+// row put in its place each time; a run that made one and was interrupted
+// leaves them to the next.
+constexpr std::string_view sortedIndexes = R"sql(
+CREATE INDEX lotto_cig ON lotto(cig);
+CREATE INDEX lotto_chiave ON lotto(chiave_lotto);
+CREATE INDEX lotto_proponente ON lotto(codiceFiscaleProp);
+CREATE INDEX soggetto_chiave ON soggetto(chiave);
 )sql";
 
 // An ISO date (YYYY-MM-DD) when the text is a valid date of years 1 to 9999;
@@ -258,53 +265,116 @@ std::string nowUtc()
     return buffer;
 }
 
-// One value bound to a statement's parameter; NULL by default.
-struct Value {
-    enum class Kind { Null, Integer, Real, Text } kind = Kind::Null;
-    std::int64_t integer = 0;
-    double real = 0;
-    std::string text;
+// Rows of one table, kept until they are written: their values in order and
+// their texts in one buffer, so that a batch of thousands of rows takes a few
+// allocations rather than one for each text, and is freed at once.
+class Rows {
+public:
+    enum class Kind : unsigned char { Null, Integer, Real, Text };
+    struct Value {
+        Kind kind = Kind::Null;
+        union {
+            std::int64_t integer;
+            double real;
+            std::size_t offset; // of a text, in the buffer
+        };
+        std::size_t size = 0; // of a text
+    };
+
+    explicit Rows(std::size_t columns)
+        : m_columns(columns)
+    {
+    }
+
+    Rows& null()
+    {
+        m_values.push_back({});
+        return *this;
+    }
+    Rows& number(std::int64_t value)
+    {
+        Value& added = m_values.emplace_back();
+        added.kind = Kind::Integer;
+        added.integer = value;
+        return *this;
+    }
+    Rows& numberOrNull(std::optional<std::int64_t> value)
+    {
+        return value ? number(*value) : null();
+    }
+    Rows& real(double value)
+    {
+        Value& added = m_values.emplace_back();
+        added.kind = Kind::Real;
+        added.real = value;
+        return *this;
+    }
+    Rows& flag(bool value) { return number(value ? 1 : 0); }
+    // NULL when empty; made well-formed UTF-8.
+    Rows& text(std::string_view value)
+    {
+        if (value.empty())
+            return null();
+        Value& added = m_values.emplace_back();
+        added.kind = Kind::Text;
+        added.offset = m_texts.size();
+        appendWellFormedUtf8(m_texts, value);
+        added.size = m_texts.size() - added.offset;
+        return *this;
+    }
+    Rows& textOrNull(const std::optional<std::string>& value)
+    {
+        return value ? text(*value) : null();
+    }
+    // Row `row` of `other`, as it is.
+    void append(const Rows& other, std::size_t row)
+    {
+        for (std::size_t column = 0; column < m_columns; ++column) {
+            Value value = other.m_values[row * m_columns + column];
+            if (value.kind == Kind::Text) {
+                const std::size_t offset = m_texts.size();
+                m_texts.append(other.m_texts, value.offset, value.size);
+                value.offset = offset;
+            }
+            m_values.push_back(value);
+        }
+    }
+
+    std::size_t columns() const { return m_columns; }
+    std::size_t size() const { return m_values.size() / m_columns; }
+    bool empty() const { return m_values.empty(); }
+    void clear()
+    {
+        m_values.clear();
+        m_texts.clear();
+    }
+    const Value& at(std::size_t row, std::size_t column) const
+    {
+        return m_values[row * m_columns + column];
+    }
+    std::string_view textOf(const Value& value) const
+    {
+        return std::string_view(m_texts).substr(value.offset, value.size);
+    }
+
+private:
+    std::size_t m_columns;
+    std::vector<Value> m_values;
+    std::string m_texts;
 };
 
-Value text(std::string_view value)
-{
-    if (value.empty())
-        return {};
-    return {Value::Kind::Text, 0, 0, wellFormedUtf8(value)};
-}
-Value number(std::int64_t value)
-{
-    return {Value::Kind::Integer, value, 0, {}};
-}
-Value real(double value)
-{
-    return {Value::Kind::Real, 0, value, {}};
-}
-Value flag(bool value)
-{
-    return number(value ? 1 : 0);
-}
+// riga, gravita, codice, elemento, valore, messaggio, suggerimento
+constexpr std::size_t findingColumns = 7;
 
-// A row of a table as the file gives it, kept until the file is written.
-using Row = std::vector<Value>;
-
-struct LotRecord {
-    std::size_t number = 0;
-    Row values; // the lotto table's columns after id, file_id
-    std::vector<Row> parties; // the soggetto table's columns after id, lotto_id
-    std::size_t findingsBefore = 0; // the findings told before it, of those handed with it
-};
-
-struct FindingRecord {
-    std::size_t lot = 0;
-    Row values; // riga, gravita, codice, elemento, valore, messaggio, suggerimento
-};
-
-Row findingValues(const Finding& finding, std::uint32_t line)
+void addFinding(Rows& rows, const Finding& finding, std::uint32_t line)
 {
-    return {line ? number(line) : Value{}, text(severityName(finding.severity())),
-        text(finding.code()), text(finding.element), text(finding.value), text(finding.message),
-        finding.suggestion ? text(*finding.suggestion) : Value{}};
+    (line ? rows.number(line) : rows.null())
+        .text(severityName(finding.severity()))
+        .text(finding.code())
+        .text(finding.element)
+        .text(finding.value)
+        .text(finding.message)
+        .textOrNull(finding.suggestion);
 }
 
 // A lot's key across the years of its body: the proposing body's code and the
@@ -323,11 +393,15 @@ std::pair<std::string, std::string_view> lotKey(std::string_view bodyCode, std::
     if (const AmountReading amount = readAmount(awarded); amount.fault == AmountFault::None)
         key += std::to_string(amount.cents);
     else
-        key += wellFormedUtf8(trimBlanks(awarded));
-    key += "|" + wellFormedUtf8(trimBlanks(procedure)) + "|";
+        appendWellFormedUtf8(key, trimBlanks(awarded));
+    key += '|';
+    appendWellFormedUtf8(key, trimBlanks(procedure));
+    key += '|';
     bool first = true;
     for (const std::string& winner : winners) {
-        key += (first ? "" : ",") + wellFormedUtf8(winner);
+        if (!first)
+            key += ',';
+        appendWellFormedUtf8(key, winner);
         first = false;
     }
     return {std::move(key), "composta"};
@@ -426,40 +500,49 @@ public:
         Statement(const Statement&) = delete;
         Statement& operator=(const Statement&) = delete;
 
+        // A value bound on its own: NULL, a number, or a text that outlives the step.
+        using Single = std::variant<std::monostate, std::int64_t, std::string_view>;
         // Binds the values from the first parameter on, in order.
-        Statement& bind(std::initializer_list<const Value*> values)
+        Statement& bind(std::initializer_list<Single> values)
         {
             sqlite3_reset(m_statement);
             int parameter = 0;
-            for (const Value* value : values)
-                bindOne(++parameter, *value);
+            for (const Single& value : values)
+                bindOne(++parameter, value);
             return *this;
         }
-        Statement& bindRow(int first, const Row& values)
+        Statement& bindOne(int parameter, const Single& value)
         {
-            int parameter = first;
-            for (const Value& value : values)
-                bindOne(parameter++, value);
-            return *this;
-        }
-        void bindOne(int parameter, const Value& value)
-        {
-            switch (value.kind) {
-            case Value::Kind::Null:
+            if (const auto* number = std::get_if<std::int64_t>(&value))
+                m_archive.check(sqlite3_bind_int64(m_statement, parameter, *number));
+            else if (const auto* text = std::get_if<std::string_view>(&value))
+                bindText(parameter, *text);
+            else
                 m_archive.check(sqlite3_bind_null(m_statement, parameter));
-                break;
-            case Value::Kind::Integer:
-                m_archive.check(sqlite3_bind_int64(m_statement, parameter, value.integer));
-                break;
-            case Value::Kind::Real:
-                m_archive.check(sqlite3_bind_double(m_statement, parameter, value.real));
-                break;
-            case Value::Kind::Text:
-                // The value outlives the statement's step: no copy.
-                m_archive.check(sqlite3_bind_text(m_statement, parameter, value.text.data(),
-                    static_cast<int>(value.text.size()), SQLITE_STATIC));
-                break;
+            return *this;
+        }
+        // Row `row` of `rows`, from parameter `first` on.
+        Statement& bindRow(int first, const Rows& rows, std::size_t row)
+        {
+            for (std::size_t column = 0; column < rows.columns(); ++column) {
+                const Rows::Value& value = rows.at(row, column);
+                const int parameter = first + static_cast<int>(column);
+                switch (value.kind) {
+                case Rows::Kind::Null:
+                    m_archive.check(sqlite3_bind_null(m_statement, parameter));
+                    break;
+                case Rows::Kind::Integer:
+                    m_archive.check(sqlite3_bind_int64(m_statement, parameter, value.integer));
+                    break;
+                case Rows::Kind::Real:
+                    m_archive.check(sqlite3_bind_double(m_statement, parameter, value.real));
+                    break;
+                case Rows::Kind::Text:
+                    bindText(parameter, rows.textOf(value));
+                    break;
+                }
             }
+            return *this;
         }
         void reset() { sqlite3_reset(m_statement); }
         // True while there is a row to read.
@@ -487,6 +570,13 @@ public:
         bool isNull(int column) { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
 
     private:
+        void bindText(int parameter, std::string_view text)
+        {
+            // The text outlives the statement's step: no copy.
+            m_archive.check(sqlite3_bind_text(
+                m_statement, parameter, text.data(), static_cast<int>(text.size()), SQLITE_STATIC));
+        }
+
         Archive& m_archive;
         sqlite3_stmt* m_statement = nullptr;
     };
@@ -521,6 +611,7 @@ public:
         const std::int64_t tables = single("SELECT count(*) FROM sqlite_master");
         if (version == 0 && tables == 0) {
             execute(layout);
+            execute(std::string(rowByRowIndexes));
             m_indexesLater = true;
         } else if (version != DatabaseOutput::LayoutVersion) {
             throw Error(say(phrases::ArchiveOtherVersionForWriting, path, std::to_string(version),
@@ -565,11 +656,13 @@ public:
     void makeIndexes()
     {
         std::string sql;
-        for (std::size_t at = 0, next = 0; at < indexes.size(); at = next + 1) {
-            next = indexes.find('\n', at);
-            const std::string_view line = indexes.substr(at, next - at);
-            if (line.starts_with("CREATE INDEX "))
-                sql += "CREATE INDEX IF NOT EXISTS " + std::string(line.substr(13)) + "\n";
+        for (const std::string_view indexes : {rowByRowIndexes, sortedIndexes}) {
+            for (std::size_t at = 0, next = 0; at < indexes.size(); at = next + 1) {
+                next = indexes.find('\n', at);
+                const std::string_view line = indexes.substr(at, next - at);
+                if (line.starts_with("CREATE INDEX "))
+                    sql += "CREATE INDEX IF NOT EXISTS " + std::string(line.substr(13)) + "\n";
+            }
         }
         execute(sql);
         m_indexesLater = false;
@@ -622,6 +715,11 @@ public:
     }
 
     ArchiveCounts counts;
+    // The id of each file met in this run, by its path as the run names it.
+    std::unordered_map<std::string, std::int64_t> ids;
+    // The files whose rows were all written in this run: they have no findings
+    // across files from an earlier one.
+    std::unordered_set<std::int64_t> written;
 
 private:
     std::string m_path;
@@ -653,11 +751,14 @@ public:
 
     void add(const Finding& finding) override
     {
-        m_told.push_back({finding.lot, findingValues(finding, finding.line)});
+        m_batch.toldLots.push_back(finding.lot);
+        addFinding(m_batch.told, finding, finding.line);
         // The same finding in later lots: a row for each, so that a lot's
         // findings are all found by its id.
-        for (std::size_t lot : finding.alsoInLots)
-            m_told.push_back({lot, findingValues(finding, 0)});
+        for (std::size_t lot : finding.alsoInLots) {
+            m_batch.toldLots.push_back(lot);
+            addFinding(m_batch.told, finding, 0);
+        }
     }
     DocumentVisitor* alongside() override { return &m_reader; }
     void checked(const FileFacts& facts) override
@@ -704,71 +805,110 @@ private:
         const std::string& key = m_reader.partyKey();
         if (winner && !key.empty())
             m_winners.insert(key);
-        m_lotParties.push_back({text(winner ? "aggiudicatari" : "partecipanti"),
-            cells[3].kind == CellKind::Number ? number(static_cast<std::int64_t>(cells[3].number))
-                                              : Value{},
-            text(cells[4].text), text(cells[5].text), text(cells[6].text), text(cells[7].text),
-            text(key), flag(format::isPlaceholderKey(key)),
-            cells[8].text.empty() ? Value{} : flag(cells[8].text == "sì")});
+        Rows& parties = m_batch.parties;
+        parties.text(winner ? "aggiudicatari" : "partecipanti");
+        if (cells[3].kind == CellKind::Number)
+            parties.number(static_cast<std::int64_t>(cells[3].number));
+        else
+            parties.null();
+        parties.text(cells[4].text).text(cells[5].text).text(cells[6].text).text(cells[7].text);
+        parties.text(key).flag(format::isPlaceholderKey(key));
+        if (cells[8].text.empty())
+            parties.null();
+        else
+            parties.flag(cells[8].text == "sì");
     }
 
     // A Lotti row: Lotto, CIG, codice fiscale and name of the proposing body,
     // oggetto, scelta del contraente, amount awarded, start, end, sums paid.
     void row(std::span<const Cell> cells) override
     {
-        auto amount = [](const Cell& cell) {
-            return cell.kind == CellKind::Amount ? real(cell.number) : Value{};
+        Rows& lots = m_batch.lots;
+        auto amount = [&](const Cell& cell) {
+            if (cell.kind == CellKind::Amount)
+                lots.real(cell.number);
+            else
+                lots.null();
+            lots.text(cell.text);
         };
-        auto date = [](const Cell& cell) {
-            const std::optional<std::string> iso = isoDate(cell.text);
-            return iso ? text(*iso) : Value{};
-        };
+        auto date = [&](const Cell& cell) { lots.textOrNull(isoDate(cell.text)).text(cell.text); };
         auto [key, kind]
             = lotKey(cells[2].text, cells[1].text, cells[6].text, cells[5].text, m_winners);
         m_winners.clear();
         const std::uint32_t line = m_reader.lotLine();
-        LotRecord lot{static_cast<std::size_t>(cells[0].number),
-            {number(static_cast<std::int64_t>(cells[0].number)), line ? number(line) : Value{},
-                text(cells[1].text), text(cells[2].text), text(cells[3].text), text(cells[4].text),
-                text(cells[5].text), amount(cells[6]), text(cells[6].text), amount(cells[9]),
-                text(cells[9].text), date(cells[7]), text(cells[7].text), date(cells[8]),
-                text(cells[8].text), text(key), text(kind)},
-            std::move(m_lotParties), m_told.size()};
-        m_lotParties.clear();
+        lots.number(static_cast<std::int64_t>(cells[0].number));
+        (line ? lots.number(line) : lots.null())
+            .text(cells[1].text)
+            .text(cells[2].text)
+            .text(cells[3].text)
+            .text(cells[4].text)
+            .text(cells[5].text);
+        amount(cells[6]);
+        amount(cells[9]);
+        date(cells[7]);
+        date(cells[8]);
+        lots.text(key).text(kind);
+        m_batch.marks.push_back({static_cast<std::size_t>(cells[0].number), m_batch.parties.size(),
+            m_batch.toldLots.size()});
         ++m_lotsRead;
-        m_lots.push_back(std::move(lot));
-        if (m_direct && m_lots.size() >= 256)
+        if (m_direct && m_batch.marks.size() >= 256)
             handOver();
     }
 
+    // Lots read, with their parties and the findings told meanwhile, until they
+    // are written.
+    struct Batch {
+        struct Lot {
+            std::size_t number = 0;
+            std::size_t partiesEnd = 0; // its parties end there, after the lot's before it
+            std::size_t findingsBefore = 0; // the findings told before it
+        };
+        Rows lots{17}; // the lotto table's columns after id, file_id
+        std::vector<Lot> marks;
+        Rows parties{9}; // the soggetto table's columns after id, lotto_id
+        Rows told{findingColumns}; // as the check tells them
+        std::vector<std::size_t> toldLots; // each one's lot, 0 for none
+    };
     // A file read alone is written as it is read, by a thread of its own, so that
     // the reading goes on meanwhile; its lots go over a few hundred at a time.
-    struct Lots {
-        std::vector<LotRecord> lots;
-        std::vector<FindingRecord> told;
-    };
     void handOver()
     {
         if (!m_writer)
-            m_writer = std::make_unique<Handover<Lots>>([this](Lots& lots) { write(lots); });
-        m_writer->give({std::move(m_lots), std::move(m_told)});
-        m_lots.clear();
-        m_told.clear();
+            m_writer = std::make_unique<Handover<Batch>>([this](Batch& batch) {
+                write(batch, true);
+                keepWaiting(batch);
+            });
+        m_writer->give(std::exchange(m_batch, Batch()));
     }
-    // Each lot, then the findings told before it, as far as their lots are written.
-    void write(Lots& given)
+    // Each lot, then (`interleaved`) the findings told before it as far as their
+    // lots are written; the findings left wait for their lots.
+    void write(const Batch& given, bool interleaved)
     {
         std::size_t told = 0;
-        for (const LotRecord& lot : given.lots) {
-            for (; told < lot.findingsBefore; ++told)
-                m_findings.push_back(std::move(given.told[told]));
+        std::size_t party = 0;
+        for (std::size_t lot = 0; lot < given.marks.size(); ++lot) {
+            const Batch::Lot& mark = given.marks[lot];
+            for (; interleaved && told < mark.findingsBefore; ++told)
+                m_findings.push_back({&given.told, told, given.toldLots[told]});
             if (begin()) {
-                writeLot(lot);
-                writeFindings(false);
+                writeLot(given, lot, party);
+                if (interleaved)
+                    writeFindings(false);
+            }
+            party = mark.partiesEnd;
+        }
+        for (; told < given.toldLots.size(); ++told)
+            m_findings.push_back({&given.told, told, given.toldLots[told]});
+    }
+    // The findings of `given` still waiting outlive it.
+    void keepWaiting(const Batch& given)
+    {
+        for (Waiting& waiting : m_findings) {
+            if (waiting.rows == &given.told) {
+                m_kept.append(given.told, waiting.row);
+                waiting = {&m_kept, m_kept.size() - 1, waiting.lot};
             }
         }
-        for (; told < given.told.size(); ++told)
-            m_findings.push_back(std::move(given.told[told]));
     }
 
     // The statements that write a file's rows, prepared once for the run.
@@ -803,7 +943,7 @@ private:
     }
 
     bool begin();
-    void writeLot(const LotRecord& lot);
+    void writeLot(const Batch& batch, std::size_t lot, std::size_t firstParty);
     void writeFindings(bool all);
     void finish();
 
@@ -821,10 +961,15 @@ private:
     TableReader m_reader;
     PartyRows m_parties;
     std::set<std::string> m_winners; // of the lot being read
-    std::vector<Row> m_lotParties; // of the lot being read
-    std::vector<LotRecord> m_lots; // kept until the file's turn
-    std::vector<FindingRecord> m_told; // as the check tells them
-    std::vector<FindingRecord> m_findings; // waiting for their lot to be written
+    Batch m_batch; // read, kept until the file's turn or handed over
+    // The findings waiting for their lot to be written, in a batch or kept.
+    struct Waiting {
+        const Rows* rows = nullptr;
+        std::size_t row = 0;
+        std::size_t lot = 0;
+    };
+    std::vector<Waiting> m_findings;
+    Rows m_kept{findingColumns};
     std::size_t m_lotsRead = 0;
     FileFacts m_facts;
     std::optional<std::string> m_failure;
@@ -833,7 +978,7 @@ private:
     std::int64_t m_fileId = 0;
     std::optional<Statements> m_statements;
     std::vector<std::int64_t> m_lotIds; // by the lot's number, from 1
-    std::unique_ptr<Handover<Lots>> m_writer; // last: it stops before the rest goes
+    std::unique_ptr<Handover<Batch>> m_writer; // last: it stops before the rest goes
 };
 
 // Gives the file its row, or leaves what is stored: false then.
@@ -844,53 +989,52 @@ bool FileRecord::begin()
     m_archive.beginBatch();
     Archive::Statement& find
         = m_archive.statement("SELECT id, sha256 FROM file WHERE percorso = ?");
-    const Value path = text(m_path);
-    if (find.bind({&path}).step()) {
+    if (find.bind({std::string_view(m_path)}).step()) {
         m_fileId = find.integer(0);
         const std::optional<std::string> stored
             = find.isNull(1) ? std::nullopt : std::optional(find.string(1));
         find.reset();
         // The same content (the same path given twice), or a file that cannot
         // be read now: what is stored stays.
+        m_archive.ids.emplace(m_source, m_fileId);
         if (!sha256() || stored == m_sha256) {
             ++(m_sha256 ? m_archive.counts.unchanged : m_archive.counts.kept);
             m_state = State::Kept;
             return false;
         }
-        const Value fileId = number(m_fileId);
         for (const char* sql : {"DELETE FROM segnalazione WHERE file_id = ?",
                  "DELETE FROM indice_dataset WHERE file_id = ?",
                  "DELETE FROM soggetto WHERE lotto_id IN (SELECT id FROM lotto WHERE file_id = ?)",
                  "DELETE FROM lotto WHERE file_id = ?"})
-            m_archive.statement(sql).bind({&fileId}).run();
+            m_archive.statement(sql).bind({m_fileId}).run();
         m_replaced = true;
     } else {
         // Its values come once it is read; the transaction holds it until then.
-        const Value read = text(m_read);
         m_archive
             .statement("INSERT INTO file (percorso, letto, leggibile, errori, avvisi, note) "
                        "VALUES (?, ?, 0, 0, 0, 0)")
-            .bind({&path, &read})
+            .bind({std::string_view(m_path), std::string_view(m_read)})
             .run();
         m_fileId = m_archive.lastId();
+        m_archive.ids.emplace(m_source, m_fileId);
     }
+    m_archive.written.insert(m_fileId);
     m_statements.emplace(m_archive);
     m_state = State::Writing;
     return true;
 }
 
-void FileRecord::writeLot(const LotRecord& lot)
+void FileRecord::writeLot(const Batch& batch, std::size_t lot, std::size_t firstParty)
 {
-    m_statements->lot.bindOne(1, number(m_fileId));
-    m_statements->lot.bindRow(2, lot.values).run();
+    Archive::Statement& statement = m_statements->lot;
+    statement.bindOne(1, m_fileId).bindRow(2, batch.lots, lot).run();
     const std::int64_t lotId = m_archive.lastId();
-    if (m_lotIds.size() < lot.number)
-        m_lotIds.resize(lot.number, 0);
-    m_lotIds[lot.number - 1] = lotId;
-    for (const Row& party : lot.parties) {
-        m_statements->party.bindOne(1, number(lotId));
-        m_statements->party.bindRow(2, party).run();
-    }
+    const Batch::Lot& mark = batch.marks[lot];
+    if (m_lotIds.size() < mark.number)
+        m_lotIds.resize(mark.number, 0);
+    m_lotIds[mark.number - 1] = lotId;
+    for (std::size_t party = firstParty; party < mark.partiesEnd; ++party)
+        m_statements->party.bindOne(1, lotId).bindRow(2, batch.parties, party).run();
 }
 
 // The findings whose lot is written, or that concern none; `all`: every one,
@@ -898,36 +1042,35 @@ void FileRecord::writeLot(const LotRecord& lot)
 void FileRecord::writeFindings(bool all)
 {
     std::size_t waiting = 0;
-    for (FindingRecord& record : m_findings) {
-        if (!all && record.lot > m_lotIds.size()) {
-            m_findings[waiting++] = std::move(record);
+    for (const Waiting& finding : m_findings) {
+        if (!all && finding.lot > m_lotIds.size()) {
+            m_findings[waiting++] = finding;
             continue;
         }
-        const Value lotId = record.lot && record.lot <= m_lotIds.size() && m_lotIds[record.lot - 1]
-            ? number(m_lotIds[record.lot - 1])
-            : Value{};
-        m_statements->finding.bindOne(1, number(m_fileId));
-        m_statements->finding.bindOne(2, lotId);
-        m_statements->finding.bindRow(3, record.values).run();
+        const std::int64_t lotId
+            = finding.lot && finding.lot <= m_lotIds.size() ? m_lotIds[finding.lot - 1] : 0;
+        m_statements->finding.bindOne(1, m_fileId)
+            .bindOne(2, lotId ? Archive::Statement::Single(lotId) : std::monostate())
+            .bindRow(3, *finding.rows, finding.row)
+            .run();
     }
     m_findings.resize(waiting);
+    if (m_findings.empty())
+        m_kept.clear();
 }
 
 void FileRecord::finish()
 {
-    if (m_direct && !m_lots.empty())
+    if (m_direct && !m_batch.marks.empty())
         handOver();
     if (m_writer) {
         m_writer->finish();
         m_writer.reset();
     }
-    std::move(m_told.begin(), m_told.end(), std::back_inserter(m_findings));
-    m_told.clear();
+    // The lots, then every finding, once the file has its row.
+    write(m_batch, false);
     if (!begin())
         return;
-    for (const LotRecord& lot : m_lots)
-        writeLot(lot);
-    m_lots.clear();
     ArchiveCounts& counts = m_archive.counts;
     Archive& archive = m_archive;
 
@@ -936,11 +1079,22 @@ void FileRecord::finish()
     std::optional<std::string> message = m_failure;
     if (!message && !summary.notWellFormed.empty())
         message = summary.notWellFormed;
-    Row fileValues{sha256() ? text(*m_sha256) : Value{},
-        m_facts.readable ? number(static_cast<std::int64_t>(m_facts.size)) : Value{}, text(m_read),
-        summary.version ? text(summary.isIndex() ? "indice" : "dataset") : Value{},
-        summary.isDataset() ? text(versionName(summary)) : Value{}, flag(whole),
-        message ? text(*message) : Value{}};
+    Rows fileValues(22);
+    fileValues.textOrNull(sha256());
+    if (m_facts.readable)
+        fileValues.number(static_cast<std::int64_t>(m_facts.size));
+    else
+        fileValues.null();
+    fileValues.text(m_read);
+    if (summary.version)
+        fileValues.text(summary.isIndex() ? "indice" : "dataset");
+    else
+        fileValues.null();
+    if (summary.isDataset())
+        fileValues.text(versionName(summary));
+    else
+        fileValues.null();
+    fileValues.flag(whole).textOrNull(message);
     // Each metadata field by its element's name; dates and the year typed beside
     // their text.
     const std::vector<MetadataItem>& metadata = m_reader.metadataItems();
@@ -955,19 +1109,19 @@ void FileRecord::finish()
             "dataUltimoAggiornamentoDataset", "annoRiferimento", "urlFile", "licenza"}) {
         const MetadataItem* field = item(element);
         const std::string_view written = field ? std::string_view(field->text) : std::string_view();
-        if (element == "annoRiferimento") {
-            const std::optional<std::int64_t> year = yearNumber(written);
-            fileValues.push_back(year ? number(*year) : Value{});
-        } else if (element.starts_with("data")) {
-            const std::optional<std::string> iso = isoDate(written);
-            fileValues.push_back(iso ? text(*iso) : Value{});
-        }
-        fileValues.push_back(text(written));
+        if (element == "annoRiferimento")
+            fileValues.numberOrNull(yearNumber(written));
+        else if (element.starts_with("data"))
+            fileValues.textOrNull(isoDate(written));
+        fileValues.text(written);
     }
-    fileValues.push_back(summary.version ? flag(summary.schemaValid) : Value{});
-    fileValues.push_back(number(static_cast<std::int64_t>(summary.errors)));
-    fileValues.push_back(number(static_cast<std::int64_t>(summary.warnings)));
-    fileValues.push_back(number(static_cast<std::int64_t>(summary.notes)));
+    if (summary.version)
+        fileValues.flag(summary.schemaValid);
+    else
+        fileValues.null();
+    fileValues.number(static_cast<std::int64_t>(summary.errors))
+        .number(static_cast<std::int64_t>(summary.warnings))
+        .number(static_cast<std::int64_t>(summary.notes));
 
     static constexpr const char* fileColumns
         = "sha256, dimensione, letto, tipo, versione, leggibile, messaggio, titolo, abstract, "
@@ -977,8 +1131,7 @@ void FileRecord::finish()
           "avvisi, note";
     Archive::Statement& update = archive.statement("UPDATE file SET (" + std::string(fileColumns)
         + ") = (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) WHERE id = ?");
-    const Value fileId = number(m_fileId);
-    update.bindRow(1, fileValues).bindOne(static_cast<int>(fileValues.size()) + 1, fileId);
+    update.bindRow(1, fileValues, 0).bindOne(static_cast<int>(fileValues.columns()) + 1, m_fileId);
     update.run();
     ++(m_replaced ? counts.replaced : counts.added);
     if (!whole)
@@ -988,17 +1141,20 @@ void FileRecord::finish()
     Archive::Statement& listed = archive.statement(
         "INSERT INTO indice_dataset (file_id, numero, riga, identificativo, linkDataset, "
         "dataUltimoAggiornamento, percorso_dataset) VALUES (?,?,?,?,?,?,?)");
+    Rows datasets(6);
     std::int64_t numberInIndex = 0;
     for (const ListedDataset& dataset : m_facts.listed) {
         const std::optional<std::string> found
             = listedDatasetPath(m_facts.path, m_output.m_datasetsFolder, dataset);
-        listed.bind({&fileId})
-            .bindRow(2,
-                {number(++numberInIndex), dataset.line ? number(dataset.line) : Value{},
-                    text(dataset.id), text(dataset.link), text(dataset.updated),
-                    found ? text(archivePath(*found)) : Value{}})
-            .run();
+        (datasets.number(++numberInIndex),
+            dataset.line ? datasets.number(dataset.line) : datasets.null())
+            .text(dataset.id)
+            .text(dataset.link)
+            .text(dataset.updated)
+            .textOrNull(found ? std::optional(archivePath(*found)) : std::nullopt);
     }
+    for (std::size_t row = 0; row < datasets.size(); ++row)
+        listed.bind({m_fileId}).bindRow(2, datasets, row).run();
     archive.endBatchIfDue();
 }
 
@@ -1062,28 +1218,34 @@ void DatabaseOutput::finish(const PublicationResult& result, std::ostream&)
     Archive::Statement add(archive,
         "INSERT INTO segnalazione (file_id, lotto_id, riga, gravita, codice, elemento, valore, "
         "messaggio, suggerimento, tra_file) VALUES (?,NULL,?,?,?,?,?,?,?,1)");
-    // Looked up once for each file, however many findings it has.
+    // Known from its rows when the run wrote them; else looked up once, however
+    // many findings it has.
     std::unordered_map<std::string, std::optional<std::int64_t>> ids;
     auto idOf = [&](const std::string& path) -> std::optional<std::int64_t> {
         const auto [known, added] = ids.try_emplace(path);
         if (!added)
             return known->second;
-        const Value stored = text(archivePath(path));
-        if (fileId.bind({&stored}).step())
+        if (const auto met = archive.ids.find(path); met != archive.ids.end()) {
+            known->second = met->second;
+            return known->second;
+        }
+        const std::string stored = archivePath(path);
+        if (fileId.bind({std::string_view(stored)}).step())
             known->second = fileId.integer(0);
         fileId.reset();
         return known->second;
     };
     for (const FileFacts& file : result.files) {
-        if (const std::optional<std::int64_t> id = idOf(file.path)) {
-            const Value value = number(*id);
-            forget.bind({&value}).run();
-        }
+        const std::optional<std::int64_t> id = idOf(file.path);
+        if (id && !archive.written.contains(*id))
+            forget.bind({*id}).run();
     }
+    Rows findings(findingColumns);
     for (const PublicationFinding& told : result.findings) {
         if (const std::optional<std::int64_t> id = idOf(told.file)) {
-            const Value value = number(*id);
-            add.bind({&value}).bindRow(2, findingValues(told.finding, told.finding.line)).run();
+            findings.clear();
+            addFinding(findings, told.finding, told.finding.line);
+            add.bind({*id}).bindRow(2, findings, 0).run();
         }
     }
     // Each listed dataset's file, now that all are in.

@@ -23,15 +23,18 @@ TEST(Sha256, KnownDigestsWhateverThePieces)
         {std::string(1000000, 'a'),
             "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
-    for (const auto& [text, digest] : cases) {
-        Sha256 whole;
-        whole.add(text);
-        EXPECT_EQ(whole.hex(), digest) << text.size();
-        for (std::size_t piece : {1u, 63u, 65u, 1000u}) {
-            Sha256 pieces;
-            for (std::size_t at = 0; at < text.size(); at += piece)
-                pieces.add(std::string_view(text).substr(at, piece));
-            EXPECT_EQ(pieces.hex(), digest) << text.size() << " in pieces of " << piece;
+    // The processor's instructions, where it has them, and the portable code.
+    for (const Sha256::Engine engine : {Sha256::Engine::Best, Sha256::Engine::Portable}) {
+        for (const auto& [text, digest] : cases) {
+            Sha256 whole(engine);
+            whole.add(text);
+            EXPECT_EQ(whole.hex(), digest) << text.size();
+            for (std::size_t piece : {1u, 63u, 65u, 1000u}) {
+                Sha256 pieces(engine);
+                for (std::size_t at = 0; at < text.size(); at += piece)
+                    pieces.add(std::string_view(text).substr(at, piece));
+                EXPECT_EQ(pieces.hex(), digest) << text.size() << " in pieces of " << piece;
+            }
         }
     }
 }
