@@ -5,6 +5,7 @@
 #include <vector>
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <cpuid.h>
 #include <immintrin.h>
 #define ESITI_SHA_INSTRUCTIONS 1
 #endif
@@ -74,10 +75,14 @@ __attribute__((target("sha,sse4.1,ssse3"))) void shaInstructionBlocks(
     _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), _mm_alignr_epi8(cdgh, feba, 8));
 }
 
+// Asked of the processor itself: every compiler of the project has cpuid.h,
+// not every one knows "sha" in __builtin_cpu_supports.
 bool hasShaInstructions()
 {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_SSE4_1) || !(c & bit_SSSE3))
+        return false;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_SHA);
 }
 
 #endif
