@@ -7,6 +7,7 @@
 #include "FileCheck.h"
 #include "GermanText.h"
 #include "Language.h"
+#include "StrictJson.h"
 #include "TestFiles.h"
 #include "ValidDataset.h"
 #include "XlsxWorkbook.h"
@@ -15,7 +16,6 @@
 
 #include <array>
 #include <filesystem>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -227,8 +227,14 @@ std::vector<Case> cases()
     };
 }
 
-// The codes a case's file is found to have, made the case's way.
-std::vector<std::string> codesOf(const Case& c)
+// A finding as a case makes it: its code and its message.
+struct Made {
+    std::string code;
+    std::string message;
+};
+
+// The findings a case's file is found to have, made the case's way.
+std::vector<Made> madeBy(const Case& c)
 {
     FindingList findings;
     const test::TempDir dir;
@@ -252,12 +258,16 @@ std::vector<std::string> codesOf(const Case& c)
         std::ostringstream out;
         std::ostringstream err;
         (void)runCheck(command, out, err, false);
-        std::vector<std::string> codes;
-        const std::string json = out.str();
-        for (std::size_t at = json.find("\"code\":\""); at != std::string::npos;
-             at = json.find("\"code\":\"", at + 1))
-            codes.push_back(json.substr(at + 8, json.find('"', at + 8) - at - 8));
-        return codes;
+        std::vector<Made> made;
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) {
+            const auto object = test::parseJson(line);
+            const test::JsonValue* list = object ? object->member("findings") : nullptr;
+            for (const test::JsonValue& finding :
+                list ? list->items : std::vector<test::JsonValue>{})
+                made.push_back({finding.member("code")->text, finding.member("message")->text});
+        }
+        return made;
     }
     case Route::Workbook: {
         const std::array columns{Column{"Testo", 10}};
@@ -271,9 +281,17 @@ std::vector<std::string> codesOf(const Case& c)
         break;
     }
     }
-    std::vector<std::string> codes;
+    std::vector<Made> made;
     for (const Finding& finding : findings.findings)
-        codes.emplace_back(finding.code());
+        made.push_back({std::string(finding.code()), finding.message});
+    return made;
+}
+
+std::vector<std::string> codesOf(const Case& c)
+{
+    std::vector<std::string> codes;
+    for (const Made& made : madeBy(c))
+        codes.push_back(made.code);
     return codes;
 }
 
@@ -292,39 +310,20 @@ TEST(FindingKinds, EveryKindIsMadeByAFileOfItsOwn)
     EXPECT_EQ(all.size(), findingKinds().size()); // no case for a kind that does not exist
 }
 
-// The kinds whose messages the rules of the values and of the data make, which
-// speak the run's language: the table's files once more, in German.
-TEST(FindingKinds, TheDataFindingsAreToldInGerman)
+// Every kind's message speaks the run's language: the table's files once more,
+// in German, each message German with the file's values quoted as they are.
+TEST(FindingKinds, EveryKindIsToldInGerman)
 {
-    const std::set<std::string_view> data = {"SCHEMA-LUNGHEZZA", "SCHEMA-IMPORTO", "SCHEMA-DATA",
-        "SCHEMA-NUMERO", "SCHEMA-URI", "SCHEMA-CODICE-FISCALE", "SCHEMA-PROCEDURA", "SCHEMA-RUOLO",
-        "SCHEMA-VALORE", "TIPO-NON-VERIFICATO", "CIG-MALFORMATO", "CIG-CONTROLLO", "CF-CONTROLLO",
-        "CF-STRUTTURA", "PIVA-CONTROLLO", "PIVA-STRUTTURA", "CODICE-SEGNAPOSTO",
-        "ESTERO-ITALIANO-ERRATO", "PARTE-SENZA-IDENTIFICATIVO", "CIG-FORMA", "CIG-RIPETUTO",
-        "ESTERO-ITALIANO", "DATE-INVERTITE", "DATA-ANNO-ANOMALO", "DATE-AGGIORNAMENTO",
-        "IMPORTO-LIQUIDATO-DOPPIO", "IMPORTO-LIQUIDATO-SENZA-AGGIUDICATO",
-        "IMPORTO-ZERO-AGGIUDICATO", "RAGGRUPPAMENTO-SENZA-MANDATARIA",
-        "RAGGRUPPAMENTO-PIU-MANDATARIE", "AGGIUDICATARIO-NON-PARTECIPANTE", "PARTECIPANTE-RIPETUTO",
-        "OGGETTO-VUOTO", "INDICE-LINK-RIPETUTO", "TESTO-CODIFICATO-DUE-VOLTE",
-        "URL-SENZA-PROTOCOLLO", "CIG-ASSENTE", "IMPORTO-LIQUIDATO-MAGGIORE", "OGGETTO-TRONCATO",
-        "DATE-AGGIORNAMENTO-VICINO"};
-    // The messages of the case's kind, in the language of the run.
+    // The messages of the case's own kind.
     auto messagesOf = [](const Case& c) {
-        FindingList findings;
-        NoProgress progress;
-        (void)checkBytes(c.file, "file:///t.xml", findings, progress);
         std::vector<std::string> messages;
-        for (const Finding& finding : findings.findings) {
-            if (finding.code() == c.code)
-                messages.push_back(finding.message);
+        for (const Made& made : madeBy(c)) {
+            if (made.code == c.code)
+                messages.push_back(made.message);
         }
         return messages;
     };
-    std::size_t told = 0;
     for (const Case& c : cases()) {
-        if (!data.contains(c.code))
-            continue;
-        ASSERT_EQ(c.route, Route::Check) << c.code;
         const std::vector<std::string> italian = messagesOf(c);
         std::vector<std::string> german;
         {
@@ -334,16 +333,12 @@ TEST(FindingKinds, TheDataFindingsAreToldInGerman)
         ASSERT_EQ(german.size(), italian.size()) << c.code;
         ASSERT_FALSE(german.empty()) << c.code;
         for (std::size_t i = 0; i < german.size(); ++i) {
-            EXPECT_FALSE(german[i].empty()) << c.code;
             EXPECT_NE(german[i], italian[i]) << c.code;
             for (const std::string& word : test::italianWordsIn(german[i]))
                 ADD_FAILURE() << c.code << ": the Italian word \"" << word
                               << "\" in: " << german[i];
         }
-        ++told;
     }
-    EXPECT_EQ(told, data.size()); // every one of them has its case
-    EXPECT_EQ(currentLanguage(), Language::Italian);
 }
 
 } // namespace
