@@ -594,6 +594,23 @@ public:
             sqlite3_close(m_db);
             throw Error(say(phrases::ArchiveCannotOpen, path), reason);
         }
+        try {
+            prepare(path);
+        } catch (...) {
+            // A refused archive is closed as it is, untouched.
+            close();
+            throw;
+        }
+    }
+
+    ~Archive() { close(); }
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+
+    // Waits for the archive, takes it for this run, makes its layout when it is
+    // new, refuses one of another layout.
+    void prepare(const std::string& path)
+    {
         sqlite3_extended_result_codes(m_db, 1);
         // Another run writing the same archive is waited for this long.
         sqlite3_busy_timeout(m_db, 5000);
@@ -625,17 +642,17 @@ public:
         commit();
     }
 
-    ~Archive()
+    void close() noexcept
     {
         // An error left whole files in the open transaction, the last one maybe
         // not: none of them stays, and the next run adds them.
         if (m_inTransaction)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_inTransaction = false;
         m_statements.clear();
         sqlite3_close(m_db);
+        m_db = nullptr;
     }
-    Archive(const Archive&) = delete;
-    Archive& operator=(const Archive&) = delete;
 
     void execute(const std::string& sql)
     {
