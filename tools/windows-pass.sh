@@ -313,18 +313,6 @@ if linux[0] != windows[0] or different or linux[1].keys() != windows[1].keys():
 print("same archive: " + ", ".join(f"{name} {len(table)}" for name, table in linux[1].items()))
 COMPARE
 
-step "esiti-report.exe in a German user language: the German check page"
-# Wine takes the user's display language from the locale's name, as Windows from
-# the user's settings: German for de_DE, Italian (the default) for C.
-for language in de_DE.UTF-8 C.UTF-8; do
-    LC_ALL=$language wine "$work/build/esiti-report.exe" --check \
-        "$(windowsPath "$src/samples/esiti-con-errori.xml")" \
-        --html "$(windowsPath "$compare/$language.html")" </dev/null >/dev/null || true
-done
-grep -q '<html lang="de"' "$compare/de_DE.UTF-8.html"
-grep -q '<html lang="it"' "$compare/C.UTF-8.html"
-echo "German page for a German user, Italian otherwise"
-
 # Every code page that Windows reads through its own tables (src/xml/CodePages.cpp):
 # a title of every byte that iconv converts, and the first byte it leaves undefined.
 codePageFile() {
@@ -361,4 +349,18 @@ done < <(sed -n 's/^ *{[0-9]*, "\([^"]*\)", "\{0,1\}\([^",]*\)"\{0,1\}},$/\1 \2/
 step "esiti-viewer.exe driven on a virtual display, with a Wine prefix of its own"
 tools/window-scenario.sh "$work" "$linuxReport"
 echo "screenshots: $work/screenshots/"
+step "esiti-report.exe in a German user language: the German check page"
+# Wine takes the user's display language from the locale's name, as Windows from
+# the user's settings: German for de_DE, Italian (the default) for C. Last, as a
+# change of locale rewrites the prefix's regional settings, which the comparisons
+# above must not meet.
+for language in de_DE.UTF-8 C.UTF-8; do
+    LC_ALL=$language wine "$work/build/esiti-report.exe" --check \
+        "$(windowsPath "$src/samples/esiti-con-errori.xml")" \
+        --html "$(windowsPath "$compare/$language.html")" </dev/null >/dev/null || true
+done
+grep -q '<html lang="de"' "$compare/de_DE.UTF-8.html"
+grep -q '<html lang="it"' "$compare/C.UTF-8.html"
+echo "German page for a German user, Italian otherwise"
+
 step "done"
