@@ -42,6 +42,9 @@ TEST(Phrase, FillsEachPlaceholderWhereTheLanguagePutsIt)
     EXPECT_EQ(say(phrase, "3", std::string("10")), "10 Dateien, davon 3");
     // A value that looks like a placeholder is written as it is.
     EXPECT_EQ(say(phrase, "{2}", "«{1}»"), "«{1}» Dateien, davon {2}");
+    // At either end, more than once, or none.
+    EXPECT_EQ(fillPlaceholders("{1}: «{2}», non {1}", {"CIG", ""}), "CIG: «», non CIG");
+    EXPECT_EQ(fillPlaceholders("nessuno", {}), "nessuno");
     setLanguage(before);
 }
 
