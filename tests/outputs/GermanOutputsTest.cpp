@@ -1,10 +1,11 @@
 // The check's outputs and the spreadsheet export in German: whole expected texts
-// for the verdict, the text lines and the headers; the pages without an Italian
+// for the completion box, the text lines and the headers; the pages without an Italian
 // sentence of their own.
 #include "AtomicFile.h"
 #include "CheckPage.h"
 #include "CsvWriter.h"
 #include "FindingKinds.h"
+#include "GermanText.h"
 #include "PublicationPage.h"
 #include "Table.h"
 #include "TestFiles.h"
@@ -24,104 +25,12 @@
 namespace esiti {
 namespace {
 
-// The run in German while it lives; Italian again after, as the other tests expect.
-class InGerman : public ::testing::Test {
-protected:
-    InGerman() { setLanguage(Language::German); }
-    ~InGerman() override { setLanguage(Language::Italian); }
+class GermanOutputs : public ::testing::Test {
+    const test::InGerman m_german;
 };
 
-using GermanOutputs = InGerman;
-
-TEST_F(GermanOutputs, VerdictOfAFile)
+TEST_F(GermanOutputs, TheCompletionBoxsText)
 {
-    struct Case {
-        bool readable;
-        std::optional<format::Version> version;
-        bool schemaValid;
-        std::size_t errors;
-        std::size_t warnings;
-        std::string schema;
-        std::string faults;
-    };
-    const Case cases[] = {
-        {true, format::Version::V1_1, true, 1060, 558,
-            "Das ANAC-Schema (Version 1.1) akzeptiert die Datei.",
-            "In den Daten: 1.060 Fehler und 558 Warnungen."},
-        {true, format::Version::V1_0, false, 1, 0,
-            "Das ANAC-Schema (Version 1.0) lehnt die Datei ab.",
-            "In den Daten: 1 Fehler und keine Warnung."},
-        {true, format::Version::V1_1, true, 0, 1,
-            "Das ANAC-Schema (Version 1.1) akzeptiert die Datei.",
-            "In den Daten: kein Fehler und 1 Warnung."},
-        {true, format::Version::V1_0, true, 1, 1,
-            "Das ANAC-Schema (Version 1.0) akzeptiert die Datei.",
-            "In den Daten: 1 Fehler und 1 Warnung."},
-        {true, format::Version::Index, true, 0, 0,
-            "Das ANAC-Schema der Indizes akzeptiert die Datei.",
-            "In den Daten weder Fehler noch Warnungen."},
-        {true, format::Version::Index, false, 2, 0,
-            "Das ANAC-Schema der Indizes lehnt die Datei ab.",
-            "In den Daten: 2 Fehler und keine Warnung."},
-        {true, std::nullopt, false, 1, 0,
-            "Die Datei ist kein wohlgeformtes XML: Das ANAC-Schema kann nicht geprüft werden.",
-            "In der Datei: 1 Fehler und keine Warnung."},
-        {false, std::nullopt, false, 1, 0,
-            "Die Datei lässt sich nicht öffnen: Sie wurde nicht geprüft.",
-            "In der Datei: 1 Fehler und keine Warnung."},
-        {false, std::nullopt, false, 0, 0,
-            "Die Datei lässt sich nicht öffnen: Sie wurde nicht geprüft.",
-            "In der Datei weder Fehler noch Warnungen."},
-    };
-    for (const Case& c : cases) {
-        CheckSummary summary;
-        summary.readable = c.readable;
-        summary.version = c.version;
-        summary.schemaValid = c.schemaValid;
-        summary.errors = c.errors;
-        summary.warnings = c.warnings;
-        const auto [schema, faults] = verdictLines(summary);
-        EXPECT_EQ(schema, c.schema) << versionName(summary);
-        EXPECT_EQ(faults, c.faults) << versionName(summary);
-    }
-}
-
-TEST_F(GermanOutputs, VerdictOfAPublication)
-{
-    struct Case {
-        std::size_t files;
-        std::size_t unreadable;
-        std::size_t rejected;
-        std::size_t errors;
-        std::size_t warnings;
-        std::string schema;
-        std::string faults;
-    };
-    const Case cases[] = {
-        {0, 0, 0, 0, 0, "Keine .xml-Datei zu prüfen.", "In den Daten weder Fehler noch Warnungen."},
-        {1, 0, 0, 0, 2, "Das ANAC-Schema akzeptiert die Datei.",
-            "In den Daten: kein Fehler und 2 Warnungen."},
-        {3, 0, 0, 0, 5, "Das ANAC-Schema akzeptiert jede der 3 Dateien.",
-            "In den Daten: kein Fehler und 5 Warnungen."},
-        {5, 0, 1, 1, 1, "Das ANAC-Schema lehnt 1 von 5 Dateien ab.",
-            "In den Daten: 1 Fehler und 1 Warnung."},
-        {5, 1, 2, 3, 0, "1 von 5 Dateien lässt sich nicht öffnen oder ist kein wohlgeformtes XML.",
-            "In den Daten: 3 Fehler und keine Warnung."},
-        {1200, 2, 2, 2000, 1000,
-            "2 von 1.200 Dateien lassen sich nicht öffnen oder sind kein wohlgeformtes XML.",
-            "In den Daten: 2.000 Fehler und 1.000 Warnungen."},
-    };
-    for (const Case& c : cases) {
-        PublicationResult result;
-        result.files.resize(c.files);
-        result.unreadable = c.unreadable;
-        result.rejected = c.rejected;
-        result.totals.errors = c.errors;
-        result.totals.warnings = c.warnings;
-        const auto [schema, faults] = publicationVerdict(result);
-        EXPECT_EQ(schema, c.schema) << c.files;
-        EXPECT_EQ(faults, c.faults) << c.files;
-    }
     PublicationResult one;
     one.files.resize(1);
     one.files[0].summary.version = format::Version::V1_1;
