@@ -60,6 +60,12 @@ targets = [
 if ("folder2000", "archive") in data:
     seconds, _, size = data[("folder2000", "archive")]
     print(f"\narchive of folder2000: {2000 / seconds:.0f} files/s, {size / 2**20 / seconds:.1f} MB/s")
+# SQLite's own share of each archive, against the same measure as its target.
+for inp, measure in (("lots10", "esiti-check"), ("lots100", "esiti-check"), ("folder2000", "xmllint-P2")):
+    if (inp, "sqlite-alone") in data and (inp, measure) in data:
+        alone = data[(inp, "sqlite-alone")][0]
+        print(f"{inp}: SQLite alone writes the archive's rows in {alone:.2f} s, "
+              f"{alone / data[(inp, measure)][0]:.2f} x {measure}")
 checks = []
 for name, value, limit in targets:
     try:

@@ -6,7 +6,9 @@
 # (esiti-report --check) and the spreadsheet export (esiti-report --export)
 # against the report, and the archive (esiti-report --export sqlite) against the
 # check, on generated files; an archive's folder of 2,000 small files made from
-# the real ones against xmllint on both cores. Prints one table of
+# the real ones against xmllint on both cores; and SQLite's own share of each
+# archive (sqlite-alone: its rows written again by the sqlite3 shell into a new
+# database of the same layout, bench/sqlite-alone.py). Prints one table of
 # medians, ratios and peak memory, then the targets. Ratios are what count: the
 # machines are shared and noisy, so every command is timed in several rounds,
 # each round going through all of them, and the median is taken over all runs:
@@ -19,7 +21,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
 
-esiti_install_packages "${esiti_packages[@]}" hyperfine time libxml2-utils xsltproc python3
+esiti_install_packages "${esiti_packages[@]}" hyperfine time libxml2-utils xsltproc python3 sqlite3
 # A build of its own, optimised, so the benchmark never races a test build.
 esiti_build_quietly build-bench -DCMAKE_BUILD_TYPE=Release -DESITI_BUILD_TESTS=OFF
 
@@ -50,6 +52,17 @@ if wanted folder2000 && [ ! -d "$data/folder2000" ]; then
 fi
 
 report="build-bench/esiti-report"
+# Each archive's rows, made once by this build, to be written again by SQLite alone.
+alone_sql() { # input, what it reads
+    if wanted "$1"; then
+        rm -f "$data/$1.sqlite"
+        $report --export sqlite "$2" -o "$data/$1.sqlite" >/dev/null
+        python3 bench/sqlite-alone.py "$data/$1.sqlite" >"$data/$1-alone.sql"
+    fi
+}
+alone_sql lots10 "$data/lots10.xml"
+alone_sql lots100 "$data/lots100.xml"
+alone_sql folder2000 "$data/folder2000"
 window="build-bench/esiti-window-run"
 windowOut="$data/window-out"
 mkdir -p "$windowOut"
@@ -69,6 +82,7 @@ commands() { # calls "$1 NAME INPUT COMMAND" for every command of the benchmark
             "$1" check-folder "$input" "$report --check $data/folder2000 > /dev/null || true"
             "$1" archive "$input" \
                 "rm -f $windowOut/archive.sqlite && $report --export sqlite $data/folder2000 -o $windowOut/archive.sqlite > /dev/null"
+            "$1" sqlite-alone "$input" "rm -f $windowOut/alone.sqlite && sqlite3 $windowOut/alone.sqlite < $data/$input-alone.sql > /dev/null"
             continue
         fi
         if [ "$input" = folder40 ]; then
@@ -90,6 +104,7 @@ commands() { # calls "$1 NAME INPUT COMMAND" for every command of the benchmark
             "$1" export-csv "$input" "$report --export csv $file -o $windowOut/export.csv"
             "$1" archive "$input" \
                 "rm -f $windowOut/archive.sqlite && $report --export sqlite $file -o $windowOut/archive.sqlite > /dev/null"
+            "$1" sqlite-alone "$input" "rm -f $windowOut/alone.sqlite && sqlite3 $windowOut/alone.sqlite < $data/$input-alone.sql > /dev/null"
             ;;
         esac
     done
