@@ -599,9 +599,10 @@ void expectMessageAgreesWithSuggestion(const Finding& finding)
             EXPECT_EQ(finding.suggestion, message.substr(start, at - start))
                 << finding.code() << ": " << message;
         }
-        if (finding.suggestion)
+        if (finding.suggestion) {
             EXPECT_NE(message.find("«" + *finding.suggestion + "» schreiben"), std::string::npos)
                 << finding.code() << ": " << message;
+        }
         return;
     }
     constexpr std::string_view Write = "crivere «";
@@ -611,9 +612,10 @@ void expectMessageAgreesWithSuggestion(const Finding& finding)
         const std::string told = message.substr(start, message.find("»", start) - start);
         EXPECT_EQ(finding.suggestion, told) << finding.code() << ": " << message;
     }
-    if (finding.suggestion)
+    if (finding.suggestion) {
         EXPECT_NE(message.find("rivere «" + *finding.suggestion + "»"), std::string::npos)
             << finding.code() << ": " << message;
+    }
 }
 
 // A correction is proposed only when it is the one value the slip can have come
@@ -797,9 +799,10 @@ TEST(CheckRealFiles, EverySuggestionIsTheOneValueTheSlipCameFrom)
             std::string written(trimBlanks(finding.value));
             std::transform(written.begin(), written.end(), written.begin(),
                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-            if (finding.code() != "CIG-FORMA")
+            if (finding.code() != "CIG-FORMA") {
                 EXPECT_EQ(cigsOneSlipAway(written), std::vector<std::string>{*finding.suggestion})
                     << finding.message;
+            }
         }
     }
     EXPECT_GT(proposed, 0u);

@@ -5,6 +5,7 @@
 #include "Language.h"
 #include "Publication.h"
 
+#include "GermanText.h"
 #include "TestFiles.h"
 #include "ValidDataset.h"
 
@@ -59,45 +60,14 @@ std::string dataset(const std::string& cig)
     return test::ValidDataset().publisher("Comune di Esempio").xml(test::ValidLot(cig).xml());
 }
 
-std::string index(const std::vector<std::string>& links)
-{
-    std::string entries;
-    int id = 0;
-    for (const std::string& link : links)
-        entries += "<dataset id=\"d" + std::to_string(++id) + "\"><linkDataset>" + link
-            + "</linkDataset><dataUltimoAggiornamento>2024-02-01</dataUltimoAggiornamento>"
-              "</dataset>\n";
-    return "<?xml version=\"1.0\"?>\n<indici>\n<metadata><titolo>T</titolo><abstract>A</abstract>"
-           "<dataPubblicazioneIndice>2024-01-31</dataPubblicazioneIndice>"
-           "<entePubblicatore>Comune di Esempio</entePubblicatore>"
-           "<dataUltimoAggiornamentoIndice>2024-02-01</dataUltimoAggiornamentoIndice>"
-           "<annoRiferimento>2023</annoRiferimento><urlFile>https://e.it/indice.xml</urlFile>"
-           "<licenza>IODL</licenza></metadata>\n<indice>\n"
-        + entries + "</indice>\n</indici>\n";
-}
-
-// Words of an Italian sentence, not of a German one; values in «» aside.
-bool hasItalianWords(std::string text)
-{
-    for (std::size_t open = text.find("«"); open != std::string::npos; open = text.find("«")) {
-        const std::size_t close = text.find("»", open);
-        text.erase(open, close == std::string::npos ? std::string::npos : close + 2 - open);
-    }
-    for (const char* word : {" il ", " è ", " non ", " della ", " che ", " nel ", " manca ",
-             " riga ", " dataset ", " lotto ", "scrivere", "toglierlo", "Il ", "La "}) {
-        if (text.find(word) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 TEST(GermanFindings, SchemaFileAndPublicationFindingsSpeakTheRunsLanguage)
 {
     TempDir dir;
     dir.write("a.xml", dataset("1234567CE7"));
     dir.write("b.xml", dataset("1234567CE7"));
     const std::string indexPath = dir.write("indice.xml",
-        index({"https://e.it/a.xml", "https://e.it/b.xml", "https://e.it/mancante.xml"}));
+        test::validIndex(
+            {"https://e.it/a.xml", "https://e.it/b.xml", "https://e.it/mancante.xml"}));
     const std::string folder = dir.file("");
     struct Case {
         const char* code;
@@ -147,19 +117,20 @@ TEST(GermanFindings, SchemaFileAndPublicationFindingsSpeakTheRunsLanguage)
             "davon behalten."},
     };
     for (const Case& c : cases) {
-        setLanguage(Language::Italian);
         const std::vector<std::string> italian = c.messages(c.code);
-        setLanguage(Language::German);
-        const std::vector<std::string> german = c.messages(c.code);
-        setLanguage(Language::Italian);
+        const std::vector<std::string> german = [&] {
+            const test::InGerman inGerman;
+            return c.messages(c.code);
+        }();
         ASSERT_EQ(german.size(), 1u) << c.code;
         ASSERT_EQ(italian.size(), 1u) << c.code;
         EXPECT_FALSE(german[0].empty()) << c.code;
         EXPECT_NE(german[0], italian[0]) << c.code;
-        EXPECT_TRUE(hasItalianWords(italian[0])) << c.code << ": " << italian[0];
-        EXPECT_FALSE(hasItalianWords(german[0])) << c.code << ": " << german[0];
-        if (!c.german.empty())
+        EXPECT_NE(test::italianWordsIn(italian[0]), std::vector<std::string>()) << italian[0];
+        EXPECT_EQ(test::italianWordsIn(german[0]), std::vector<std::string>()) << german[0];
+        if (!c.german.empty()) {
             EXPECT_EQ(german[0], c.german) << c.code;
+        }
     }
 }
 

@@ -41,23 +41,6 @@ std::string dataset(const std::string& year, const std::vector<std::string>& cig
         .xml(lots);
 }
 
-std::string index(const std::vector<std::string>& links)
-{
-    std::string entries;
-    int id = 0;
-    for (const std::string& link : links)
-        entries += "<dataset id=\"d" + std::to_string(++id) + "\">\n<linkDataset>" + link
-            + "</linkDataset>\n<dataUltimoAggiornamento>2024-02-01</dataUltimoAggiornamento>\n"
-              "</dataset>\n";
-    return "<?xml version=\"1.0\"?>\n<indici>\n<metadata><titolo>T</titolo><abstract>A</abstract>"
-           "<dataPubblicazioneIndice>2024-01-31</dataPubblicazioneIndice>"
-           "<entePubblicatore>Comune di Esempio</entePubblicatore>"
-           "<dataUltimoAggiornamentoIndice>2024-02-01</dataUltimoAggiornamentoIndice>"
-           "<annoRiferimento>2023</annoRiferimento><urlFile>https://e.it/indice.xml</urlFile>"
-           "<licenza>IODL</licenza></metadata>\n<indice>\n"
-        + entries + "</indice>\n</indici>\n";
-}
-
 // What esiti-report --check tells of the file alone: an index's own lines and
 // summary, without its datasets.
 std::string toldAlone(const std::string& file)
@@ -105,7 +88,7 @@ struct IndexFixture {
     IndexFixture()
     {
         indexPath = dir.write("indice.xml",
-            index({"https://e.it/dati/a.xml", "https://e.it/dati/b.xml",
+            test::validIndex({"https://e.it/dati/a.xml", "https://e.it/dati/b.xml",
                 "https://e.it/dati/mancante.xml", "https://e.it/dati/..", "https://e.it/dati/"}));
         a = dir.write("a.xml", dataset("2023", {"1234567CE7", "1234568DBA"}));
         b = dir.write("b.xml", dataset("2022", {"1234567CE7"}, "2024-03-01"));
@@ -210,7 +193,7 @@ TEST(Publication, AFolderIsCheckedWholeInAStableOrder)
 {
     TempDir dir;
     fs::create_directory(dir.path() / "2023");
-    dir.write("2023/indice.xml", index({"https://e.it/a.xml", "https://e.it/b.xml"}));
+    dir.write("2023/indice.xml", test::validIndex({"https://e.it/a.xml", "https://e.it/b.xml"}));
     dir.write("2023/a.xml", dataset("2023", {"1234567CE7"}));
     dir.write("2023/b.xml", dataset("2023", {"1234568DBA"}));
     dir.write("2023/note.txt", "non XML");
@@ -286,7 +269,7 @@ TEST(Publication, DatasetsOfOnePublisherAndYearShareNoCigWithoutAnIndex)
     }
     // Listed by one index too, the two lots are told once, as the index's.
     fs::create_directory(dir.path() / "indexed");
-    dir.write("indexed/indice.xml", index({"https://e.it/a.xml", "https://e.it/b.xml"}));
+    dir.write("indexed/indice.xml", test::validIndex({"https://e.it/a.xml", "https://e.it/b.xml"}));
     dir.write("indexed/a.xml", test::readFile(test::pathOf(a)));
     dir.write("indexed/b.xml", test::readFile(test::pathOf(b)));
     const test::CliRun indexed = run({"--check", dir.file("indexed")});

@@ -112,4 +112,21 @@ std::string ValidDataset::xml(const std::string& lots) const
         + lots + "</data>\n</legge190:pubblicazione>\n";
 }
 
+std::string validIndex(const std::vector<std::string>& links)
+{
+    std::string entries;
+    int id = 0;
+    for (const std::string& link : links)
+        entries += "<dataset id=\"d" + std::to_string(++id) + "\">\n<linkDataset>" + link
+            + "</linkDataset>\n<dataUltimoAggiornamento>2024-02-01</dataUltimoAggiornamento>\n"
+              "</dataset>\n";
+    return "<?xml version=\"1.0\"?>\n<indici>\n<metadata><titolo>T</titolo><abstract>A</abstract>"
+           "<dataPubblicazioneIndice>2024-01-31</dataPubblicazioneIndice>"
+           "<entePubblicatore>Comune di Esempio</entePubblicatore>"
+           "<dataUltimoAggiornamentoIndice>2024-02-01</dataUltimoAggiornamentoIndice>"
+           "<annoRiferimento>2023</annoRiferimento><urlFile>https://e.it/indice.xml</urlFile>"
+           "<licenza>IODL</licenza></metadata>\n<indice>\n"
+        + entries + "</indice>\n</indici>\n";
+}
+
 } // namespace esiti::test

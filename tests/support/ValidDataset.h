@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace esiti::test {
 
@@ -62,5 +63,9 @@ private:
     std::string m_year = "2023";
     bool m_metadataOverThreeLines = false;
 };
+
+// An index the schema accepts, of Comune di Esempio's year 2023, listing a
+// dataset at each of `links`, each entry over three lines.
+std::string validIndex(const std::vector<std::string>& links);
 
 } // namespace esiti::test
