@@ -203,6 +203,8 @@
     P(Verdict, "Verdetto", "Prüfergebnis")                                                         \
     P(Yes, "sì", "ja")                                                                             \
     P(No, "no", "nein")                                                                            \
+    P(PartyWinner, "aggiudicatario", "Zuschlagsempfänger")                                         \
+    P(PartyParticipant, "partecipante", "Teilnehmer")                                              \
     P(ReadWhole, "letto per intero", "vollständig gelesen")                                        \
     P(ReadUpToFault,                                                                               \
         "non è XML ben formato ({1}): ci sono solo i lotti letti prima del punto guasto",          \

@@ -29,13 +29,13 @@ constexpr std::array lotColumns{
 constexpr std::array partyColumns{
     Column{phrases::Lot, 8, ColumnKind::Lot},
     Column{"CIG", 13, ColumnKind::Cig},
-    Column{phrases::Kind, 15},
+    Column{phrases::Kind, 15, ColumnKind::Term},
     Column{phrases::HeaderGrouping, 16, ColumnKind::Count},
     Column{phrases::HeaderTaxCode, 18, ColumnKind::Code},
     Column{phrases::HeaderForeignTaxId, 18, ColumnKind::Code},
     Column{phrases::HeaderCompanyName, 45, ColumnKind::LongText},
     Column{phrases::HeaderRole, 17},
-    Column{phrases::HeaderAmongWinners, 12},
+    Column{phrases::HeaderAmongWinners, 12, ColumnKind::Term},
 };
 
 constexpr std::array summaryColumns{
@@ -143,6 +143,16 @@ bool keepsTextAsWritten(ColumnKind kind)
 {
     return kind == ColumnKind::Code || kind == ColumnKind::Cig || kind == ColumnKind::Amount
         || kind == ColumnKind::Date;
+}
+
+std::string_view termInRunsLanguage(std::string_view term)
+{
+    for (const Phrase& phrase :
+        {phrases::PartyWinner, phrases::PartyParticipant, phrases::Yes, phrases::No}) {
+        if (term == phrase.italian)
+            return phrase.text();
+    }
+    return term;
 }
 
 const Table lotTable{phrases::SheetLots, lotColumns};

@@ -18,6 +18,7 @@ enum class ColumnKind {
     Count,
     Amount, // an amount, or the text of one written wrongly
     Date, // a date, or the text of one a spreadsheet cannot hold exactly
+    Term, // a word of the program's own (a party's list, yes or no): in the run's language
 };
 
 // A header or a sheet's name in both languages; a code or an element's name is
@@ -48,6 +49,11 @@ struct Column {
 // never read as numbers or dates: identifiers, and values kept as text because
 // they are not valid amounts or dates.
 bool keepsTextAsWritten(ColumnKind kind);
+
+// A Term cell's text as a spreadsheet shows it: the tables hold each term in
+// Italian (phrases::PartyWinner, PartyParticipant, Yes, No), as programs read
+// it and the archive takes it; the reader sees it in the run's language.
+std::string_view termInRunsLanguage(std::string_view term);
 
 // A table of the export: the sheet's name and its columns.
 struct Table {

@@ -191,11 +191,11 @@ void TableReader::partyRow(
     m_partyKey = format::partyKey(party);
     std::string_view won;
     if (!winner && !m_partyKey.empty())
-        won = m_winnerKeys.contains(m_partyKey) ? "sì" : "no";
+        won = (m_winnerKeys.contains(m_partyKey) ? phrases::Yes : phrases::No).italian;
     const std::array cells{
         lot,
         cig,
-        textCell(winner ? "aggiudicatario" : "partecipante"),
+        textCell((winner ? phrases::PartyWinner : phrases::PartyParticipant).italian),
         grouping ? numberCell(static_cast<double>(grouping)) : Cell{},
         textCell(text(code), lineOf(code)),
         textCell(text(foreign), lineOf(foreign)),

@@ -173,13 +173,16 @@ void XlsxWorkbook::write(lxw_worksheet* sheet, std::uint32_t row, std::uint16_t 
     switch (cell.kind) {
     case CellKind::Empty:
         return;
-    case CellKind::Text:
-        error = worksheet_write_string(sheet, row, column, cellText(cell),
-            table.columns[column].kind == ColumnKind::LongText ? m_wrapped : m_top);
+    case CellKind::Text: {
+        const ColumnKind kind = table.columns[column].kind;
+        error = worksheet_write_string(sheet, row, column,
+            cellText(kind == ColumnKind::Term ? termInRunsLanguage(cell.text) : cell.text),
+            kind == ColumnKind::LongText ? m_wrapped : m_top);
         // Told once the cell is written: the note is a row that needs the buffer.
         if (error == LXW_NO_ERROR && m_cut)
             reportCut(cells, table, column);
         break;
+    }
     case CellKind::Number:
         error = worksheet_write_number(sheet, row, column, cell.number, m_top);
         break;
@@ -197,9 +200,8 @@ void XlsxWorkbook::write(lxw_worksheet* sheet, std::uint32_t row, std::uint16_t 
         fail();
 }
 
-const char* XlsxWorkbook::cellText(const Cell& cell)
+const char* XlsxWorkbook::cellText(std::string_view text)
 {
-    const std::string_view text = cell.text;
     m_cut = false;
     // Most texts hold no "_" and are short enough whatever their characters.
     if (text.size() <= MaxCellUnits && text.find('_') == std::string_view::npos) {

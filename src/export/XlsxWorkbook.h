@@ -77,9 +77,9 @@ private:
     lxw_worksheet* newWorksheet(const std::string& name);
     void write(lxw_worksheet* sheet, std::uint32_t row, std::uint16_t column,
         std::span<const Cell> cells, const Table& table);
-    // The cell's text as a C string, escaped so that a spreadsheet reads it back
+    // A text as a C string, escaped so that a spreadsheet reads it back
     // exactly, and cut to what a cell holds (then m_cut is set).
-    const char* cellText(const Cell& cell);
+    const char* cellText(std::string_view text);
     void reportCut(std::span<const Cell> cells, const Table& table, std::uint16_t column);
     [[noreturn]] void fail() const;
 

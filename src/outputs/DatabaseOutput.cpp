@@ -6,6 +6,7 @@
 #include "ByteSource.h"
 #include "FileUri.h"
 #include "Identifiers.h"
+#include "OutputPhrases.h"
 #include "Parties.h"
 #include "Sha256.h"
 #include "StreamingReader.h"
@@ -818,7 +819,7 @@ private:
 
     void partyRow(std::span<const Cell> cells)
     {
-        const bool winner = cells[2].text == "aggiudicatario";
+        const bool winner = cells[2].text == phrases::PartyWinner.italian;
         const std::string& key = m_reader.partyKey();
         if (winner && !key.empty())
             m_winners.insert(key);
@@ -833,7 +834,7 @@ private:
         if (cells[8].text.empty())
             parties.null();
         else
-            parties.flag(cells[8].text == "sì");
+            parties.flag(cells[8].text == phrases::Yes.italian);
     }
 
     // A Lotti row: Lotto, CIG, codice fiscale and name of the proposing body,

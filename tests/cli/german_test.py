@@ -173,6 +173,29 @@ class Workbook(unittest.TestCase):
                     header = table.readline()
                 self.assertEqual(italian_words(header), [], header)
 
+    def test_a_partys_list_and_yes_or_no_are_german_for_readers_italian_for_programs(self):
+        import csv
+        terms = {"partecipante": "Teilnehmer", "aggiudicatario": "Zuschlagsempfänger",
+                 "sì": "ja", "no": "nein", "": ""}
+        with tempfile.TemporaryDirectory() as folder:
+            out = os.path.join(folder, "t.csv")
+
+            def rows(lang, dialect):
+                run("--lang", lang, "--export", dialect, os.path.join(REAL, "sito-2022.xml"),
+                    "-o", out)
+                with open(out, encoding="utf-8-sig", newline="") as table:
+                    return list(csv.reader(table, delimiter=";" if dialect == "csv" else ","))
+
+            italian, german = rows("it", "csv")[1:], rows("de", "csv")[1:]
+            self.assertEqual(len(italian), len(german))
+            self.assertEqual({row[2] for row in italian}, {"partecipante", "aggiudicatario"})
+            self.assertEqual({row[8] for row in italian}, {"sì", "no", ""})
+            for it_row, de_row in zip(italian, german):
+                expected = list(it_row)
+                expected[2], expected[8] = terms[it_row[2]], terms[it_row[8]]
+                self.assertEqual(de_row, expected)
+            self.assertEqual(rows("de", "csv-dati"), rows("it", "csv-dati"))
+
 
 if __name__ == "__main__":
     unittest.main()

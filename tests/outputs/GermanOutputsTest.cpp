@@ -310,8 +310,13 @@ std::vector<std::vector<std::string>> headerRows(const std::string& xlsx)
 TEST_F(GermanOutputs, TheWorkbooksSheetsAndHeaders)
 {
     const test::TempDir dir;
-    const std::string input
-        = dir.write("esiti.xml", test::ValidDataset().xml(test::ValidLot().xml()));
+    const std::string party = "<codiceFiscale>01892630474</codiceFiscale>"
+                              "<ragioneSociale>Rossi</ragioneSociale>";
+    const std::string input = dir.write("esiti.xml",
+        test::ValidDataset().xml(test::ValidLot()
+                                     .participants("<partecipante>" + party + "</partecipante>")
+                                     .winners("<aggiudicatario>" + party + "</aggiudicatario>")
+                                     .xml()));
     ReplacingFile output(dir.file("esiti.xlsx"));
     NoProgress progress;
     writeWorkbook(input, output, progress);
@@ -345,6 +350,13 @@ TEST_F(GermanOutputs, TheWorkbooksSheetsAndHeaders)
              ">Das ANAC-Schema (Version 1.1) akzeptiert die Datei. In den Daten weder Fehler "
              "noch Warnungen.<"})
         EXPECT_NE(summary.find(label), std::string::npos) << label;
+    // A party's list, and whether a participant is among the winners, in the
+    // reader's language.
+    const std::string& parties = files->at("xl/worksheets/sheet2.xml");
+    for (const char* term : {">Teilnehmer<", ">Zuschlagsempfänger<", ">ja<"})
+        EXPECT_NE(parties.find(term), std::string::npos) << term;
+    for (const char* term : {">partecipante<", ">aggiudicatario<", ">sì<"})
+        EXPECT_EQ(parties.find(term), std::string::npos) << term;
     // Dates shown as 31.12.2023.
     EXPECT_NE(files->at("xl/styles.xml").find("formatCode=\"dd.mm.yyyy\""), std::string::npos);
 }
