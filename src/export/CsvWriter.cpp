@@ -70,7 +70,7 @@ void CsvWriter::field(const Cell& cell, ColumnKind kind)
         if (m_dialect == CsvDialect::Spreadsheet && keepsTextAsWritten(kind)
             && textFormula(cell.text))
             return;
-        text(kind == ColumnKind::Term ? termInRunsLanguage(cell.text) : cell.text);
+        text(shownText(cell.text, kind));
         return;
     case CellKind::Number: {
         const auto end = std::to_chars(

@@ -145,14 +145,16 @@ bool keepsTextAsWritten(ColumnKind kind)
         || kind == ColumnKind::Date;
 }
 
-std::string_view termInRunsLanguage(std::string_view term)
+std::string_view shownText(std::string_view text, ColumnKind kind)
 {
+    if (kind != ColumnKind::Term)
+        return text;
     for (const Phrase& phrase :
         {phrases::PartyWinner, phrases::PartyParticipant, phrases::Yes, phrases::No}) {
-        if (term == phrase.italian)
+        if (text == phrase.italian)
             return phrase.text();
     }
-    return term;
+    return text;
 }
 
 const Table lotTable{phrases::SheetLots, lotColumns};

@@ -50,10 +50,10 @@ struct Column {
 // they are not valid amounts or dates.
 bool keepsTextAsWritten(ColumnKind kind);
 
-// A Term cell's text as a spreadsheet shows it: the tables hold each term in
-// Italian (phrases::PartyWinner, PartyParticipant, Yes, No), as programs read
-// it and the archive takes it; the reader sees it in the run's language.
-std::string_view termInRunsLanguage(std::string_view term);
+// A text cell as a spreadsheet shows it: in a Term column, the term the tables
+// hold in Italian (phrases::PartyWinner, PartyParticipant, Yes, No), as programs
+// read it and the archive takes it, in the run's language; any other text as it is.
+std::string_view shownText(std::string_view text, ColumnKind kind);
 
 // A table of the export: the sheet's name and its columns.
 struct Table {

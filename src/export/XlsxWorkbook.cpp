@@ -175,8 +175,7 @@ void XlsxWorkbook::write(lxw_worksheet* sheet, std::uint32_t row, std::uint16_t 
         return;
     case CellKind::Text: {
         const ColumnKind kind = table.columns[column].kind;
-        error = worksheet_write_string(sheet, row, column,
-            cellText(kind == ColumnKind::Term ? termInRunsLanguage(cell.text) : cell.text),
+        error = worksheet_write_string(sheet, row, column, cellText(shownText(cell.text, kind)),
             kind == ColumnKind::LongText ? m_wrapped : m_top);
         // Told once the cell is written: the note is a row that needs the buffer.
         if (error == LXW_NO_ERROR && m_cut)

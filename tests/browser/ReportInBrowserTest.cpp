@@ -100,34 +100,10 @@ TEST(ReportInBrowser, EveryRowOfTheSampleLinesUpWithTheSixteenColumns)
     screenshot(dir, "esitiX.html", "report-sample.png", "1600,2400");
 }
 
-// The check page of the real sito-2022.xml, rendered as wide as a 1366 px
-// screen: nothing reaches beyond it, every group is there, and the screenshot
-// shows how it looks.
-TEST(CheckPageInBrowser, TheCheckPageOfSito2022FitsTheScreen)
-{
-    if (const std::string reason = chromiumMissing(); !reason.empty())
-        GTEST_SKIP() << reason;
-    const fs::path sito = fs::path(ESITI_SHARED) / "realdata" / "sito-2022.xml";
-    if (!fs::exists(sito))
-        GTEST_SKIP() << "the real files are not in " << sito.parent_path().string();
-    test::TempDir dir;
-    std::ostringstream out;
-    std::ostringstream err;
-    ASSERT_EQ(runCli({"--check", sito.string(), "--html", dir.file("verifica.html")}, out, err), 1)
-        << err.str();
-    const std::string dom = checkedInBrowser(dir, "check-page.html");
-    // 14 kinds of findings (an Italian code mistyped as a foreign one among them); the 1,054
-    // parties without identifier and the 517 Italian codes given as foreign ones are shown 200
-    // each.
-    EXPECT_NE(dom.find("<pre id=\"result\">OK groups=14 rows="), std::string::npos)
-        << dom.substr(0, 2000);
-
-    screenshot(dir, "verifica.html", "check-sito-2022.png", "1366,2200");
-}
-
-// The same page in German, for the German-speaking staff: the same groups and
-// rows, and the screenshot shows how it reads.
-TEST(CheckPageInBrowser, TheGermanCheckPageOfSito2022FitsTheScreen)
+// The check page of the real sito-2022.xml in `language`, rendered as wide as a
+// 1366 px screen: nothing reaches beyond it, every group is there, and the
+// screenshot shows how it looks.
+void expectCheckPageOfSito2022FitsTheScreen(const std::string& language, const std::string& png)
 {
     if (const std::string reason = chromiumMissing(); !reason.empty())
         GTEST_SKIP() << reason;
@@ -138,18 +114,33 @@ TEST(CheckPageInBrowser, TheGermanCheckPageOfSito2022FitsTheScreen)
     std::ostringstream out;
     std::ostringstream err;
     ASSERT_EQ(
-        runCli({"--lang", "de", "--check", sito.string(), "--html", dir.file("verifica.html")}, out,
-            err),
+        runCli({"--lang", language, "--check", sito.string(), "--html", dir.file("verifica.html")},
+            out, err),
         1)
         << err.str();
     setLanguage(Language::Italian);
-    EXPECT_NE(
-        test::readFile(dir.file("verifica.html")).find("<html lang=\"de\""), std::string::npos);
+    EXPECT_NE(test::readFile(dir.file("verifica.html")).find("<html lang=\"" + language + "\""),
+        std::string::npos);
     const std::string dom = checkedInBrowser(dir, "check-page.html");
+    // 14 kinds of findings (an Italian code mistyped as a foreign one among them); the 1,054
+    // parties without identifier and the 517 Italian codes given as foreign ones are shown 200
+    // each.
     EXPECT_NE(dom.find("<pre id=\"result\">OK groups=14 rows="), std::string::npos)
         << dom.substr(0, 2000);
 
-    screenshot(dir, "verifica.html", "check-sito-2022-de.png", "1366,2200");
+    screenshot(dir, "verifica.html", png, "1366,2200");
+}
+
+TEST(CheckPageInBrowser, TheCheckPageOfSito2022FitsTheScreen)
+{
+    expectCheckPageOfSito2022FitsTheScreen("it", "check-sito-2022.png");
+}
+
+// The same page in German, for the German-speaking staff: the same groups and
+// rows, and the screenshot shows how it reads.
+TEST(CheckPageInBrowser, TheGermanCheckPageOfSito2022FitsTheScreen)
+{
+    expectCheckPageOfSito2022FitsTheScreen("de", "check-sito-2022-de.png");
 }
 
 // The page of a file with the commonest fault that stops any reader: an "&" left
