@@ -1,0 +1,239 @@
+#include "ArchiveLayout.h"
+
+#include "Database.h"
+
+#include <string>
+#include <string_view>
+
+namespace esiti {
+
+namespace {
+
+// The layout, made in a new database. Columns are named after the format's
+// elements; an amount or a date is a number or an ISO date only when valid, and
+// its text as written is always kept beside it (_testo). Changing anything here
+// means a new ArchiveLayout::Version.
+constexpr const char* layout = R"sql(
+CREATE TABLE file (
+    id INTEGER PRIMARY KEY,
+    percorso TEXT NOT NULL UNIQUE,
+    sha256 TEXT,
+    dimensione INTEGER,
+    letto TEXT NOT NULL,
+    tipo TEXT,
+    versione TEXT,
+    leggibile INTEGER NOT NULL,
+    messaggio TEXT,
+    titolo TEXT,
+    abstract TEXT,
+    dataPubblicazioneDataset TEXT,
+    dataPubblicazioneDataset_testo TEXT,
+    entePubblicatore TEXT,
+    dataUltimoAggiornamentoDataset TEXT,
+    dataUltimoAggiornamentoDataset_testo TEXT,
+    annoRiferimento INTEGER,
+    annoRiferimento_testo TEXT,
+    urlFile TEXT,
+    licenza TEXT,
+    schema_valido INTEGER,
+    errori INTEGER NOT NULL,
+    avvisi INTEGER NOT NULL,
+    note INTEGER NOT NULL
+);
+CREATE TABLE lotto (
+    id INTEGER PRIMARY KEY,
+    file_id INTEGER NOT NULL REFERENCES file(id) ON DELETE CASCADE,
+    numero INTEGER NOT NULL,
+    riga INTEGER,
+    cig TEXT,
+    codiceFiscaleProp TEXT,
+    denominazione TEXT,
+    oggetto TEXT,
+    sceltaContraente TEXT,
+    importoAggiudicazione REAL,
+    importoAggiudicazione_testo TEXT,
+    importoSommeLiquidate REAL,
+    importoSommeLiquidate_testo TEXT,
+    dataInizio TEXT,
+    dataInizio_testo TEXT,
+    dataUltimazione TEXT,
+    dataUltimazione_testo TEXT,
+    chiave_lotto TEXT NOT NULL,
+    chiave_lotto_tipo TEXT NOT NULL
+);
+CREATE TABLE soggetto (
+    id INTEGER PRIMARY KEY,
+    lotto_id INTEGER NOT NULL REFERENCES lotto(id) ON DELETE CASCADE,
+    elenco TEXT NOT NULL,
+    raggruppamento INTEGER,
+    codiceFiscale TEXT,
+    identificativoFiscaleEstero TEXT,
+    ragioneSociale TEXT,
+    ruolo TEXT,
+    chiave TEXT,
+    segnaposto INTEGER NOT NULL,
+    aggiudicatario INTEGER
+);
+CREATE TABLE segnalazione (
+    id INTEGER PRIMARY KEY,
+    file_id INTEGER NOT NULL REFERENCES file(id) ON DELETE CASCADE,
+    lotto_id INTEGER REFERENCES lotto(id) ON DELETE CASCADE,
+    riga INTEGER,
+    gravita TEXT NOT NULL,
+    codice TEXT NOT NULL,
+    elemento TEXT,
+    valore TEXT,
+    messaggio TEXT NOT NULL,
+    suggerimento TEXT,
+    tra_file INTEGER NOT NULL
+);
+CREATE TABLE indice_dataset (
+    id INTEGER PRIMARY KEY,
+    file_id INTEGER NOT NULL REFERENCES file(id) ON DELETE CASCADE,
+    numero INTEGER NOT NULL,
+    riga INTEGER,
+    identificativo TEXT,
+    linkDataset TEXT,
+    dataUltimoAggiornamento TEXT,
+    percorso_dataset TEXT,
+    dataset_file_id INTEGER REFERENCES file(id) ON DELETE SET NULL
+);
+-- One row per lot of a body: a lot reappears in each year's file with its sums
+-- paid updated, and this is its latest reading (by annoRiferimento, then the
+-- file's last update, then its path). A lot is known by the proposing body's
+-- code and its CIG; one without a valid CIG by the body's code, the amount
+-- awarded, the procedure and the winners' codes (chiave_lotto_tipo 'composta').
+CREATE VIEW lotto_ultimo AS
+SELECT id, file_id, numero, riga, cig, codiceFiscaleProp, denominazione, oggetto,
+    sceltaContraente, importoAggiudicazione, importoAggiudicazione_testo,
+    importoSommeLiquidate, importoSommeLiquidate_testo, dataInizio, dataInizio_testo,
+    dataUltimazione, dataUltimazione_testo, chiave_lotto, chiave_lotto_tipo,
+    annoRiferimento, entePubblicatore, percorso, letture
+FROM (
+    SELECT l.*, f.annoRiferimento, f.entePubblicatore, f.percorso,
+        count(*) OVER (PARTITION BY l.chiave_lotto) AS letture,
+        row_number() OVER (PARTITION BY l.chiave_lotto ORDER BY f.annoRiferimento DESC,
+            f.dataUltimoAggiornamentoDataset DESC, f.percorso DESC, l.numero DESC) AS ordine
+    FROM lotto l JOIN file f ON f.id = l.file_id
+)
+WHERE ordine = 1;
+
+-- One row per winner of each lot, in the lot's latest reading; a grouping's
+-- members are a row each.
+CREATE VIEW aggiudicazione AS
+SELECT l.id AS lotto_id, l.chiave_lotto, l.cig, l.codiceFiscaleProp, l.denominazione,
+    l.oggetto, l.sceltaContraente, l.importoAggiudicazione, l.importoSommeLiquidate,
+    l.annoRiferimento, l.entePubblicatore, s.raggruppamento, s.codiceFiscale,
+    s.identificativoFiscaleEstero, s.ragioneSociale, s.ruolo, s.chiave, s.segnaposto
+FROM lotto_ultimo l JOIN soggetto s ON s.lotto_id = l.id
+WHERE s.elenco = 'aggiudicatari';
+
+-- One row per party, by its key; a placeholder key (segnaposto: none, ND, one
+-- digit repeated) never joins parties, so each of its names is a row of its own.
+-- Lots are counted in their latest reading, each once per party. A lot won
+-- jointly (by a grouping, or by several winners) counts whole for each of its
+-- winners: the amounts of different parties do not add up to the total awarded.
+-- Its three parts are put together by one grouping, not joined, so that it
+-- takes one sort however many parties there are.
+CREATE VIEW operatore AS
+WITH parte AS MATERIALIZED (
+    SELECT s.lotto_id, s.elenco, s.ragioneSociale, s.segnaposto,
+        CASE WHEN s.segnaposto = 0 THEN s.chiave
+            ELSE coalesce(s.chiave, '') || ' ' || upper(trim(coalesce(s.ragioneSociale, '')))
+        END AS chiave
+    FROM soggetto s JOIN lotto_ultimo l ON l.id = s.lotto_id
+),
+nome AS (
+    SELECT chiave, ragioneSociale, nomi FROM (
+        SELECT chiave, ragioneSociale, count(*) OVER (PARTITION BY chiave) AS nomi,
+            row_number() OVER (PARTITION BY chiave ORDER BY count(*) DESC, ragioneSociale)
+                AS ordine
+        FROM parte WHERE ragioneSociale IS NOT NULL GROUP BY chiave, ragioneSociale)
+    WHERE ordine = 1
+),
+vinto AS (
+    SELECT v.chiave, v.lotto_id, l.importoAggiudicazione, l.importoSommeLiquidate
+    FROM (SELECT DISTINCT chiave, lotto_id FROM parte WHERE elenco = 'aggiudicatari') v
+        JOIN lotto l ON l.id = v.lotto_id
+)
+SELECT chiave, max(segnaposto) AS segnaposto, max(ragioneSociale) AS ragioneSociale,
+    coalesce(max(nomi), 0) AS nomi, count(DISTINCT partecipato) AS lotti_partecipati,
+    count(vinto) AS lotti_aggiudicati, sum(aggiudicato) AS importoAggiudicazione,
+    sum(liquidato) AS importoSommeLiquidate
+FROM (
+    SELECT chiave, segnaposto, NULL AS ragioneSociale, NULL AS nomi, lotto_id AS partecipato,
+        NULL AS vinto, NULL AS aggiudicato, NULL AS liquidato
+    FROM parte
+    UNION ALL
+    SELECT chiave, 0, ragioneSociale, nomi, NULL, NULL, NULL, NULL FROM nome
+    UNION ALL
+    SELECT chiave, 0, NULL, NULL, NULL, lotto_id, importoAggiudicazione, importoSommeLiquidate
+    FROM vinto
+)
+GROUP BY chiave;
+)sql";
+
+// The layout's indexes, on what queries join and filter by. Those whose keys
+// come in the order rows are added (a file's, a lot's) are kept up to date row
+// by row from the start, which costs little: each row goes at their end.
+constexpr std::string_view rowByRowIndexes = R"sql(
+CREATE INDEX file_anno ON file(annoRiferimento);
+CREATE INDEX lotto_file ON lotto(file_id, numero);
+CREATE INDEX soggetto_lotto ON soggetto(lotto_id);
+CREATE INDEX segnalazione_file ON segnalazione(file_id);
+CREATE INDEX segnalazione_lotto ON segnalazione(lotto_id);
+CREATE INDEX indice_dataset_file ON indice_dataset(file_id);
+CREATE INDEX indice_dataset_dataset ON indice_dataset(dataset_file_id);
+)sql";
+// Those whose keys come in no order (codes, names) are made at the end of a run
+// that made the database, each by one sort of its small table, rather than a
+// row put in its place each time; a run that made one and was interrupted
+// leaves them to the next.
+constexpr std::string_view sortedIndexes = R"sql(
+CREATE INDEX lotto_cig ON lotto(cig);
+CREATE INDEX lotto_chiave ON lotto(chiave_lotto);
+CREATE INDEX lotto_proponente ON lotto(codiceFiscaleProp);
+CREATE INDEX soggetto_chiave ON soggetto(chiave);
+)sql";
+
+} // namespace
+
+ArchiveLayout::Found ArchiveLayout::inspect(Database& database)
+{
+    Found found;
+    found.version = database.single("PRAGMA user_version");
+    found.empty = database.single("SELECT count(*) FROM sqlite_master") == 0;
+    found.complete
+        = database.single(
+              "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name IN ('file', "
+              "'lotto', 'soggetto')) OR (type = 'view' AND name = 'operatore')")
+        == 4;
+    return found;
+}
+
+void ArchiveLayout::make(Database& database)
+{
+    database.execute(layout);
+    database.execute(std::string(rowByRowIndexes));
+}
+
+void ArchiveLayout::makeMissingIndexes(Database& database)
+{
+    std::string sql;
+    for (const std::string_view indexes : {rowByRowIndexes, sortedIndexes}) {
+        for (std::size_t at = 0, next = 0; at < indexes.size(); at = next + 1) {
+            next = indexes.find('\n', at);
+            const std::string_view line = indexes.substr(at, next - at);
+            if (line.starts_with("CREATE INDEX "))
+                sql += "CREATE INDEX IF NOT EXISTS " + std::string(line.substr(13)) + "\n";
+        }
+    }
+    database.execute(sql);
+}
+
+void ArchiveLayout::writeVersion(Database& database)
+{
+    database.execute("PRAGMA user_version = " + std::to_string(Version));
+}
+
+} // namespace esiti
