@@ -117,11 +117,17 @@ ArchiveFigures readArchive(const std::string& path, const ArchiveStep& step)
     // One reading: a run that adds files meanwhile waits, or is waited for.
     Database::Transaction reading(archive);
     const ArchiveLayout::Found found = ArchiveLayout::inspect(archive);
+    if (found.version == 1 && found.complete)
+        throw Error(say(phrases::ArchiveOlderVersionForPage, path, std::to_string(found.version),
+            std::to_string(ArchiveLayout::Version)));
     if (found.version != ArchiveLayout::Version && found.version != 0)
         throw Error(say(phrases::ArchiveOtherVersionForPage, path, std::to_string(found.version),
             std::to_string(ArchiveLayout::Version)));
     if (found.version != ArchiveLayout::Version || !found.complete)
         throw Error(say(phrases::ArchiveNotWrittenByExport, path));
+    // A new archive's first run was stopped before its figures were made.
+    if (found.figuresPending)
+        throw Error(say(phrases::ArchiveHalfWritten, path));
 
     ArchiveFigures figures;
     {

@@ -98,25 +98,51 @@ CREATE TABLE indice_dataset (
     percorso_dataset TEXT,
     dataset_file_id INTEGER REFERENCES file(id) ON DELETE SET NULL
 );
+)sql";
+
+// The tables of the second layout, which keep what the views read.
+constexpr const char* keptTables = R"sql(
+-- The latest reading of each lot, and the figures of each party over the
+-- latest readings: kept by each run for the lots and parties its files touched,
+-- in the same transactions as their rows, so that reading them ranks nothing.
+CREATE TABLE lettura_ultima (
+    chiave_lotto TEXT PRIMARY KEY,
+    lotto_id INTEGER NOT NULL,
+    letture INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX lettura_ultima_lotto ON lettura_ultima(lotto_id);
+CREATE TABLE operatore_cifre (
+    chiave TEXT PRIMARY KEY,
+    segnaposto INTEGER,
+    ragioneSociale TEXT,
+    nomi INTEGER,
+    lotti_partecipati INTEGER,
+    lotti_aggiudicati INTEGER,
+    importoAggiudicazione REAL,
+    importoSommeLiquidate REAL
+) WITHOUT ROWID;
+-- What a run left to the next: 'cifre_da_rifare' while the two tables above
+-- wait for a run to make them whole (a new archive's first run was stopped).
+CREATE TABLE stato (
+    nome TEXT PRIMARY KEY,
+    valore
+) WITHOUT ROWID;
+)sql";
+
+// The views, which read the kept readings.
+constexpr const char* views = R"sql(
 -- One row per lot of a body: a lot reappears in each year's file with its sums
 -- paid updated, and this is its latest reading (by annoRiferimento, then the
 -- file's last update, then its path). A lot is known by the proposing body's
 -- code and its CIG; one without a valid CIG by the body's code, the amount
 -- awarded, the procedure and the winners' codes (chiave_lotto_tipo 'composta').
 CREATE VIEW lotto_ultimo AS
-SELECT id, file_id, numero, riga, cig, codiceFiscaleProp, denominazione, oggetto,
-    sceltaContraente, importoAggiudicazione, importoAggiudicazione_testo,
-    importoSommeLiquidate, importoSommeLiquidate_testo, dataInizio, dataInizio_testo,
-    dataUltimazione, dataUltimazione_testo, chiave_lotto, chiave_lotto_tipo,
-    annoRiferimento, entePubblicatore, percorso, letture
-FROM (
-    SELECT l.*, f.annoRiferimento, f.entePubblicatore, f.percorso,
-        count(*) OVER (PARTITION BY l.chiave_lotto) AS letture,
-        row_number() OVER (PARTITION BY l.chiave_lotto ORDER BY f.annoRiferimento DESC,
-            f.dataUltimoAggiornamentoDataset DESC, f.percorso DESC, l.numero DESC) AS ordine
-    FROM lotto l JOIN file f ON f.id = l.file_id
-)
-WHERE ordine = 1;
+SELECT l.id, l.file_id, l.numero, l.riga, l.cig, l.codiceFiscaleProp, l.denominazione,
+    l.oggetto, l.sceltaContraente, l.importoAggiudicazione, l.importoAggiudicazione_testo,
+    l.importoSommeLiquidate, l.importoSommeLiquidate_testo, l.dataInizio, l.dataInizio_testo,
+    l.dataUltimazione, l.dataUltimazione_testo, l.chiave_lotto, l.chiave_lotto_tipo,
+    f.annoRiferimento, f.entePubblicatore, f.percorso, u.letture
+FROM lettura_ultima u JOIN lotto l ON l.id = u.lotto_id JOIN file f ON f.id = l.file_id;
 
 -- One row per winner of each lot, in the lot's latest reading; a grouping's
 -- members are a row each.
@@ -133,15 +159,54 @@ WHERE s.elenco = 'aggiudicatari';
 -- Lots are counted in their latest reading, each once per party. A lot won
 -- jointly (by a grouping, or by several winners) counts whole for each of its
 -- winners: the amounts of different parties do not add up to the total awarded.
--- Its three parts are put together by one grouping, not joined, so that it
--- takes one sort however many parties there are.
 CREATE VIEW operatore AS
+SELECT chiave, segnaposto, ragioneSociale, nomi, lotti_partecipati, lotti_aggiudicati,
+    importoAggiudicazione, importoSommeLiquidate
+FROM operatore_cifre;
+)sql";
+
+// The views of the first layout, which ranked every lot at each reading.
+constexpr const char* firstViews = "DROP VIEW operatore; DROP VIEW aggiudicazione; "
+                                   "DROP VIEW lotto_ultimo;";
+
+// The party's key in operatore: a placeholder key never joins parties.
+#define ESITI_PARTY_KEY                                                                            \
+    "CASE WHEN s.segnaposto = 0 THEN s.chiave "                                                    \
+    "ELSE coalesce(s.chiave, '') || ' ' || upper(trim(coalesce(s.ragioneSociale, ''))) END"
+
+// The latest reading of each lot whose key is in `where` (all when empty).
+std::string latestReadings(std::string_view where)
+{
+    return R"sql(
+INSERT INTO lettura_ultima (chiave_lotto, lotto_id, letture)
+SELECT chiave_lotto, id, letture FROM (
+    SELECT l.id, l.chiave_lotto, count(*) OVER (PARTITION BY l.chiave_lotto) AS letture,
+        row_number() OVER (PARTITION BY l.chiave_lotto ORDER BY f.annoRiferimento DESC,
+            f.dataUltimoAggiornamentoDataset DESC, f.percorso DESC, l.numero DESC) AS ordine
+    FROM lotto l JOIN file f ON f.id = l.file_id )sql"
+        + std::string(where) + R"sql(
+)
+WHERE ordine = 1;
+)sql";
+}
+
+// The figures of each party whose parties are `parties` (all when empty),
+// counted over the latest readings. Its three parts are put together by one
+// grouping, not joined, so that it takes one sort however many parties there
+// are.
+std::string partyFigures(std::string_view parties, std::string_view where)
+{
+    return R"sql(
+INSERT INTO operatore_cifre (chiave, segnaposto, ragioneSociale, nomi, lotti_partecipati,
+    lotti_aggiudicati, importoAggiudicazione, importoSommeLiquidate)
 WITH parte AS MATERIALIZED (
-    SELECT s.lotto_id, s.elenco, s.ragioneSociale, s.segnaposto,
-        CASE WHEN s.segnaposto = 0 THEN s.chiave
-            ELSE coalesce(s.chiave, '') || ' ' || upper(trim(coalesce(s.ragioneSociale, '')))
-        END AS chiave
-    FROM soggetto s JOIN lotto_ultimo l ON l.id = s.lotto_id
+    SELECT * FROM (
+        SELECT s.lotto_id, s.elenco, s.ragioneSociale, s.segnaposto, )sql" ESITI_PARTY_KEY
+           R"sql( AS chiave
+        FROM )sql"
+        + std::string(parties) + R"sql( JOIN lettura_ultima u ON u.lotto_id = s.lotto_id
+    ) )sql"
+        + std::string(where) + R"sql(
 ),
 nome AS (
     SELECT chiave, ragioneSociale, nomi FROM (
@@ -172,6 +237,22 @@ FROM (
 )
 GROUP BY chiave;
 )sql";
+}
+
+// The keys a run touched, on its connection only.
+constexpr const char* touchedTables = R"sql(
+CREATE TEMP TABLE IF NOT EXISTS lotti_toccati (chiave TEXT PRIMARY KEY) WITHOUT ROWID;
+CREATE TEMP TABLE IF NOT EXISTS parti_toccate (chiave TEXT PRIMARY KEY, grezza TEXT)
+    WITHOUT ROWID;
+)sql";
+
+// The parties (their operatore key and their own) of the latest readings of `lots`.
+std::string partiesOfLatest(std::string_view lots)
+{
+    return "INSERT OR IGNORE INTO temp.parti_toccate (chiave, grezza) SELECT " ESITI_PARTY_KEY
+           ", s.chiave FROM soggetto s JOIN lettura_ultima u ON u.lotto_id = s.lotto_id WHERE "
+        + std::string(lots);
+}
 
 // The layout's indexes, on what queries join and filter by. Those whose keys
 // come in the order rows are added (a file's, a lot's) are kept up to date row
@@ -196,6 +277,12 @@ CREATE INDEX lotto_proponente ON lotto(codiceFiscaleProp);
 CREATE INDEX soggetto_chiave ON soggetto(chiave);
 )sql";
 
+// The parties whose own key is one of those touched, by the index on it.
+constexpr std::string_view touchedParties
+    = "(SELECT * FROM soggetto WHERE chiave IN (SELECT grezza FROM temp.parti_toccate) "
+      "UNION ALL SELECT * FROM soggetto WHERE chiave IS NULL AND EXISTS (SELECT 1 FROM "
+      "temp.parti_toccate WHERE grezza IS NULL)) s";
+
 } // namespace
 
 ArchiveLayout::Found ArchiveLayout::inspect(Database& database)
@@ -203,18 +290,90 @@ ArchiveLayout::Found ArchiveLayout::inspect(Database& database)
     Found found;
     found.version = database.single("PRAGMA user_version");
     found.empty = database.single("SELECT count(*) FROM sqlite_master") == 0;
-    found.complete
-        = database.single(
-              "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name IN ('file', "
-              "'lotto', 'soggetto')) OR (type = 'view' AND name = 'operatore')")
+    found.complete = database.single(
+                         "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name IN "
+                         "('file', 'lotto', 'soggetto')) OR (type = 'view' AND name = 'operatore')")
         == 4;
+    if (found.version >= 2 && found.complete)
+        found.figuresPending
+            = database.single("SELECT count(*) FROM stato WHERE nome = 'cifre_da_rifare'") > 0;
     return found;
 }
 
 void ArchiveLayout::make(Database& database)
 {
     database.execute(layout);
+    database.execute(keptTables);
+    database.execute(views);
     database.execute(std::string(rowByRowIndexes));
+    // Filled whole at the end of the first run, once the lots are in.
+    database.execute("INSERT INTO stato (nome, valore) VALUES ('cifre_da_rifare', 1)");
+}
+
+void ArchiveLayout::upgradeFromFirst(Database& database)
+{
+    database.execute(firstViews);
+    database.execute(keptTables);
+    database.execute(views);
+    makeMissingIndexes(database);
+    refreshWhole(database);
+}
+
+void ArchiveLayout::beginRun(Database& database)
+{
+    database.execute(touchedTables);
+    database.execute("DELETE FROM temp.lotti_toccati; DELETE FROM temp.parti_toccate");
+}
+
+void ArchiveLayout::fileLeaving(Database& database, std::int64_t fileId)
+{
+    // Its lots, and the parties of those that were a latest reading, which
+    // count no more.
+    database
+        .statement("INSERT OR IGNORE INTO temp.lotti_toccati (chiave) SELECT chiave_lotto FROM "
+                   "lotto WHERE file_id = ?")
+        .bind(1, fileId)
+        .run();
+    database.statement(partiesOfLatest("s.lotto_id IN (SELECT id FROM lotto WHERE file_id = ?)"))
+        .bind(1, fileId)
+        .run();
+}
+
+void ArchiveLayout::fileWritten(Database& database, std::int64_t fileId)
+{
+    database
+        .statement("INSERT OR IGNORE INTO temp.lotti_toccati (chiave) SELECT chiave_lotto FROM "
+                   "lotto WHERE file_id = ?")
+        .bind(1, fileId)
+        .run();
+}
+
+void ArchiveLayout::refreshTouched(Database& database)
+{
+    constexpr std::string_view touchedLots
+        = "s.lotto_id IN (SELECT lotto_id FROM lettura_ultima WHERE chiave_lotto IN (SELECT "
+          "chiave FROM temp.lotti_toccati))";
+    // The parties of the lots' latest readings before and after count again.
+    database.statement(partiesOfLatest(touchedLots)).run();
+    database.execute("DELETE FROM lettura_ultima WHERE chiave_lotto IN (SELECT chiave FROM "
+                     "temp.lotti_toccati)");
+    database.execute(
+        latestReadings("WHERE l.chiave_lotto IN (SELECT chiave FROM temp.lotti_toccati)"));
+    database.statement(partiesOfLatest(touchedLots)).run();
+    database.execute("DELETE FROM operatore_cifre WHERE chiave IN (SELECT chiave FROM "
+                     "temp.parti_toccate)");
+    database.execute(
+        partyFigures(touchedParties, "WHERE chiave IN (SELECT chiave FROM temp.parti_toccate)"));
+    database.execute("DELETE FROM temp.lotti_toccati; DELETE FROM temp.parti_toccate");
+}
+
+void ArchiveLayout::refreshWhole(Database& database)
+{
+    database.execute("DELETE FROM lettura_ultima; DELETE FROM operatore_cifre");
+    database.execute(latestReadings(""));
+    database.execute(partyFigures("soggetto s", ""));
+    database.execute("DELETE FROM stato WHERE nome = 'cifre_da_rifare'");
+    database.execute("DELETE FROM temp.lotti_toccati; DELETE FROM temp.parti_toccate");
 }
 
 void ArchiveLayout::makeMissingIndexes(Database& database)

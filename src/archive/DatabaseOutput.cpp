@@ -368,11 +368,16 @@ public:
         // whole.
         execute("PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY");
         m_batch.emplace(m_database, Database::Transaction::Kind::Exclusive);
+        ArchiveLayout::beginRun(m_database);
         const ArchiveLayout::Found found = ArchiveLayout::inspect(m_database);
         bool indexesLater = false;
         if (found.version == 0 && found.empty) {
             ArchiveLayout::make(m_database);
             indexesLater = true;
+            m_figuresLater = true;
+        } else if (found.version == 1 && found.complete) {
+            // The first layout is made the second here, in this one transaction.
+            ArchiveLayout::upgradeFromFirst(m_database);
         } else if (found.version != ArchiveLayout::Version) {
             throw Error(say(phrases::ArchiveOtherVersionForWriting, path,
                 std::to_string(found.version), std::to_string(ArchiveLayout::Version)));
@@ -383,6 +388,7 @@ public:
         if (!indexesLater)
             ArchiveLayout::makeMissingIndexes(m_database);
         m_indexesLater = indexesLater;
+        m_figuresLater = m_figuresLater || found.figuresPending;
         commit();
     }
 
@@ -417,15 +423,30 @@ public:
         if (m_batch && std::chrono::steady_clock::now() - m_batchStart >= std::chrono::seconds(1))
             commit();
     }
+    // The latest readings and the parties' figures are refreshed for the lots
+    // of the batch's files in the batch itself; a new archive has them made
+    // whole at the end (makeFiguresWhole).
     void commit()
     {
         if (!m_batch)
             return;
+        if (!m_figuresLater)
+            ArchiveLayout::refreshTouched(m_database);
         m_batch->commit();
         m_batch.reset();
     }
 
     std::int64_t lastId() { return m_database.lastInsertId(); }
+
+    // True while each file's lots are noted for the figures.
+    bool keepsFigures() const { return !m_figuresLater; }
+    void makeFiguresWhole()
+    {
+        if (!m_figuresLater)
+            return;
+        ArchiveLayout::refreshWhole(m_database);
+        m_figuresLater = false;
+    }
 
     ArchiveCounts counts;
     // The id of each file met in this run, by its path as the run names it.
@@ -438,6 +459,7 @@ private:
     Database m_database;
     std::optional<Database::Transaction> m_batch; // after the database: closed before it
     bool m_indexesLater = false;
+    bool m_figuresLater = false;
     std::chrono::steady_clock::time_point m_batchStart;
 };
 
@@ -713,6 +735,8 @@ bool FileRecord::begin()
             m_state = State::Kept;
             return false;
         }
+        if (m_archive.keepsFigures())
+            ArchiveLayout::fileLeaving(m_archive.database(), m_fileId);
         for (const char* sql : {"DELETE FROM segnalazione WHERE file_id = ?",
                  "DELETE FROM indice_dataset WHERE file_id = ?",
                  "DELETE FROM soggetto WHERE lotto_id IN (SELECT id FROM lotto WHERE file_id = ?)",
@@ -853,6 +877,8 @@ void FileRecord::finish()
         ++counts.unreadable;
 
     writeFindings(true);
+    if (archive.keepsFigures())
+        ArchiveLayout::fileWritten(archive.database(), m_fileId);
     Archive::Statement& listed = archive.statement(
         "INSERT INTO indice_dataset (file_id, numero, riga, identificativo, linkDataset, "
         "dataUltimoAggiornamento, percorso_dataset) VALUES (?,?,?,?,?,?,?)");
@@ -925,6 +951,7 @@ void DatabaseOutput::finish(const PublicationResult& result, std::ostream&)
     archive.beginBatch();
     // Before the findings across files are replaced, which look files up by them.
     archive.makeIndexes();
+    archive.makeFiguresWhole();
     // The findings across files are those of this run's files together: each
     // file seen has its earlier ones replaced.
     Archive::Statement fileId(archive.database(), "SELECT id FROM file WHERE percorso = ?");
