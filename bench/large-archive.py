@@ -70,6 +70,7 @@ subprocess.run([report, "--export", "sqlite", sample, "-o", db], check=True,
 print(f"kept figures made whole by esiti-report: {time.monotonic() - start:.1f} s")
 
 QUERIES = [
+    "SELECT * FROM anno_ultimo ORDER BY annoRiferimento",
     "SELECT annoRiferimento, count(*), sum(importoAggiudicazione), sum(importoSommeLiquidate) "
     "FROM lotto_ultimo GROUP BY 1",
     "SELECT ragioneSociale, cig, importoAggiudicazione FROM aggiudicazione "

@@ -121,6 +121,13 @@ CREATE TABLE operatore_cifre (
     importoAggiudicazione REAL,
     importoSommeLiquidate REAL
 ) WITHOUT ROWID;
+-- The latest readings by their file's year: how many, and their sums in cents.
+CREATE TABLE anno_cifre (
+    annoRiferimento INTEGER,
+    lotti INTEGER NOT NULL,
+    aggiudicato INTEGER NOT NULL,
+    liquidato INTEGER NOT NULL
+);
 -- What a run left to the next: 'cifre_da_rifare' while the two tables above
 -- wait for a run to make them whole (a new archive's first run was stopped).
 CREATE TABLE stato (
@@ -159,6 +166,11 @@ WHERE s.elenco = 'aggiudicatari';
 -- Lots are counted in their latest reading, each once per party. A lot won
 -- jointly (by a grouping, or by several winners) counts whole for each of its
 -- winners: the amounts of different parties do not add up to the total awarded.
+CREATE VIEW anno_ultimo AS
+SELECT annoRiferimento, lotti, aggiudicato / 100.0 AS importoAggiudicazione,
+    liquidato / 100.0 AS importoSommeLiquidate
+FROM anno_cifre;
+
 CREATE VIEW operatore AS
 SELECT chiave, segnaposto, ragioneSociale, nomi, lotti_partecipati, lotti_aggiudicati,
     importoAggiudicazione, importoSommeLiquidate
@@ -239,8 +251,41 @@ GROUP BY chiave;
 )sql";
 }
 
+// The count and sums by year of the latest readings of `lots`, added with `sign`
+// to what the run's changes make.
+std::string yearChange(std::string_view sign, std::string_view lots)
+{
+    return "INSERT INTO temp.anno_delta (anno, lotti, aggiudicato, liquidato) SELECT "
+           "f.annoRiferimento, "
+        + std::string(sign) + "count(*), " + std::string(sign)
+        + "coalesce(sum(CAST(round(l.importoAggiudicazione * 100) AS INTEGER)), 0), "
+        + std::string(sign)
+        + "coalesce(sum(CAST(round(l.importoSommeLiquidate * 100) AS INTEGER)), 0) FROM "
+          "lettura_ultima u JOIN lotto l ON l.id = u.lotto_id JOIN file f ON f.id = l.file_id "
+          "WHERE "
+        + std::string(lots) + " GROUP BY f.annoRiferimento";
+}
+
+// The changes by year added to the kept figures; a year left without lots goes.
+constexpr const char* applyYearChanges = R"sql(
+INSERT INTO anno_cifre (annoRiferimento, lotti, aggiudicato, liquidato)
+SELECT DISTINCT anno, 0, 0, 0 FROM temp.anno_delta d
+WHERE NOT EXISTS (SELECT 1 FROM anno_cifre a WHERE a.annoRiferimento IS d.anno);
+UPDATE anno_cifre SET
+    lotti = lotti + coalesce((SELECT sum(lotti) FROM temp.anno_delta d
+        WHERE d.anno IS anno_cifre.annoRiferimento), 0),
+    aggiudicato = aggiudicato + coalesce((SELECT sum(aggiudicato) FROM temp.anno_delta d
+        WHERE d.anno IS anno_cifre.annoRiferimento), 0),
+    liquidato = liquidato + coalesce((SELECT sum(liquidato) FROM temp.anno_delta d
+        WHERE d.anno IS anno_cifre.annoRiferimento), 0);
+DELETE FROM anno_cifre WHERE lotti = 0;
+DELETE FROM temp.anno_delta;
+)sql";
+
 // The keys a run touched, on its connection only.
 constexpr const char* touchedTables = R"sql(
+CREATE TEMP TABLE IF NOT EXISTS anno_delta (anno INTEGER, lotti INTEGER, aggiudicato INTEGER,
+    liquidato INTEGER);
 CREATE TEMP TABLE IF NOT EXISTS lotti_toccati (chiave TEXT PRIMARY KEY) WITHOUT ROWID;
 CREATE TEMP TABLE IF NOT EXISTS parti_toccate (chiave TEXT PRIMARY KEY, grezza TEXT)
     WITHOUT ROWID;
@@ -337,6 +382,14 @@ void ArchiveLayout::fileLeaving(Database& database, std::int64_t fileId)
     database.statement(partiesOfLatest("s.lotto_id IN (SELECT id FROM lotto WHERE file_id = ?)"))
         .bind(1, fileId)
         .run();
+    database.statement(yearChange("-", "l.file_id = ?")).bind(1, fileId).run();
+    // Gone from the latest readings now, so that no id a later lot may take
+    // again is left there.
+    database
+        .statement("DELETE FROM lettura_ultima WHERE lotto_id IN (SELECT id FROM lotto WHERE "
+                   "file_id = ?)")
+        .bind(1, fileId)
+        .run();
 }
 
 void ArchiveLayout::fileWritten(Database& database, std::int64_t fileId)
@@ -353,13 +406,19 @@ void ArchiveLayout::refreshTouched(Database& database)
     constexpr std::string_view touchedLots
         = "s.lotto_id IN (SELECT lotto_id FROM lettura_ultima WHERE chiave_lotto IN (SELECT "
           "chiave FROM temp.lotti_toccati))";
-    // The parties of the lots' latest readings before and after count again.
+    constexpr std::string_view latestOfTouched
+        = "u.chiave_lotto IN (SELECT chiave FROM temp.lotti_toccati)";
+    // The parties of the lots' latest readings before and after count again,
+    // and their years' figures change by the difference.
     database.statement(partiesOfLatest(touchedLots)).run();
+    database.statement(yearChange("-", latestOfTouched)).run();
     database.execute("DELETE FROM lettura_ultima WHERE chiave_lotto IN (SELECT chiave FROM "
                      "temp.lotti_toccati)");
     database.execute(
         latestReadings("WHERE l.chiave_lotto IN (SELECT chiave FROM temp.lotti_toccati)"));
     database.statement(partiesOfLatest(touchedLots)).run();
+    database.statement(yearChange("+", latestOfTouched)).run();
+    database.execute(applyYearChanges);
     database.execute("DELETE FROM operatore_cifre WHERE chiave IN (SELECT chiave FROM "
                      "temp.parti_toccate)");
     database.execute(
@@ -369,9 +428,12 @@ void ArchiveLayout::refreshTouched(Database& database)
 
 void ArchiveLayout::refreshWhole(Database& database)
 {
-    database.execute("DELETE FROM lettura_ultima; DELETE FROM operatore_cifre");
+    database.execute("DELETE FROM lettura_ultima; DELETE FROM operatore_cifre; DELETE FROM "
+                     "anno_cifre; DELETE FROM temp.anno_delta");
     database.execute(latestReadings(""));
     database.execute(partyFigures("soggetto s", ""));
+    database.execute(yearChange("", "1"));
+    database.execute(applyYearChanges);
     database.execute("DELETE FROM stato WHERE nome = 'cifre_da_rifare'");
     database.execute("DELETE FROM temp.lotti_toccati; DELETE FROM temp.parti_toccate");
 }

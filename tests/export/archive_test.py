@@ -125,6 +125,16 @@ def views_as_first_layout_made_them(test, db):
             test.assertEqual(kept, ranked, view)
             test.assertEqual(connection.execute(f"SELECT count(*) FROM {view}").fetchone()[0],
                              len(ranked))
+        # The years' figures, kept in cents, are those of the latest readings.
+        years = connection.execute(
+            "SELECT annoRiferimento, lotti, importoAggiudicazione, importoSommeLiquidate FROM "
+            "anno_ultimo ORDER BY annoRiferimento").fetchall()
+        ranked = connection.execute(
+            "SELECT annoRiferimento, count(*), "
+            "coalesce(sum(CAST(round(importoAggiudicazione * 100) AS INTEGER)), 0) / 100.0, "
+            "coalesce(sum(CAST(round(importoSommeLiquidate * 100) AS INTEGER)), 0) / 100.0 "
+            "FROM prima_lotto_ultimo GROUP BY 1 ORDER BY 1").fetchall()
+        test.assertEqual(years, ranked)
 
 
 def read_csv(data):
@@ -190,6 +200,7 @@ class Folder(unittest.TestCase):
 class RealFiles(Folder):
     def test_every_lot_and_party_of_each_file_and_the_sums_of_the_check(self):
         told = archive(self.db, REAL)
+        views_as_first_layout_made_them(self, self.db)
         checked = run("--check", "--format", "json", REAL)
         reports = [json.loads(line) for line in checked.stdout.decode().splitlines()]
         files = {report["file"]: report for report in reports if "file" in report}
