@@ -106,11 +106,9 @@ constexpr const char* keptTables = R"sql(
 -- latest readings: kept by each run for the lots and parties its files touched,
 -- in the same transactions as their rows, so that reading them ranks nothing.
 CREATE TABLE lettura_ultima (
-    chiave_lotto TEXT PRIMARY KEY,
-    lotto_id INTEGER NOT NULL,
+    lotto_id INTEGER PRIMARY KEY,
     letture INTEGER NOT NULL
-) WITHOUT ROWID;
-CREATE INDEX lettura_ultima_lotto ON lettura_ultima(lotto_id);
+);
 CREATE TABLE operatore_cifre (
     chiave TEXT PRIMARY KEY,
     segnaposto INTEGER,
@@ -190,8 +188,8 @@ constexpr const char* firstViews = "DROP VIEW operatore; DROP VIEW aggiudicazion
 std::string latestReadings(std::string_view where)
 {
     return R"sql(
-INSERT INTO lettura_ultima (chiave_lotto, lotto_id, letture)
-SELECT chiave_lotto, id, letture FROM (
+INSERT INTO lettura_ultima (lotto_id, letture)
+SELECT id, letture FROM (
     SELECT l.id, l.chiave_lotto, count(*) OVER (PARTITION BY l.chiave_lotto) AS letture,
         row_number() OVER (PARTITION BY l.chiave_lotto ORDER BY f.annoRiferimento DESC,
             f.dataUltimoAggiornamentoDataset DESC, f.percorso DESC, l.numero DESC) AS ordine
@@ -404,16 +402,16 @@ void ArchiveLayout::fileWritten(Database& database, std::int64_t fileId)
 void ArchiveLayout::refreshTouched(Database& database)
 {
     constexpr std::string_view touchedLots
-        = "s.lotto_id IN (SELECT lotto_id FROM lettura_ultima WHERE chiave_lotto IN (SELECT "
-          "chiave FROM temp.lotti_toccati))";
+        = "s.lotto_id IN (SELECT id FROM lotto WHERE chiave_lotto IN (SELECT chiave FROM "
+          "temp.lotti_toccati))";
     constexpr std::string_view latestOfTouched
-        = "u.chiave_lotto IN (SELECT chiave FROM temp.lotti_toccati)";
+        = "l.chiave_lotto IN (SELECT chiave FROM temp.lotti_toccati)";
     // The parties of the lots' latest readings before and after count again,
     // and their years' figures change by the difference.
     database.statement(partiesOfLatest(touchedLots)).run();
     database.statement(yearChange("-", latestOfTouched)).run();
-    database.execute("DELETE FROM lettura_ultima WHERE chiave_lotto IN (SELECT chiave FROM "
-                     "temp.lotti_toccati)");
+    database.execute("DELETE FROM lettura_ultima WHERE lotto_id IN (SELECT id FROM lotto WHERE "
+                     "chiave_lotto IN (SELECT chiave FROM temp.lotti_toccati))");
     database.execute(
         latestReadings("WHERE l.chiave_lotto IN (SELECT chiave FROM temp.lotti_toccati)"));
     database.statement(partiesOfLatest(touchedLots)).run();
