@@ -148,6 +148,17 @@ bool isWindowsDeviceName(std::string_view name)
         && upper[3] >= '0' && upper[3] <= '9';
 }
 
+std::string withSeparator(const std::string& folder)
+{
+    if (folder.empty() || folder.back() == '/'
+#ifdef _WIN32
+        || folder.back() == '\\'
+#endif
+    )
+        return folder;
+    return folder + "/";
+}
+
 std::string nameOf(const std::string& path)
 {
     return path.substr(folderOf(path).size());
@@ -341,8 +352,7 @@ std::optional<std::string> listedDatasetPath(
     const std::optional<std::string> name = datasetFileName(listed.link);
     if (!name)
         return std::nullopt;
-    return (datasetsFolder.empty() ? folderOf(indexPath) : folderWithSeparator(datasetsFolder))
-        + *name;
+    return (datasetsFolder.empty() ? folderOf(indexPath) : withSeparator(datasetsFolder)) + *name;
 }
 
 FileFacts checkFileFacts(const std::string& path, FindingSink& sink, ReportProgress& progress,
@@ -434,7 +444,7 @@ void walk(const fs::path& folder, const std::string& name, std::vector<FileToChe
     for (; entries != fs::directory_iterator(); entries.increment(error)) {
         const fs::directory_entry& entry = *entries;
         const std::string path
-            = folderWithSeparator(name) + utf8Of(entry.path().filename().generic_u8string());
+            = withSeparator(name) + utf8Of(entry.path().filename().generic_u8string());
         std::error_code statError;
         // Links to folders are not followed, so that no walk loops.
         if (entry.is_directory(statError) && !entry.is_symlink(statError)) {
@@ -506,7 +516,7 @@ PublicationResult checkPublication(const std::vector<std::string>& inputs,
             continue;
         result.whole = true;
         const std::string folder
-            = datasetsFolder.empty() ? folderOf(index.path) : folderWithSeparator(datasetsFolder);
+            = datasetsFolder.empty() ? folderOf(index.path) : withSeparator(datasetsFolder);
         for (const ListedDataset& listed : index.listed) {
             const std::optional<std::string> name = datasetFileName(listed.link);
             if (!name) {

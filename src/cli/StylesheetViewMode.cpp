@@ -26,7 +26,7 @@ public:
     std::vector<std::string> outputs() const override
     {
         const ViewModeSettings& settings = settingsOf(m_mode);
-        const std::string folder = folderWithSeparator(m_directory);
+        const std::string folder = m_directory + "/";
         return {
             folder + std::string(settings.stylesheetName), folder + std::string(settings.copyName)};
     }
@@ -34,8 +34,11 @@ public:
     int run(std::ostream&, std::ostream& err, bool) const override
     {
         return reportingErrors(err, [&] {
-            makeFolders(m_directory, false);
-            writeStylesheetView(m_mode, m_input, folderWithSeparator(m_directory));
+            std::string folder = m_directory;
+            makeFolders(folder, false);
+            if (!folder.empty() && folder.back() != '/')
+                folder += '/';
+            writeStylesheetView(m_mode, m_input, folder);
         });
     }
 

@@ -156,21 +156,6 @@ std::filesystem::path fileSystemPath(const std::string& path)
 #endif
 }
 
-std::string folderWithSeparator(const std::string& folder)
-{
-#ifdef _WIN32
-    const std::size_t last = folder.find_last_of("/\\");
-    const char separator = last == std::string::npos ? '\\' : folder[last];
-    if (folder.empty() || folder.back() == '/' || folder.back() == '\\')
-        return folder;
-#else
-    const char separator = '/';
-    if (folder.empty() || folder.back() == '/')
-        return folder;
-#endif
-    return folder + separator;
-}
-
 std::string folderOf(const std::string& path)
 {
 #ifdef _WIN32

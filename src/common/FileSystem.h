@@ -21,11 +21,6 @@ bool isSpecialFile(const std::string& path);
 // char path would be read in the ANSI code page).
 std::filesystem::path fileSystemPath(const std::string& path);
 
-// `folder` ready for a name to follow: with a separator at its end, the one its
-// own spelling uses last, else the platform's ("\\" on Windows), so that a path
-// the program joins is shown with the separators the user wrote. "" stays "".
-std::string folderWithSeparator(const std::string& folder);
-
 // The folder part of `path`, up to and including its last separator ("" for none).
 std::string folderOf(const std::string& path);
 

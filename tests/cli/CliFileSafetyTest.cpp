@@ -78,8 +78,7 @@ TEST(CliFileSafety, AnOutputThatIsAnInputIsRefused)
     const test::CliRun view
         = test::runInProcess({"--stylesheet-view", "esiti", inView, "-d", folder});
     EXPECT_EQ(view.status, 2);
-    // Joined with the separator of the platform, which the folder's name uses.
-    EXPECT_EQ(view.err, refusal(test::textOf(test::pathOf(folder) / "esiti.xml"), inView));
+    EXPECT_EQ(view.err, refusal(folder + "/esiti.xml", inView));
 
     EXPECT_EQ(test::readFile(input), bytes);
     EXPECT_EQ(test::readFile(inView), bytes);

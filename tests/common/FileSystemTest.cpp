@@ -1,5 +1,4 @@
-// Which names are devices or pipes, told without opening them, and how the
-// program joins a folder and a name.
+// Which names are devices or pipes, told without opening them.
 #include "FileSystem.h"
 
 #include "TestFiles.h"
@@ -51,31 +50,6 @@ TEST(FileSystem, DevicesAndPipesAreToldApartFromFilesAndFolders)
 #endif
     for (const auto& c : cases)
         EXPECT_EQ(isSpecialFile(c.path), c.special) << c.path;
-}
-
-TEST(FileSystem, AFolderAndANameAreJoinedWithTheFoldersOwnSeparator)
-{
-    const struct {
-        std::string folder, joined;
-    } cases[] = {
-        {"", ""},
-#ifdef _WIN32
-        {"dati", "dati\\"},
-#else
-        {"dati", "dati/"},
-#endif
-        {"dati/", "dati/"},
-        {"/srv/dati", "/srv/dati/"},
-#ifdef _WIN32
-        {"C:\\OIV Prüfung\\Jahre", "C:\\OIV Prüfung\\Jahre\\"},
-        {"C:\\OIV Prüfung\\Jahre\\", "C:\\OIV Prüfung\\Jahre\\"},
-        {"C:/dati/2021", "C:/dati/2021/"},
-        {"C:\\dati/2021", "C:\\dati/2021/"},
-        {"C:", "C:\\"},
-#endif
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(folderWithSeparator(c.folder), c.joined) << c.folder;
 }
 
 } // namespace
