@@ -170,6 +170,15 @@ tools/make-installer.sh "$older/program" 0.9.0 resources/windows/esiti-viewer.ic
     "$older/esiti-viewer-0.9.0-setup.exe" >"$older/makensis.log"
 check "no trace of the program in the prefix before installing" test -z "$(traces)"
 userFiles >"$work/user-files-before.txt"
+# The user's own Path before installing: an entry naming a variable, another folder.
+userPath='%USERPROFILE%\bin;C:\altri programmi'
+wine reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$userPath" /f </dev/null >/dev/null 2>&1
+wineserver -w
+# The user's Path as TYPE=DATA.
+pathValue() {
+    wine reg query 'HKCU\Environment' /v Path </dev/null 2>/dev/null | tr -d '\r' \
+        | sed -n 's/^ \{4\}Path \{4\}\(REG_[A-Z_]*\) \{4\}\(.*\)$/\1=\2/p'
+}
 wine "$older/esiti-viewer-0.9.0-setup.exe" /S </dev/null
 wineserver -w
 check "the older build installed (vecchio.txt)" test -f "$installDir/vecchio.txt"
@@ -195,6 +204,8 @@ check "no German entry in an Italian installation" \
     test ! -e "$startMenu/Anleitung zu esiti-viewer.lnk"
 regValues "$uninstallKey" >"$work/uninstall-key.txt"
 installDirWindows=$(windowsPath "$installDir")
+check "the program's folder appended once to the user's Path, kept REG_EXPAND_SZ" \
+    test "$(pathValue)" = "REG_EXPAND_SZ=$userPath;$installDirWindows"
 for value in "DisplayName=esiti-viewer" "DisplayVersion=$version" "Publisher=esiti-viewer" \
     "DisplayIcon=$installDirWindows\\esiti-viewer.exe,0" "InstallLocation=$installDirWindows" \
     "UninstallString=\"$installDirWindows\\uninstall.exe\"" \
@@ -262,12 +273,21 @@ wineserver -w
 left=$(traces)
 check "the uninstaller leaves nothing of the program (files, shortcuts, keys)" test -z "$left"
 [ -z "$left" ] || echo "$left" >&2
+check "the uninstaller takes its folder off the Path, the user's entries as they were" \
+    test "$(pathValue)" = "REG_EXPAND_SZ=$userPath"
 check "the Start-menu entries are gone" test ! -e "$startMenu/esiti-viewer.lnk"
 
 # The installer speaks the user's display language: Wine takes it from the locale.
 step "Windows installer under a German user language"
+# The folder already on the Path, spelt otherwise: not added a second time.
+upperDir=$(printf '%s' "$installDirWindows" | tr '[:lower:]' '[:upper:]')
+wine reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$upperDir\\;$userPath" /f \
+    </dev/null >/dev/null 2>&1
+wineserver -w
 LC_ALL=de_DE.UTF-8 wine "$setup" /S </dev/null
 wineserver -w
+check "a folder already on the Path is not added again" \
+    test "$(pathValue)" = "REG_EXPAND_SZ=$upperDir\\;$userPath"
 check "the German installation's Start-menu entries" \
     test -f "$startMenu/esiti-viewer.lnk" -a -f "$startMenu/Anleitung zu esiti-viewer.lnk" \
         -a ! -e "$startMenu/Guida di esiti-viewer.lnk"
@@ -282,6 +302,8 @@ wineserver -w
 left=$(traces)
 check "the German uninstaller leaves nothing of the program" test -z "$left"
 [ -z "$left" ] || echo "$left" >&2
+check "the German uninstaller takes the folder off the Path however spelt" \
+    test "$(pathValue)" = "REG_EXPAND_SZ=$userPath"
 # The uninstaller runs from a copy of itself in Temp, which Windows deletes when it
 # next starts: so does Wine's restart.
 wine wineboot -r >/dev/null 2>&1

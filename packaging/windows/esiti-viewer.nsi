@@ -13,6 +13,7 @@ SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
+!include "WinMessages.nsh"
 
 !define APP "esiti-viewer"
 !define PUBLISHER "esiti-viewer"
@@ -89,6 +90,132 @@ Function RemovePrevious
   ${EndIf}
 FunctionEnd
 
+; The program's folder on the user's own PATH (HKCU\Environment, value Path), so
+; that esiti-report runs from any command prompt: appended once by the installer,
+; taken out by the uninstaller, the other entries left as they were and in their
+; order, the value kept REG_EXPAND_SZ (its %VARIABLES% stay). A Path longer than
+; NSIS's strings can hold whole is left as it is, rather than written back cut.
+
+; $R2: the list $R0 (entries between ";") without the entries that are $R1 (case
+; aside, a final "\" aside), the others as they were; $R7: 1 when there was one.
+!macro WithoutEntry un
+Function ${un}WithoutEntry
+  StrCpy $R2 ""
+  StrCpy $R7 0
+  StrCpy $R8 0
+  StrCpy $R9 $R0
+  ${Do}
+    StrCpy $R5 0
+    ${Do}
+      StrCpy $R6 $R9 1 $R5
+      ${If} $R6 == ""
+      ${OrIf} $R6 == ";"
+        ${ExitDo}
+      ${EndIf}
+      IntOp $R5 $R5 + 1
+    ${Loop}
+    StrCpy $R3 $R9 $R5
+    StrCpy $R4 $R3 "" -1
+    ${If} $R4 == "\"
+      StrCpy $R4 $R3 -1
+    ${Else}
+      StrCpy $R4 $R3
+    ${EndIf}
+    ${If} $R4 == $R1
+      StrCpy $R7 1
+    ${ElseIf} $R8 == 1
+      StrCpy $R2 "$R2;$R3"
+    ${Else}
+      StrCpy $R2 $R3
+      StrCpy $R8 1
+    ${EndIf}
+    ${If} $R6 == ""
+      ${ExitDo}
+    ${EndIf}
+    IntOp $R5 $R5 + 1
+    StrCpy $R9 $R9 "" $R5
+  ${Loop}
+FunctionEnd
+
+; $R0: the user's Path; $R7: 1 when it can be changed (read whole, or missing:
+; then $R0 is empty), else 0.
+Function ${un}ReadUserPath
+  StrCpy $R7 1
+  ClearErrors
+  ReadRegStr $R0 HKCU "Environment" "Path"
+  ${If} ${Errors}
+    StrCpy $R0 ""
+    ; Missing, or there but not read (too long, another type): left alone then.
+    StrCpy $R5 0
+    ${Do}
+      ClearErrors
+      EnumRegValue $R6 HKCU "Environment" $R5
+      ${If} ${Errors}
+      ${OrIf} $R6 == ""
+        ${ExitDo}
+      ${EndIf}
+      ${If} $R6 == "Path"
+        StrCpy $R7 0
+        ${ExitDo}
+      ${EndIf}
+      IntOp $R5 $R5 + 1
+    ${Loop}
+  ${EndIf}
+  StrLen $R5 $R0
+  ${If} $R5 >= ${NSIS_MAX_STRLEN_LESS_ONE}
+    StrCpy $R7 0
+  ${EndIf}
+FunctionEnd
+!macroend
+!define /math NSIS_MAX_STRLEN_LESS_ONE ${NSIS_MAX_STRLEN} - 1
+!insertmacro WithoutEntry ""
+!insertmacro WithoutEntry "un."
+
+Function AddToPath
+  Call ReadUserPath
+  ${If} $R7 == 0
+    Return
+  ${EndIf}
+  StrCpy $R1 $INSTDIR
+  Call WithoutEntry
+  ${If} $R7 == 1
+    Return ; there already
+  ${EndIf}
+  StrCpy $R4 $R0 "" -1
+  ${If} $R0 == ""
+    StrCpy $R0 $INSTDIR
+  ${ElseIf} $R4 == ";"
+    StrCpy $R0 "$R0$INSTDIR"
+  ${Else}
+    StrCpy $R0 "$R0;$INSTDIR"
+  ${EndIf}
+  StrLen $R5 $R0
+  ${If} $R5 >= ${NSIS_MAX_STRLEN_LESS_ONE}
+    Return ; it would not be written whole
+  ${EndIf}
+  WriteRegExpandStr HKCU "Environment" "Path" $R0
+  ; Programs started from now on (a new command prompt) see it.
+  SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+FunctionEnd
+
+Function un.RemoveFromPath
+  Call un.ReadUserPath
+  ${If} $R7 == 0
+    Return
+  ${EndIf}
+  StrCpy $R1 $INSTDIR
+  Call un.WithoutEntry
+  ${If} $R7 == 0
+    Return
+  ${EndIf}
+  ${If} $R2 == ""
+    DeleteRegValue HKCU "Environment" "Path"
+  ${Else}
+    WriteRegExpandStr HKCU "Environment" "Path" $R2
+  ${EndIf}
+  SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+FunctionEnd
+
 Section "$(ProgramSection)" SecProgram
   SectionIn RO
   Call RemovePrevious
@@ -111,6 +238,7 @@ Section "$(ProgramSection)" SecProgram
   WriteRegDWORD HKCU "${UNINST_KEY}" "EstimatedSize" ${SIZE_KB}
   WriteRegDWORD HKCU "${UNINST_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINST_KEY}" "NoRepair" 1
+  Call AddToPath
 SectionEnd
 
 Section "$(OpenWithSection)" SecOpenWith
@@ -124,6 +252,7 @@ Section "$(OpenWithSection)" SecOpenWith
 SectionEnd
 
 Section "Uninstall"
+  Call un.RemoveFromPath
   !include "unfiles.nsh"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

@@ -21,6 +21,8 @@
         "\"{1}\" non è un archivio SQLite: non è stato modificato. Indicare un altro file con -o",  \
         "\"{1}\" ist kein SQLite-Archiv: es wurde nicht geändert. Mit -o eine andere Datei "       \
         "angeben")                                                                                  \
+    P(ArchiveNotAFile, "\"{1}\" è un dispositivo o una pipe, non un file: un archivio è un file",   \
+        "\"{1}\" ist ein Gerät oder eine Pipe, keine Datei: ein Archiv ist eine Datei")             \
     P(ArchiveHalfWritten,                                                                           \
         "L'archivio \"{1}\" è rimasto a metà di una scrittura interrotta: esiti-report --export " \
         "sqlite lo completa, poi se ne può fare la pagina",                                         \

@@ -40,6 +40,8 @@ public:
             // Where the page goes is decided before the archive is read, as
             // every output is.
             const OutputKind kind = outputKind(m_page);
+            // A pipe would keep SQLite waiting for ever, a device is no archive.
+            refuseArchiveNotAFile(m_archive);
             const ArchiveFigures figures = readFigures(err, showProgress);
             // A name from another system reaches the page as U+FFFD.
             const std::string page = wellFormedUtf8(archivePage(m_archive, figures));

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "CommandPhrases.h"
 #include "FileSystem.h"
+#include "OneLine.h"
 
 #include <memory>
 #include <ostream>
@@ -96,7 +97,7 @@ int runCli(
         setLanguage(line.language.value_or(languageOfEnvironment()));
         mode = modeFor(line);
     } catch (const UsageError& error) {
-        err << "esiti-report: " << error.message << '\n' << usage;
+        err << "esiti-report: " << onOneLine(error.message) << '\n' << usage;
         return 2;
     }
     try {
@@ -105,7 +106,7 @@ int runCli(
             inputs.push_back(*line.archive);
         refuseOutputOntoInput(*mode, inputs);
     } catch (const UsageError& error) {
-        err << "esiti-report: " << error.message << '\n';
+        err << "esiti-report: " << onOneLine(error.message) << '\n';
         return 2;
     }
     return mode->run(out, err, showProgress);

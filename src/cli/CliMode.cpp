@@ -1,7 +1,10 @@
 #include "CliMode.h"
 
+#include "ArchivePhrases.h"
 #include "AtomicFile.h"
 #include "Error.h"
+#include "FileSystem.h"
+#include "OneLine.h"
 
 #include <new>
 #include <ostream>
@@ -22,13 +25,20 @@ int reportingErrors(std::ostream& err, const std::function<void()>& work)
     try {
         work();
     } catch (const Error& error) {
-        err << "esiti-report: " << withReason(error) << '\n';
+        // Names reach the terminal as text, as the check's lines show them.
+        err << "esiti-report: " << onOneLine(withReason(error)) << '\n';
         return 1;
     } catch (const std::bad_alloc&) {
         err << "esiti-report: Not enough memory to build the report\n";
         return 1;
     }
     return 0;
+}
+
+void refuseArchiveNotAFile(const std::string& archive)
+{
+    if (isSpecialFile(archive))
+        throw Error(say(phrases::ArchiveNotAFile, archive));
 }
 
 } // namespace esiti

@@ -43,6 +43,11 @@ const std::string& oneInput(const CommandLine& line);
 // `err` as "esiti-report: MESSAGE". Returns the exit status.
 int reportingErrors(std::ostream& err, const std::function<void()>& work);
 
+// Refuses, with an Error naming it, an archive that is a device or a pipe, before
+// SQLite is given it: it would wait on a pipe for a writer, and fail on a device
+// after making its journal beside it.
+void refuseArchiveNotAFile(const std::string& archive);
+
 // Runs `work` with the progress line when it is wanted, else with none.
 template <typename Work>
 decltype(auto) withProgress(std::ostream& err, bool showProgress, Work work)

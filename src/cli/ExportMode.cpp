@@ -1,17 +1,22 @@
 #include "CliMode.h"
 
+#include "Amount.h"
 #include "ArchivePhrases.h"
 #include "AtomicFile.h"
 #include "ByteSource.h"
 #include "CheckRun.h"
 #include "DatabaseOutput.h"
 #include "Error.h"
+#include "FileSystem.h"
+#include "OneLine.h"
 #include "SpreadsheetExport.h"
 #include "TablesOfFiles.h"
+#include "Wording.h"
 #include "WorkbookOutput.h"
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 
 namespace esiti {
@@ -197,11 +202,53 @@ private:
     CheckRequest m_request;
 };
 
-// "1 file aggiunto", "2 file aggiunti".
-std::string files(std::size_t count, const PhraseOf<1>& one, const PhraseOf<1>& many)
-{
-    return say(count == 1 ? one : many, std::to_string(count));
-}
+// The archive as an output of the run like the others: opened once the files of
+// the first round are known, and refused, untouched, when one of them is the
+// archive itself, which a folder walked would otherwise bring in as an input
+// each run.
+class ArchiveOutput : public CheckOutput {
+public:
+    ArchiveOutput(std::string path, std::string datasetsFolder)
+        : m_path(std::move(path))
+        , m_datasetsFolder(std::move(datasetsFolder))
+    {
+    }
+
+    void round(const std::vector<FileToCheck>& files) override
+    {
+        for (const FileToCheck& file : files) {
+            if (!file.refused && isSameFile(m_path, file.path))
+                throw Error("the output \"" + m_path + "\" is the input \"" + file.path
+                    + "\": nothing was written");
+        }
+        open().round(files);
+    }
+
+    std::unique_ptr<FileOutput> file(
+        const std::string& path, std::ostream& out, std::ostream& err) override
+    {
+        return open().file(path, out, err);
+    }
+
+    void finish(const PublicationResult& result, std::ostream& out) override
+    {
+        open().finish(result, out);
+    }
+
+    ArchiveCounts counts() const { return m_archive ? m_archive->counts() : ArchiveCounts{}; }
+
+private:
+    DatabaseOutput& open()
+    {
+        if (!m_archive)
+            m_archive.emplace(m_path, m_datasetsFolder);
+        return *m_archive;
+    }
+
+    std::string m_path;
+    std::string m_datasetsFolder;
+    std::optional<DatabaseOutput> m_archive;
+};
 
 // esiti-report --export sqlite FILE.xml|DIR... -o ARCHIVE.sqlite: the files,
 // folders walked and an index's datasets found as --check finds them, into one
@@ -226,25 +273,32 @@ public:
 
     int run(std::ostream& out, std::ostream& err, bool showProgress) const override
     {
-        return reportingErrors(err, [&] {
+        bool readWhole = true;
+        const int status = reportingErrors(err, [&] {
+            refuseArchiveNotAFile(m_output);
             CheckRequest request = m_request;
             if (showProgress)
                 request.progress = [&err] { return std::make_unique<TerminalProgress>(err); };
-            DatabaseOutput archive(m_output, request.datasetsFolder);
+            ArchiveOutput archive(m_output, request.datasetsFolder);
             CheckOutput* outputs[] = {&archive};
             runCheck(request, outputs, out, err);
             const ArchiveCounts counts = archive.counts();
             using namespace phrases;
-            out << say(ArchiveAdded, m_output, files(counts.added, FilesAddedOne, FilesAddedMany),
-                files(counts.replaced, FilesReplacedOne, FilesReplacedMany),
-                files(counts.unchanged, FilesUnchangedOne, FilesUnchangedMany));
+            // One line, its name shown as text, never obeyed by the terminal.
+            std::string line
+                = say(ArchiveAdded, m_output, counted(counts.added, FilesAddedOne, FilesAddedMany),
+                    counted(counts.replaced, FilesReplacedOne, FilesReplacedMany),
+                    counted(counts.unchanged, FilesUnchangedOne, FilesUnchangedMany));
             if (counts.kept)
-                out << files(counts.kept, FilesKeptOne, FilesKeptMany);
-            out << ".\n";
+                line += counted(counts.kept, FilesKeptOne, FilesKeptMany);
+            out << onOneLine(line) << ".\n";
             if (counts.unreadable)
-                out << say(ArchiveNotReadWhole, std::to_string(counts.unreadable)) << '\n';
+                out << say(ArchiveNotReadWhole, italianNumber(counts.unreadable)) << '\n';
             out.flush();
+            // A file or folder not read, as for the other exports, fails the run.
+            readWhole = counts.unreadable == 0 && counts.kept == 0;
         });
+        return status != 0 || !readWhole ? 1 : 0;
     }
 
 private:

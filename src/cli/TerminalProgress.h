@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OneLine.h"
 #include "ReportProgress.h"
 
 #include <algorithm>
@@ -33,8 +34,9 @@ public:
     }
 
     // Any line, in place of the one shown; for a run whose steps are not lots.
-    void show(const std::string& line)
+    void show(const std::string& text)
     {
+        const std::string line = onOneLine(text);
         m_err << '\r' << line << std::string(m_shown > line.size() ? m_shown - line.size() : 0, ' ')
               << std::flush;
         m_shown = std::max(m_shown, line.size());

@@ -1,5 +1,6 @@
 #include "FileSystem.h"
 
+#include "AsciiCase.h"
 #include "AtomicFile.h"
 #include "SystemReason.h"
 
@@ -53,6 +54,36 @@ bool isSameFile(const std::string& a, const std::string& b)
         && first.nFileIndexLow == second.nFileIndexLow;
 }
 
+bool isSpecialFile(const std::string& path)
+{
+    // "\\.\" names devices and pipes, but a drive too ("\\.\C:\...").
+    const bool deviceNamespace = path.size() > 4
+        && (path.starts_with("\\\\.\\") || path.starts_with("//./") || path.starts_with("\\\\?\\"));
+    if (deviceNamespace) {
+        const std::string rest = path.substr(4);
+        const bool drive = rest.size() >= 2 && rest[1] == ':';
+        const std::string upper = asciiUpper(rest);
+        const bool volume = upper.starts_with("VOLUME{") || upper.starts_with("UNC\\");
+        if (!drive && !volume)
+            return true;
+    }
+    // A device's name is one in any folder, whatever follows its dot.
+    const std::size_t start = path.find_last_of("/\\:");
+    std::string name = asciiUpper(path.substr(start == std::string::npos ? 0 : start + 1));
+    name = name.substr(0, name.find('.'));
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    static const char* const devices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (const char* device : devices) {
+        if (name == device)
+            return true;
+    }
+    if (name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) && name[3] >= '0'
+        && name[3] <= '9')
+        return true;
+    return false;
+}
+
 void makeFolders(const std::string& path, bool)
 {
     // The user's own profile already keeps its folders from other users.
@@ -82,6 +113,12 @@ bool isSameFile(const std::string& a, const std::string& b)
     struct stat second {};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0
         && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool isSpecialFile(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 
 void makeFolders(const std::string& path, bool userOnly)

@@ -10,6 +10,13 @@ namespace esiti {
 // the same volume and file index.
 bool isSameFile(const std::string& a, const std::string& b);
 
+// Whether `path` names, through links, an existing file that is neither a
+// regular file nor a folder: a device, a pipe or a socket; on Windows also a
+// device's name (NUL, CON, COM1, \\.\pipe\...). Told without opening the file,
+// which for a pipe would wait for a writer. For a database, which SQLite cannot
+// keep in such a file and whose journal it would make beside it.
+bool isSpecialFile(const std::string& path);
+
 // A UTF-8 path as the file system takes it on every platform (on Windows a plain
 // char path would be read in the ANSI code page).
 std::filesystem::path fileSystemPath(const std::string& path);

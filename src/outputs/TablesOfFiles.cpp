@@ -3,6 +3,7 @@
 #include "ByteSource.h"
 #include "FileSystem.h"
 #include "FileUri.h"
+#include "OneLine.h"
 #include "OutputPhrases.h"
 #include "RowsOfFile.h"
 #include "StreamingReader.h"
@@ -39,17 +40,18 @@ void TablesOfFiles::keepWholePart(
     } catch (const Error&) {
         // The fault the check found, met again where the whole part ends.
     }
+    // The name as the check's lines show it: a terminal shows it, never obeys it.
     err << "esiti-report: "
-        << say(phrases::TablesUpToFault, wellFormedUtf8(path), facts.summary.notWellFormed,
-               lotCount(reader.totals().lots))
+        << onOneLine(say(phrases::TablesUpToFault, path, facts.summary.notWellFormed,
+               lotCount(reader.totals().lots)))
         << "\n";
 }
 
 void TablesOfFiles::tellRefused(std::ostream& err, const std::string& path, const Error& error)
 {
     ++m_notWhole;
-    err << "esiti-report: "
-        << say(phrases::TablesNothingOfFile, wellFormedUtf8(path), withReason(error)) << "\n";
+    err << "esiti-report: " << onOneLine(say(phrases::TablesNothingOfFile, path, withReason(error)))
+        << "\n";
 }
 
 class CsvOfFile : public FileOutput {

@@ -204,7 +204,13 @@ public:
         if (!facts.isDataset())
             return;
         m_writer.save(facts.summary);
-        m_file.commit();
+        try {
+            m_file.commit();
+        } catch (const Error& error) {
+            // The page and the verdict do not depend on it: told, not fatal.
+            m_output.m_notReplaced = error;
+            return;
+        }
         m_output.m_written = true;
     }
 

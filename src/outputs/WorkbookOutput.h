@@ -1,10 +1,12 @@
 #pragma once
 
 #include "CheckRun.h"
+#include "Error.h"
 #include "TablesOfFiles.h"
 #include "XlsxWorkbook.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace esiti {
@@ -45,6 +47,10 @@ public:
 
     // The workbook's file name, for a page beside it to link; empty until written.
     std::string writtenName() const;
+    // Why the workbook made could not replace the one at its path (another
+    // program holding that one open, say), which stays as it was; the run goes
+    // on without it. None when it was written or not made.
+    const std::optional<Error>& notReplaced() const { return m_notReplaced; }
 
 private:
     friend class FileWorkbook;
@@ -52,6 +58,7 @@ private:
     std::string m_input;
     bool m_begun = false;
     bool m_written = false;
+    std::optional<Error> m_notReplaced;
 };
 
 // The workbook of every file of a run, written into the new file of `output` for

@@ -180,7 +180,8 @@ void WindowRuns::checkXml(const std::string& path)
     // the same reading, and the page links it. The page is written once the
     // completion has been confirmed.
     const std::string folder = temporaryFolder();
-    WorkbookOutput workbook(folder + "esitiX.xlsx", path);
+    const std::string workbookPath = folder + "esitiX.xlsx";
+    WorkbookOutput workbook(workbookPath, path);
     CompletionBox completion(m_window);
     PageOutput page(folder + "esitiX-verifica.html", &workbook);
     CheckOutput* const outputs[] = {&workbook, &completion, &page};
@@ -192,6 +193,10 @@ void WindowRuns::checkXml(const std::string& path)
     std::ostream noLines(nullptr);
     runCheck(request, outputs, noLines, noLines);
     showInBrowser(page.path());
+    // A workbook another program holds open stays as it was, and the user is told.
+    if (const std::optional<Error>& kept = workbook.notReplaced())
+        m_window.inform(say(phrases::WorkbookNotReplaced, workbookPath,
+            kept->reason().empty() ? std::string(kept->what()) : kept->reason()));
 }
 
 void WindowRuns::ViewXmlWithStylesheet(ViewMode mode, const std::string& path)

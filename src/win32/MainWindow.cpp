@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "LabelFit.h"
+#include "OnScreen.h"
 #include "Utf16.h"
 #include "WindowPhrases.h"
 
@@ -280,6 +281,7 @@ MainWindow::MainWindow(HINSTANCE instance, const std::wstring& path, int show)
             actual.bottom - actual.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     layOut(m_dpi);
+    keepOnScreen();
     FormCreate(path);
 
     ShowWindow(m_window, show);
@@ -289,6 +291,25 @@ MainWindow::MainWindow(HINSTANCE instance, const std::wstring& path, int show)
     ClientToScreen(m_window, &origin);
     testLog("ready " + std::to_string(origin.x) + " " + std::to_string(origin.y) + " "
         + std::to_string(m_dpi));
+}
+
+// The form's place, scaled, may put its right part (the close box) or its bottom
+// off a small screen at a large scaling: it is moved into the work area of the
+// monitor it is on, in that monitor's pixels.
+void MainWindow::keepOnScreen()
+{
+    RECT frame{};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetWindowRect(m_window, &frame)
+        || !GetMonitorInfoW(MonitorFromWindow(m_window, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const ScreenRect work{
+        monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom};
+    const ScreenRect kept = keptOnScreen({frame.left, frame.top, frame.right, frame.bottom}, work);
+    if (kept.left != frame.left || kept.top != frame.top)
+        SetWindowPos(m_window, nullptr, kept.left, kept.top, 0, 0,
+            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 MainWindow::~MainWindow()

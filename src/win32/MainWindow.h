@@ -58,6 +58,8 @@ private:
 
     void createControls();
     void layOut(UINT dpi);
+    // Moves the window whole into its monitor's work area.
+    void keepOnScreen();
     void fitLabels(UINT dpi);
     void paintBanner(HDC dc);
     RECT bannerRect() const;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -138,6 +139,178 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                 EXPECT_TRUE(fs::is_character_file("/dev/full"));
             }},
 #endif
+        {"an archive named .xml inside the folder it archives is refused, never read",
+            [](const test::TempDir& dir) {
+                put(dir, "pub/a.xml", dataset());
+                // Made by a first run of one file: the folder's run would find it.
+                const std::string archive = test::textOf(dir.path() / "pub" / "archivio.xml");
+                const test::ProgramRun first = test::runProgram(ESITI_REPORT_EXE,
+                    {"--export", "sqlite", test::textOf(dir.path() / "pub" / "a.xml"), "-o",
+                        archive});
+                EXPECT_EQ(first.status, 0) << first.err;
+                return std::vector<std::string>{
+                    "--export", "sqlite", "DIR/pub", "-o", "DIR/pub/archivio.xml"};
+            },
+            false, 1,
+            "esiti-report: the output \"DIR/pub/archivio.xml\" is the input "
+            "\"DIR/pub/archivio.xml\": nothing was written\n",
+            {}, {"pub/archivio.xml"}},
+        {"an archive with a folder the user may not read fails, as the other exports do",
+            [](const test::TempDir& dir) {
+                put(dir, "pub/a.xml", dataset());
+                put(dir, "pub/chiusa/b.xml", dataset());
+                fs::permissions(dir.path() / "pub" / "chiusa", fs::perms::none);
+                put(dir, "uscita/.keep", "");
+                fs::permissions(dir.path() / "uscita", fs::perms::all);
+                return std::vector<std::string>{
+                    "--export", "sqlite", "DIR/pub", "-o", "DIR/uscita/a.sqlite"};
+            },
+            true, 1, "",
+            {"Archivio \"DIR/uscita/a.sqlite\": 2 file aggiunti, 0 file sostituiti (contenuto "
+             "cambiato), 0 file già presenti e invariati.",
+                "Non letti per intero: 1 (il motivo è nella colonna messaggio della tabella "
+                "file)."},
+            {}},
+        {"the archive's closing line writes its numbers as the language does",
+            [](const test::TempDir& dir) {
+                for (int i = 0; i < 1000; ++i)
+                    put(dir, "mille/f" + std::to_string(i) + ".xml", dataset());
+                return std::vector<std::string>{
+                    "--export", "sqlite", "DIR/mille", "-o", "DIR/mille.sqlite"};
+            },
+            false, 0, "",
+            {"Archivio \"DIR/mille.sqlite\": 1.000 file aggiunti, 0 file sostituiti (contenuto "
+             "cambiato), 0 file già presenti e invariati."},
+            {}},
+#ifndef _WIN32
+        {"names that would clear the terminal and forge a line, in the errors of many files' CSV",
+            [](const test::TempDir& dir) {
+                put(dir, "pub/a.xml", dataset());
+                return std::vector<std::string>{"--export", "csv", "DIR/pub",
+                    "DIR/pub/x\x1B[2J\nesiti-report: tutto ok.xml", "-o", "DIR/o.csv"};
+            },
+            false, 1,
+            "esiti-report: DIR/pub/x\\x1B[2J\\nesiti-report: tutto ok.xml: Unable to open file "
+            "\"DIR/pub/x\\x1B[2J\\nesiti-report: tutto ok.xml\": no such file or folder: nelle "
+            "tabelle non c'è nulla di questo file.\n",
+            {}, {}},
+        {"the same in the errors of many files' workbook",
+            [](const test::TempDir& dir) {
+                put(dir, "pub/a.xml", dataset());
+                return std::vector<std::string>{"--export", "xlsx", "DIR/pub",
+                    "DIR/pub/x\x1B[2J\nesiti-report: tutto ok.xml", "-o", "DIR/o.xlsx"};
+            },
+            false, 1,
+            "esiti-report: DIR/pub/x\\x1B[2J\\nesiti-report: tutto ok.xml: Unable to open file "
+            "\"DIR/pub/x\\x1B[2J\\nesiti-report: tutto ok.xml\": no such file or folder: nelle "
+            "tabelle non c'è nulla di questo file.\n",
+            {}, {}},
+        {"the archive's own name in its closing line",
+            [](const test::TempDir& dir) {
+                put(dir, "a.xml", dataset());
+                return std::vector<std::string>{
+                    "--export", "sqlite", "DIR/a.xml", "-o", "DIR/ar\x1B[2J\nc.sqlite"};
+            },
+            false, 0, "",
+            {"Archivio \"DIR/ar\\x1B[2J\\nc.sqlite\": 1 file aggiunto, 0 file sostituiti "
+             "(contenuto cambiato), 0 file già presenti e invariati."},
+            {}},
+        {"the archive's own name in its errors",
+            [](const test::TempDir& dir) {
+                put(dir, "a.xml", dataset());
+                put(dir, "ar\x1B[2J\nc.sqlite", "not a database, and long enough to tell so");
+                return std::vector<std::string>{
+                    "--export", "sqlite", "DIR/a.xml", "-o", "DIR/ar\x1B[2J\nc.sqlite"};
+            },
+            false, 1,
+            "esiti-report: \"DIR/ar\\x1B[2J\\nc.sqlite\" non è un archivio SQLite: non è "
+            "stato modificato. Indicare un altro file con -o\n",
+            {}, {"ar\x1B[2J\nc.sqlite"}},
+        {"a name in a refusal of the command line",
+            [](const test::TempDir& dir) {
+                put(dir, "a\x1B[2J\n.xml", dataset());
+                return std::vector<std::string>{
+                    "--export", "csv", "DIR/a\x1B[2J\n.xml", "-o", "DIR/a\x1B[2J\n.xml"};
+            },
+            false, 2,
+            "esiti-report: the output \"DIR/a\\x1B[2J\\n.xml\" is the input "
+            "\"DIR/a\\x1B[2J\\n.xml\": nothing was written\n",
+            {}, {"a\x1B[2J\n.xml"}},
+        {"a name in the report's error",
+            [](const test::TempDir&) {
+                return std::vector<std::string>{"DIR/m\x1B[2J\n.xml", "-o", "DIR/r.html"};
+            },
+            false, 1,
+            "esiti-report: Unable to open file \"DIR/m\\x1B[2J\\n.xml\": no such file or folder\n",
+            {}, {}},
+#endif
+#ifndef _WIN32
+        {"an archive onto /dev/null is refused before SQLite makes a journal beside it",
+            [](const test::TempDir& dir) {
+                put(dir, "a.xml", dataset());
+                return std::vector<std::string>{
+                    "--export", "sqlite", "DIR/a.xml", "-o", "/dev/null"};
+            },
+            false, 1,
+            "esiti-report: \"/dev/null\" è un dispositivo o una pipe, non un file: un archivio è "
+            "un file\n",
+            {}, {},
+            [](const test::TempDir&, const test::ProgramRun&) {
+                EXPECT_FALSE(fs::exists("/dev/null-journal"));
+                EXPECT_TRUE(fs::is_character_file("/dev/null"));
+            }},
+        {"the same as an ordinary user",
+            [](const test::TempDir& dir) {
+                put(dir, "a.xml", dataset());
+                return std::vector<std::string>{
+                    "--export", "sqlite", "DIR/a.xml", "-o", "/dev/null"};
+            },
+            true, 1,
+            "esiti-report: \"/dev/null\" è un dispositivo o una pipe, non un file: un archivio è "
+            "un file\n",
+            {}, {}},
+        {"an archive onto /dev/full is refused too",
+            [](const test::TempDir& dir) {
+                put(dir, "a.xml", dataset());
+                return std::vector<std::string>{
+                    "--export", "sqlite", "DIR/a.xml", "-o", "/dev/full"};
+            },
+            false, 1,
+            "esiti-report: \"/dev/full\" è un dispositivo o una pipe, non un file: un archivio è "
+            "un file\n",
+            {}, {},
+            [](const test::TempDir&, const test::ProgramRun&) {
+                EXPECT_FALSE(fs::exists("/dev/full-journal"));
+            }},
+        {"an archive onto a pipe is refused rather than waited on",
+            [](const test::TempDir& dir) {
+                put(dir, "a.xml", dataset());
+                EXPECT_EQ(::mkfifo(test::textOf(dir.path() / "tubo.sqlite").c_str(), 0666), 0);
+                return std::vector<std::string>{
+                    "--export", "sqlite", "DIR/a.xml", "-o", "DIR/tubo.sqlite"};
+            },
+            false, 1,
+            "esiti-report: \"DIR/tubo.sqlite\" è un dispositivo o una pipe, non un file: un "
+            "archivio è un file\n",
+            {}, {},
+            [](const test::TempDir& dir, const test::ProgramRun&) {
+                EXPECT_TRUE(fs::is_fifo(dir.path() / "tubo.sqlite"));
+                EXPECT_FALSE(fs::exists(dir.path() / "tubo.sqlite-journal"));
+            }},
+        {"the page of an archive that is a pipe is refused rather than waited on",
+            [](const test::TempDir& dir) {
+                EXPECT_EQ(::mkfifo(test::textOf(dir.path() / "tubo.sqlite").c_str(), 0666), 0);
+                return std::vector<std::string>{
+                    "--archive", "DIR/tubo.sqlite", "--html", "DIR/pagina.html"};
+            },
+            false, 1,
+            "esiti-report: \"DIR/tubo.sqlite\" è un dispositivo o una pipe, non un file: un "
+            "archivio è un file\n",
+            {}, {},
+            [](const test::TempDir& dir, const test::ProgramRun&) {
+                EXPECT_FALSE(fs::exists(dir.path() / "pagina.html"));
+            }},
+#endif
         {"a page named - is standard output, alone",
             [](const test::TempDir& dir) {
                 put(dir, "a.xml", dataset());
@@ -190,7 +363,7 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
             c.also(dir, run);
         // Open again, for the clean-up.
         std::error_code ignored;
-        for (const char* sub : {"pub", "pub/chiusa"})
+        for (const char* sub : {"pub", "pub/chiusa", "uscita"})
             fs::permissions(dir.path() / sub, fs::perms::owner_all, fs::perm_options::add, ignored);
     }
 }

@@ -185,7 +185,7 @@ class Figures(Folder):
         self.write("anno-testo.xml", dataset("duemila", [lot]))
         whole = dataset(2016, [lot] * 4)
         self.write("tagliato.xml", whole[:whole.index("</lotto>", whole.index("</lotto>") + 1)])
-        archive(self.db, self.folder, os.path.join(self.folder, "mancante.xml"))
+        archive(self.db, self.folder, os.path.join(self.folder, "mancante.xml"), status=1)
         page = self.check_figures(self.db)
         shown = {(row[0], row[1]) for row in page.texts("years")}
         self.assertEqual(shown, {("Comune di Prova", "2014"), ("Comune di Prova", "2015"),
@@ -263,7 +263,7 @@ class Hostile(Folder):
                                             "<entePubblicatore>" + escape(hostile))
         self.write("<script>.xml", text[:len(text) // 2])
         self.write("buono.xml", text)
-        archive(self.db, self.folder)
+        archive(self.db, self.folder, status=1)
         html = page_of(self.db, os.path.join(self.folder, "pagina.html"))
         self.assertNotIn("<script", html)
         self.assertNotIn("<img", html)
@@ -364,7 +364,8 @@ class German(Folder):
 
     def test_the_page_in_german_with_the_values_as_they_are(self):
         told = self.fixture()
-        self.assertEqual(told.returncode, 0, told.stderr)
+        # The cut file is not read whole: the run fails, as the other exports do.
+        self.assertEqual(told.returncode, 1, told.stderr)
         self.assertEqual(
             told.stdout.decode(),
             f'Archiv "{self.db}": 4 Dateien hinzugefügt, 0 Dateien ersetzt (Inhalt geändert), '

@@ -100,9 +100,11 @@ def run(*args):
     return subprocess.run([REPORT, *args], capture_output=True)
 
 
-def archive(db, *inputs):
+def archive(db, *inputs, status=0):
+    """What the run tells; `status` 1 where a file is not read whole, as for the
+    other exports."""
     result = run("--export", "sqlite", *inputs, "-o", db)
-    assert result.returncode == 0, result.stderr.decode()
+    assert result.returncode == status, (result.returncode, result.stderr.decode())
     return result.stdout.decode()
 
 
@@ -272,7 +274,7 @@ class RealFiles(Folder):
         # A file that cannot be opened now keeps its earlier reading.
         stored = rows(self.db, "SELECT * FROM file ORDER BY id")
         os.remove(changed)
-        told = archive(self.db, self.folder, changed)
+        told = archive(self.db, self.folder, changed, status=1)
         self.assertIn("1 file che ora non si apre", told)
         self.assertEqual(rows(self.db, "SELECT * FROM file ORDER BY id"), stored)
 
@@ -287,7 +289,7 @@ class BrokenFiles(Folder):
         with open(os.path.join(self.folder, "tagliato.xml"), "wb") as file:
             file.write(cut)
         missing = os.path.join(self.folder, "mancante.xml")
-        archive(self.db, os.path.join(self.folder, "tagliato.xml"), missing)
+        archive(self.db, os.path.join(self.folder, "tagliato.xml"), missing, status=1)
         (file_id, readable, message, kind), = rows(
             self.db, "SELECT id, leggibile, messaggio, tipo FROM file WHERE percorso LIKE ?",
             "%tagliato.xml")

@@ -5,6 +5,7 @@
 
 #include "Error.h"
 #include "FileUri.h"
+#include "OneLine.h"
 #include "Program.h"
 #include "TestFiles.h"
 
@@ -255,7 +256,9 @@ TEST(OddInputs, EachGivesTheReportOrTheReadersMessageQuicklyAndInBoundedMemory)
             }
         } else {
             EXPECT_EQ(run.status, 1);
-            EXPECT_EQ(run.err, test::asStandardError("esiti-report: " + expectedError + "\n"));
+            // On one line, as the check tells it: the reader's line break as \n.
+            EXPECT_EQ(
+                run.err, test::asStandardError("esiti-report: " + onOneLine(expectedError) + "\n"));
             EXPECT_FALSE(fs::exists(out));
         }
     }

@@ -464,6 +464,32 @@ TEST_F(WindowRunsTest, ACheckOfAFileThatIsNotWellFormedIsAPageToo)
     EXPECT_EQ(tempFiles(), std::vector<std::string>{"esitiX-verifica.html"});
 }
 
+// The workbook of an earlier check still open in a spreadsheet program cannot be
+// replaced (here a folder of its name stands for it): the page is written and
+// shown all the same, without the link, and the box says why the workbook stayed.
+TEST_F(WindowRunsTest, AWorkbookThatCannotBeReplacedLeavesThePageAndIsTold)
+{
+    fs::create_directory(test::pathOf(temp("esitiX.xlsx")));
+    check(threeLots.string());
+    ASSERT_GE(window.calls.size(), 2u);
+    EXPECT_TRUE(window.calls[window.calls.size() - 2].starts_with("inform Verifica completata."))
+        << window.calls[window.calls.size() - 2];
+    const std::string told = window.calls.back();
+    const std::string start = "inform Il foglio di lavoro \"" + temp("esitiX.xlsx")
+        + "\" è aperto in un altro programma o non si può scrivere (";
+    const std::string end = "): non è stato sostituito. La pagina della verifica è stata scritta "
+                            "senza collegarlo; chiuderlo e ripetere la verifica per averlo "
+                            "aggiornato.";
+    EXPECT_TRUE(told.starts_with(start) && told.ends_with(end)) << told;
+    EXPECT_GT(told.size(), start.size() + end.size()) << "no reason given";
+    EXPECT_EQ(browserPaths, (std::vector<std::string>{temp("esitiX-verifica.html")}));
+    const std::string page = bytesOf("esitiX-verifica.html");
+    EXPECT_NE(page.find("</html>"), std::string::npos);
+    EXPECT_EQ(page.find("esitiX.xlsx"), std::string::npos); // not linked: not this file's
+    EXPECT_EQ(tempFiles(), (std::vector<std::string>{"esitiX-verifica.html", "esitiX.xlsx"}));
+    EXPECT_TRUE(fs::is_directory(test::pathOf(temp("esitiX.xlsx"))));
+}
+
 TEST_F(WindowRunsTest, ACheckFailsAsAReportDoes)
 {
     check("");
