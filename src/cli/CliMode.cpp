@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "Error.h"
+#include "SystemPhrases.h"
 
 #include <new>
 #include <ostream>
@@ -17,15 +18,20 @@ const std::string& oneInput(const CommandLine& line)
     return line.inputs.front();
 }
 
-int reportingErrors(std::ostream& err, const std::function<void()>& work)
+int reportingErrors(std::ostream& err, const std::function<void()>& work, ErrorWords words)
 {
+    const bool specified = words == ErrorWords::Specified;
     try {
         work();
     } catch (const Error& error) {
-        err << "esiti-report: " << withReason(error) << '\n';
+        err << "esiti-report: " << (specified ? specifiedWithReason(error) : withReason(error))
+            << '\n';
         return 1;
     } catch (const std::bad_alloc&) {
-        err << "esiti-report: Not enough memory to build the report\n";
+        err << "esiti-report: "
+            << (specified ? std::string("Not enough memory to build the report")
+                          : say(phrases::NotEnoughMemory))
+            << '\n';
         return 1;
     }
     return 0;

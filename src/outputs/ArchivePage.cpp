@@ -317,7 +317,7 @@ std::string yearOf(const ArchiveFigures::BodyYear& row)
     if (row.year)
         return std::to_string(*row.year);
     if (!row.yearText.empty())
-        return "&laquo;" + EscapeHtml(row.yearText) + "&raquo;";
+        return say(phrases::YearQuoted, EscapeHtml(row.yearText));
     return say(phrases::ArchiveNotGiven);
 }
 
