@@ -42,6 +42,7 @@
     P(ReasonInvalidName, "nome non valido", "ungültiger Name")                                     \
     P(ReasonNotFileOrPipe, "non è un file né una pipe", "weder eine Datei noch eine Pipe")         \
     P(ReasonPipe, "è una pipe", "ist eine Pipe")                                                   \
+    P(ReasonClosed, "è chiusa", "ist geschlossen")                                                 \
     P(ReasonSystemError, "errore di sistema {1}", "Systemfehler {1}")
 
 namespace esiti::phrases {

@@ -68,6 +68,8 @@ SystemReason reasonOfErrno(int error)
         return both("too many levels of links", phrases::ReasonTooManyLinks);
     case EIO:
         return both("input/output error", phrases::ReasonInputOutput);
+    case EBADF:
+        return both("bad file descriptor", phrases::ReasonClosed);
     default: {
         // The system's own words are English: the reader is told the number,
         // which is what a search finds.

@@ -270,7 +270,7 @@ namespace {
 
 constexpr std::string_view archiveStyle = R"(
 .n { text-align: right; white-space: nowrap; }
-.years td, .years th, .parties td, .parties th { overflow-wrap: anywhere; }
+.years td, .parties td { overflow-wrap: anywhere; }
 .sums { margin-top: 12px; }
 .years tfoot td, .years tfoot th { font-weight: bold; background: #eef1f5; }
 .years .body { min-width: 14em; }

@@ -156,7 +156,8 @@ TEST(Publication, AnIndexIsCheckedWithTheDatasetsItLists)
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.err,
-        "esiti-report: Unable to open folder \"" + nowhere + "\": no such file or folder\n");
+        "esiti-report: La cartella «" + nowhere
+            + "» non si può aprire: file o cartella inesistente\n");
 }
 
 TEST(Publication, JsonGivesOneLinePerFileThenThePublication)

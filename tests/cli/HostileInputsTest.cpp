@@ -81,7 +81,7 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                 fs::permissions(dir.path() / "pub", fs::perms::none);
                 return std::vector<std::string>{"--check", "DIR/pub"};
             },
-            true, 1, "esiti-report: Unable to open folder \"DIR/pub\": permission denied\n",
+            true, 1, "esiti-report: La cartella «DIR/pub» non si può aprire: accesso negato\n",
             {"  1 file su 1 non si apre o non è XML ben formato.",
                 "  file verificati: 1 (indici: 0, dataset: 0, non leggibili: 1)"},
             {}},
@@ -92,7 +92,8 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                 fs::permissions(dir.path() / "pub" / "chiusa", fs::perms::none);
                 return std::vector<std::string>{"--check", "DIR/pub"};
             },
-            true, 1, "esiti-report: Unable to open folder \"DIR/pub/chiusa\": permission denied\n",
+            true, 1,
+            "esiti-report: La cartella «DIR/pub/chiusa» non si può aprire: accesso negato\n",
             {"  file verificati: 2 (indici: 0, dataset: 1, non leggibili: 1)"}, {}},
         {"the page never replaces a dataset of the folder checked",
             [](const test::TempDir& dir) {
@@ -132,7 +133,8 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                 put(dir, "a.xml", dataset());
                 return std::vector<std::string>{"--check", "DIR/a.xml", "--html", "/dev/full"};
             },
-            false, 1, "esiti-report: Unable to create file \"/dev/full\": no space left\n",
+            false, 1,
+            "esiti-report: Il file «/dev/full» non si può scrivere: spazio su disco esaurito\n",
             {"DIR/a.xml: riepilogo"}, {},
             [](const test::TempDir&, const test::ProgramRun&) {
                 EXPECT_TRUE(fs::is_character_file("/dev/full"));

@@ -36,7 +36,7 @@ PARTY_HEADER = ["Lotto", "CIG", "Tipo", "Raggruppamento", "Codice fiscale",
                 "Identificativo fiscale estero", "Ragione sociale", "Ruolo",
                 "Tra gli aggiudicatari"]
 SUMMARY_HEADER = ["Sezione", "Voce", "Valore"]
-FINDING_HEADER = ["Gravità", "Codice", "Riga", "Lotto", "CIG", "Messaggio"]
+FINDING_HEADER = ["Gravità", "Codice", "Riga", "Lotto", "CIG", "Problema e rimedio"]
 
 
 def run(*args):
@@ -437,11 +437,14 @@ class ManyFiles(unittest.TestCase):
         self.assertEqual([row[0] for row in rows[1:]], [cut] + [self.single] * 3)
         told = result.stderr.decode("utf-8").splitlines()
         self.assertEqual(len(told), 2, told)
-        self.assertTrue(told[0].startswith(f"esiti-report: {cut}: non è XML ben formato ("), told)
-        self.assertTrue(told[0].endswith("): nelle tabelle ci sono solo i lotti letti prima del "
-                                         "punto guasto (1 lotto)."), told)
-        self.assertEqual(told[1], f'esiti-report: {missing}: Unable to open file "{missing}": no '
-                                  "such file or folder: nelle tabelle non c'è nulla di questo file.")
+        # What the tables kept, then the check's sentence of the fault.
+        self.assertTrue(told[0].startswith(
+            f"esiti-report: {cut}: non è XML ben formato: nelle tabelle ci sono solo i lotti "
+            "letti prima del punto guasto (1 lotto). "), told)
+        self.assertNotIn("In '", told[0])
+        self.assertEqual(told[1], f"esiti-report: {missing}: Il file «{missing}» non si può "
+                                  "aprire: file o cartella inesistente: nelle tabelle non c'è "
+                                  "nulla di questo file.")
 
     def test_the_output_is_never_one_of_the_files(self):
         found = os.path.join(self.years, "esiti-2021.xml")
@@ -594,7 +597,8 @@ class Failures(unittest.TestCase):
             with open(broken, "w") as file:
                 file.write("<legge190:pubblicazione><metadata></legge190:pubblicazione>")
             expected = run(broken).stderr
-            self.assertTrue(expected.startswith(b"esiti-report: In 'file://"), expected)
+            # The check's sentence, not the XML reader's English.
+            self.assertTrue(expected.startswith("esiti-report: Alla riga 1 ".encode()), expected)
             for export in ["xlsx", "csv", "csv-lotti"]:
                 with self.subTest(export=export):
                     output = os.path.join(folder, "uscita")
