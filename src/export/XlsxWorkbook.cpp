@@ -80,14 +80,6 @@ std::vector<std::string_view> wordsOf(std::string_view header)
     return words;
 }
 
-std::size_t characterCount(std::string_view text)
-{
-    std::size_t count = 0;
-    for (const char c : text)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return count;
-}
-
 // The column's letters: A, B, ..., Z, AA...
 std::string columnName(std::size_t column)
 {

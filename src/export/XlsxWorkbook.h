@@ -39,14 +39,6 @@ public:
 
 private:
     friend class XlsxWorkbook;
-
-    // A header shows whole, no word broken inside: its column is at least as wide as
-    // its longest word in bold (a bold letter counted as HeaderLetterWidth of the
-    // digits a width counts, with a digit's room to spare), and its row as high as
-    // its words wrapped whole take, two lines at least.
-    inline constexpr double HeaderLetterWidth = 1.2;
-    double headerColumnWidth(std::string_view header, double width);
-    std::size_t headerLines(std::string_view header, double width);
     XlsxSheet(XlsxWorkbook& book, const Table& table);
     void open();
     void finish();

@@ -200,7 +200,8 @@ TEST(Guide, TheGermanGuideHasTheItalianOnesSectionsPicturesAndCodes)
         std::regex pattern;
     } parts[] = {
         {"the sections, by level", std::regex(R"((?:^|\n)(#+) )")},
-        {"the pictures", std::regex(R"(\]\((immagini/[^)]+)\))")},
+        // The German guide's pictures of the pages are the German pages: NAME-de.png.
+        {"the pictures", std::regex(R"(\]\((immagini/[^)]+?)(?:-de)?\.png\))")},
         // Not the dates' forms (AAAA-MM-GG), whose letters are the language's.
         {"the finding codes", std::regex(R"(`([A-Z][A-Z0-9]*(?:-[A-Z0-9]+)*-[A-Z0-9]{3,})`)")},
     };
