@@ -723,23 +723,23 @@ TEST(CheckFile, FindingsInGerman)
     };
     const Case cases[] = {
         {lot("1234567CE8"), "CIG-CONTROLLO",
-            "Der CIG «1234567CE8» stimmt nicht: die Prüfzeichen (die letzten 3 Zeichen) passen "
-            "nicht zu den anderen, also wurde ein Zeichen falsch abgeschrieben, nicht unbedingt "
+            "Der CIG „1234567CE8“ stimmt nicht: die Prüfzeichen (die letzten 3 Zeichen) passen "
+            "nicht zu den anderen, also wurde ein Zeichen falsch eingegeben, nicht unbedingt "
             "eines von diesen. Der einzige gültige CIG, der sich nur in einem Zeichen davon "
-            "unterscheidet, ist «1234567CE7»: «1234567CE7» schreiben (auf dem ANAC-Portal "
+            "unterscheidet, ist „1234567CE7“: „1234567CE7“ schreiben (auf dem ANAC-Portal "
             "überprüfen)."},
         {lot("1234567CE7", party("partecipante", "RSSMRA85T10A562T", "A")), "CF-CONTROLLO",
-            "Die Steuernummer «RSSMRA85T10A562T» stimmt nicht: das Prüfzeichen (das letzte) passt "
-            "nicht zu den anderen 15. Ein Zeichen wurde falsch abgeschrieben, nicht unbedingt das "
+            "Die Steuernummer „RSSMRA85T10A562T“ stimmt nicht: das Prüfzeichen (das letzte) passt "
+            "nicht zu den anderen 15. Ein Zeichen wurde falsch eingegeben, nicht unbedingt das "
             "letzte: meist ein falscher Buchstabe oder eine falsche Ziffer, oder zwei vertauschte "
             "Zeichen. Mit dem Prüfdienst der Agentur der Einnahmen für Steuernummern überprüfen."},
         {lot("1234567CE7", "", "", "1.234,56 €"), "SCHEMA-IMPORTO",
-            "Der Betrag «1.234,56 €» in importoAggiudicazione verwendet das Komma für die "
+            "Der Betrag „1.234,56 €“ in importoAggiudicazione verwendet das Komma für die "
             "Dezimalstellen und den Punkt für die Tausender, enthält die Währung und enthält "
             "Leerzeichen: Beträge werden nur mit Ziffern und dem Punkt für die Dezimalstellen "
-            "geschrieben. «1234.56» schreiben."},
+            "geschrieben. „1234.56“ schreiben."},
         {started("11/03/2020"), "SCHEMA-DATA",
-            "Das Datum «11/03/2020» in dataInizio ist nicht im Format JJJJ-MM-TT: «2020-03-11» "
+            "Das Datum „11/03/2020“ in dataInizio ist nicht im Format JJJJ-MM-TT: „2020-03-11“ "
             "schreiben."},
     };
     for (const Case& c : cases) {

@@ -124,7 +124,7 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
             },
             false, 1, "",
             {"DIR/pub/indice.xml:5: errore INDICE-IN-INDICE: Il file «altro.xml» è un indice, "
-             "non un dataset: ANAC non legge un indice dentro un indice, e i suoi dataset non "
+             "non un dataset: ANAC non leggeva un indice dentro un indice, e i suoi dataset non "
              "sono stati verificati con questo. Elencare qui i suoi dataset."},
             {}},
 #ifndef _WIN32
