@@ -143,22 +143,22 @@
         "                           Prüfung), in die Datei, die -o nennt; 'csv' die\n"            \
         "                           Tabelle der Teilnehmer und Zuschlagsempfänger und\n"          \
         "                           'csv-lotti' die Tabelle der Lose als CSV für\n"               \
-        "                           italienische Tabellenkalkulationen (UTF-8, ';'\n"              \
-        "                           zwischen den Feldern, Dezimalkomma), nach OUT.csv\n"           \
-        "                           oder auf die Standardausgabe; 'csv-dati' und\n"                \
-        "                           'csv-lotti-dati' dieselben Tabellen für Programme\n"          \
-        "                           (RFC 4180: ',' zwischen den Feldern, ein\n"                    \
-        "                           Dezimalpunkt, Datumsangaben als jjjj-mm-tt, jeder\n"           \
-        "                           Text wie geschrieben). Mehrere Dateien und Ordner\n"           \
-        "                           (durchlaufen wie bei --check) ergeben eine\n"                  \
-        "                           Arbeitsmappe oder CSV, jede Zeile angeführt vom Namen\n"      \
-        "                           ihrer Datei, der Körperschaft und dem Jahr, die\n"            \
-        "                           Zeilen der Teilnehmer mit den Beträgen ihres Loses;\n"        \
-        "                           ebenso immer die Tabellen für Programme. Eine Datei,\n"       \
-        "                           die nicht vollständig gelesen werden kann, wird auf\n"        \
-        "                           der Standardfehlerausgabe gemeldet, mit dem, was die\n"        \
-        "                           Tabellen von ihr behalten haben, und der Exit-Status\n"        \
-        "                           ist 1.\n"                                                      \
+        "                           Tabellenkalkulationen mit deutschen Einstellungen\n"           \
+        "                           (UTF-8, ';' zwischen den Feldern, Dezimalkomma,\n"             \
+        "                           Datumsangaben als tt.mm.jjjj), nach OUT.csv oder auf\n"        \
+        "                           die Standardausgabe; 'csv-dati' und 'csv-lotti-dati'\n"        \
+        "                           dieselben Tabellen für Programme (RFC 4180: ','\n"            \
+        "                           zwischen den Feldern, ein Dezimalpunkt, Datumsangaben\n"       \
+        "                           als jjjj-mm-tt, jeder Text wie geschrieben). Mehrere\n"        \
+        "                           Dateien und Ordner (durchlaufen wie bei --check)\n"            \
+        "                           ergeben eine Arbeitsmappe oder CSV, jede Zeile\n"              \
+        "                           angeführt vom Namen ihrer Datei, der Körperschaft und\n"     \
+        "                           dem Jahr, die Zeilen der Teilnehmer mit den Beträgen\n"       \
+        "                           ihres Loses; ebenso immer die Tabellen für Programme.\n"      \
+        "                           Eine Datei, die nicht vollständig gelesen werden\n"           \
+        "                           kann, wird auf der Standardfehlerausgabe gemeldet,\n"          \
+        "                           mit dem, was die Tabellen von ihr behalten haben, und\n"       \
+        "                           der Exit-Status ist 1.\n"                                      \
         "                           'sqlite' legt Dateien und Ordner (durchlaufen wie bei\n"       \
         "                           --check, mit den Datensätzen eines Index) in die\n"           \
         "                           SQLite-Datenbank ARCHIVE.sqlite, die angelegt wird,\n"         \

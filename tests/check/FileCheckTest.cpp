@@ -507,6 +507,16 @@ TEST(CheckFile, ALastUpdateBeforeThePublication)
             EXPECT_EQ(found[0].message, c.message);
         }
     }
+    // In German the dates inside the sentence as 23.01.2024.
+    const test::InGerman german;
+    std::string xml = dataset(lot("1234567CE7"));
+    const std::string updated = "<dataUltimoAggiornamentoDataset>2024-01-31";
+    xml.replace(xml.find(updated), updated.size(), "<dataUltimoAggiornamentoDataset>2024-01-23");
+    const auto far = checked(xml).withCode("DATE-AGGIORNAMENTO");
+    ASSERT_EQ(far.size(), 1u);
+    EXPECT_EQ(far[0].message,
+        "Die letzte Aktualisierung (23.01.2024) liegt 8 Tage vor der Veröffentlichung "
+        "(31.01.2024): die Datumsangaben der Metadaten überprüfen.");
 }
 
 TEST(CheckFile, TaxCodesOfTheRightLengthButTheWrongMakeUp)
