@@ -601,16 +601,16 @@ void expectMessageAgreesWithSuggestion(const Finding& finding)
 {
     const std::string& message = finding.message;
     if (currentLanguage() == Language::German) {
-        // "«X» schreiben": the value before the verb.
-        constexpr std::string_view Write = "» schreiben";
+        // "„X“ schreiben": the value before the verb.
+        constexpr std::string_view Write = "“ schreiben";
         for (std::size_t at = message.find(Write); at != std::string::npos;
              at = message.find(Write, at + 1)) {
-            const std::size_t start = message.rfind("«", at) + std::string_view("«").size();
+            const std::size_t start = message.rfind("„", at) + std::string_view("„").size();
             EXPECT_EQ(finding.suggestion, message.substr(start, at - start))
                 << finding.code() << ": " << message;
         }
         if (finding.suggestion) {
-            EXPECT_NE(message.find("«" + *finding.suggestion + "» schreiben"), std::string::npos)
+            EXPECT_NE(message.find("„" + *finding.suggestion + "“ schreiben"), std::string::npos)
                 << finding.code() << ": " << message;
         }
         return;

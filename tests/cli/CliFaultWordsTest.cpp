@@ -53,9 +53,16 @@ TEST_F(CliFaultWords, EveryFaultIsToldInTheRunsLanguage)
                 + "» non si può aprire: file o cartella inesistente\n",
             "esiti-report: Die Datei „" + missing
                 + "“ kann nicht geöffnet werden: Datei oder Ordner nicht vorhanden\n"},
-        {{"--export", "csv", folder, "-o", dir.file("a.csv")},
-            "esiti-report: Il file «" + folder + "» non si può aprire: è una cartella\n",
-            "esiti-report: Die Datei „" + folder
+#ifndef _WIN32
+        // What cannot be read as a file (root may read every file: no permission case).
+        {{"--check", "/dev/null"},
+            "esiti-report: Il file «/dev/null» non si può aprire: non è un file né una pipe\n",
+            "esiti-report: Die Datei „/dev/null“ kann nicht geöffnet werden: weder eine Datei noch "
+            "eine Pipe\n"},
+#endif
+        {{"--archive", folder, "--html", dir.file("c.html")},
+            "esiti-report: L'archivio «" + folder + "» non si può aprire: è una cartella\n",
+            "esiti-report: Das Archiv „" + folder
                 + "“ kann nicht geöffnet werden: ist ein Ordner\n"},
         {{"--export", "csv", cut, "-o", dir.file("b.csv")},
             "esiti-report: Il file finisce alla riga " + line
