@@ -21,8 +21,8 @@
     P(NotEnoughMemory, "Memoria insufficiente", "Nicht genügend Arbeitsspeicher")                  \
     P(NotEnoughMemoryToCheck, "Memoria insufficiente per verificare «{1}»",                        \
         "Nicht genügend Arbeitsspeicher, um „{1}“ zu prüfen")                                      \
-    P(OutputIsInput, "il file di uscita «{1}» è il file letto «{2}»: non è stato scritto nulla",   \
-        "die Ausgabedatei „{1}“ ist die gelesene Datei „{2}“: es wurde nichts geschrieben")        \
+    P(OutputIsInput, "Il file di uscita «{1}» è il file letto «{2}»: non è stato scritto nulla",   \
+        "Die Ausgabedatei „{1}“ ist die gelesene Datei „{2}“: es wurde nichts geschrieben")        \
     P(ProgressLot, "lotto {1} di {2}", "Los {1} von {2}")                                          \
     P(ReasonNoSuchFile, "file o cartella inesistente", "Datei oder Ordner nicht vorhanden")        \
     P(ReasonFolder, "è una cartella", "ist ein Ordner")                                            \

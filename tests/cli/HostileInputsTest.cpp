@@ -101,8 +101,9 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                 return std::vector<std::string>{"--check", "DIR/pub", "--html", "DIR/pub/a.xml"};
             },
             false, 1,
-            "esiti-report: the output \"DIR/pub/a.xml\" is the input \"DIR/pub/a.xml\": nothing "
-            "was written\n",
+            "esiti-report: Il file di uscita «DIR/pub/a.xml» è il file letto «DIR/pub/a.xml»: non "
+            "è "
+            "stato scritto nulla\n",
             {}, {"pub/a.xml"}},
         {"the page never replaces a dataset the index lists",
             [](const test::TempDir& dir) {
@@ -112,8 +113,8 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                     "--check", "DIR/pub/indice.xml", "--html", "DIR/pub/ds.xml"};
             },
             false, 1,
-            "esiti-report: the output \"DIR/pub/ds.xml\" is the input \"DIR/pub/ds.xml\": "
-            "nothing was written\n",
+            "esiti-report: Il file di uscita «DIR/pub/ds.xml» è il file letto «DIR/pub/ds.xml»: "
+            "non è stato scritto nulla\n",
             {"DIR/pub/indice.xml: riepilogo"}, {"pub/ds.xml"}},
         {"an index listed as a dataset is a finding of the publication",
             [](const test::TempDir& dir) {

@@ -453,7 +453,9 @@ class ManyFiles(unittest.TestCase):
                                        ((self.years, self.single), found, 1)]:
             result = run("--export", "csv", *inputs, "-o", output)
             self.assertEqual(result.returncode, status, result.stderr)
-            self.assertIn(b"nothing was written", result.stderr)
+            # The command line's refusal keeps its usage words; the run's error is Italian.
+            said = b"nothing was written" if status == 2 else "non è stato scritto nulla".encode()
+            self.assertIn(said, result.stderr)
             with open(output, encoding="utf-8") as file:
                 self.assertIn("<legge190:pubblicazione", file.read())
 
@@ -596,9 +598,13 @@ class Failures(unittest.TestCase):
             broken = os.path.join(folder, "rotto.xml")
             with open(broken, "w") as file:
                 file.write("<legge190:pubblicazione><metadata></legge190:pubblicazione>")
-            expected = run(broken).stderr
-            # The check's sentence, not the XML reader's English.
-            self.assertTrue(expected.startswith("esiti-report: Alla riga 1 ".encode()), expected)
+            # The report command keeps the XML reader's words; the exports tell the
+            # check's sentence, in the run's language.
+            self.assertTrue(run(broken).stderr.startswith(b"esiti-report: In 'file://"))
+            expected = ("esiti-report: Alla riga 1 il tag di chiusura </legge190:pubblicazione> "
+                        "non corrisponde all'elemento <metadata> aperto alla riga 1: chiudere gli "
+                        "elementi nell'ordine inverso a quello in cui sono aperti, con lo stesso "
+                        "nome.\n").encode()
             for export in ["xlsx", "csv", "csv-lotti"]:
                 with self.subTest(export=export):
                     output = os.path.join(folder, "uscita")
