@@ -7,6 +7,9 @@
 // start with a blank or a colon follow a phrase of their own; both languages
 // join them the same way.
 #define ESITI_CHECK_PHRASES(P)                                                                       \
+    /* The quotation marks around a value or a name: one kind in each language. */                   \
+    P(QuoteOpen, "«", "„")                                                                           \
+    P(QuoteClose, "»", "“")                                                                          \
     P(RepeatedInLots, "Ripetuto in {1} lotti: {2}.", "Wiederholt in {1} Losen: {2}.")                \
     P(AndOneMore, " e un altro", " und einem weiteren")                                              \
     P(AndMore, " e altri {1}", " und {1} weiteren")                                                  \
@@ -59,10 +62,10 @@
         "Das Bezugsjahr {1} liegt weit vor dem Jahr der Veröffentlichung ({2}): überprüfen, ob "  \
         "es stimmt.")                                                                                \
     P(EscapedTwice,                                                                                  \
-        "Il testo di {1} contiene «{2}» come testo: il carattere è stato codificato due volte "   \
-        "(nel file c'è &amp;{3}). Scrivere il carattere una volta sola.",                            \
-        "Der Text von {1} enthält «{2}» als Text: das Zeichen wurde zweimal kodiert (in der "     \
-        "Datei steht &amp;{3}). Das Zeichen nur einmal schreiben.")                                  \
+        "Il testo di {1} contiene «{2}» come testo: il carattere è stato codificato "             \
+        "due volte (nel file c'è &amp;{3}). Scrivere il carattere una volta sola.",                  \
+        "Der Text von {1} enthält „{2}“ als Text: das Zeichen wurde zweimal kodiert (in "       \
+        "der Datei steht &amp;{3}). Das Zeichen nur einmal schreiben.")                              \
     P(DatasetRepeated, "Il dataset {1} è già indicato alla riga {2}: toglierne uno.",                \
         "Der Datensatz {1} ist bereits in Zeile {2} angegeben: einen davon entfernen.")              \
     P(UrlWithoutScheme,                                                                              \
@@ -107,10 +110,10 @@
         ": ein CIG besteht aus 7 Ziffern und 3 Hexadezimalzeichen (0-9, A-F) oder aus einem "        \
         "Buchstaben (X, Y, Z oder A bis U) und 9 Hexadezimalzeichen.")                               \
     P(CigWrongCheck,                                                                                 \
-        "Il CIG {1} non torna: i caratteri di controllo ({2}) non corrispondono agli altri, "        \
-        "quindi un carattere è stato trascritto male, non per forza uno di quelli.",                 \
-        "Der CIG {1} stimmt nicht: die Prüfzeichen ({2}) passen nicht zu den anderen, also wurde "  \
-        "ein Zeichen falsch abgeschrieben, nicht unbedingt eines von diesen.")                       \
+        "Il CIG {1} non torna: i caratteri di controllo ({2}) non corrispondono "                    \
+        "agli altri, quindi un carattere è stato trascritto male, non per forza uno di quelli.",     \
+        "Der CIG {1} stimmt nicht: die Prüfzeichen ({2}) passen nicht zu den anderen, also "        \
+        "wurde ein Zeichen falsch eingegeben, nicht unbedingt eines von diesen.")                    \
     P(CigSmartCheckPlaces, "il 2° e il 3° carattere", "das 2. und 3. Zeichen")                       \
     P(CigLastThreePlaces, "gli ultimi 3 caratteri", "die letzten 3 Zeichen")                         \
     P(CigRepeated,                                                                                   \
@@ -119,29 +122,31 @@
         "Der CIG {1} wird bereits im Los {2} (Zeile {3}) verwendet: jedes Los hat seinen eigenen "   \
         "CIG; überprüfen, ob das Los wiederholt ist.")                                               \
     P(PlaceholderCodeOfBody,                                                                         \
-        "Il codice {1} è un segnaposto (una cifra ripetuta), non una partita IVA né un codice "    \
-        "fiscale: l'ente proponente non è identificato.",                                            \
+        "Il codice {1} è un segnaposto (una cifra ripetuta), non una "                              \
+        "partita IVA né un codice fiscale: l'ente proponente non è identificato.",                   \
         "Der Code {1} ist ein Platzhalter (eine wiederholte Ziffer), weder eine MwSt.-Nummer "       \
-        "noch eine Steuernummer: die vorschlagende Körperschaft ist nicht identifiziert.")           \
+        "noch eine Steuernummer: die Vergabestelle ist nicht identifiziert.")                        \
     P(PlaceholderCodeOfParty,                                                                        \
         "Il codice {1} è un segnaposto (una cifra ripetuta), non una partita IVA né un codice "    \
         "fiscale: l'operatore non è identificato.",                                                  \
         "Der Code {1} ist ein Platzhalter (eine wiederholte Ziffer), weder eine MwSt.-Nummer "       \
         "noch eine Steuernummer: der Wirtschaftsteilnehmer ist nicht identifiziert.")                \
     P(PersonCodeWrongCheck,                                                                          \
-        "Il codice fiscale {1} non torna: il carattere di controllo (l'ultimo) non corrisponde "     \
-        "agli altri 15. Un carattere è stato trascritto male, non per forza l'ultimo: di solito "   \
-        "una lettera o una cifra sbagliata, o due caratteri scambiati.",                             \
+        "Il codice fiscale {1} non torna: il carattere di controllo "                                \
+        "(l'ultimo) non corrisponde agli altri 15. Un carattere è stato trascritto male, non "      \
+        "per forza l'ultimo: di solito una lettera o una cifra sbagliata, o due caratteri "          \
+        "scambiati.",                                                                                \
         "Die Steuernummer {1} stimmt nicht: das Prüfzeichen (das letzte) passt nicht zu den "       \
-        "anderen 15. Ein Zeichen wurde falsch abgeschrieben, nicht unbedingt das letzte: meist "     \
-        "ein falscher Buchstabe oder eine falsche Ziffer, oder zwei vertauschte Zeichen.")           \
+        "anderen 15. Ein Zeichen wurde falsch eingegeben, nicht unbedingt das letzte: meist ein "    \
+        "falscher Buchstabe oder eine falsche Ziffer, oder zwei vertauschte Zeichen.")               \
     P(NumericCodeWrongCheck,                                                                         \
-        "Il codice {1} (partita IVA o codice fiscale numerico) non torna: la cifra di controllo "    \
-        "(l'ultima) non corrisponde alle altre 10. Una cifra è stata trascritta male, non per "     \
-        "forza l'ultima: di solito una cifra sbagliata o due cifre scambiate.",                      \
+        "Il codice {1} (partita IVA o codice fiscale numerico) non torna: "                          \
+        "la cifra di controllo (l'ultima) non corrisponde alle altre 10. Una cifra è stata "        \
+        "trascritta male, non per forza l'ultima: di solito una cifra sbagliata o due cifre "        \
+        "scambiate.",                                                                                \
         "Der Code {1} (MwSt.-Nummer oder numerische Steuernummer) stimmt nicht: die Prüfziffer "    \
-        "(die letzte) passt nicht zu den anderen 10. Eine Ziffer wurde falsch abgeschrieben, "       \
-        "nicht unbedingt die letzte: meist eine falsche Ziffer oder zwei vertauschte Ziffern.")      \
+        "(die letzte) passt nicht zu den anderen 10. Eine Ziffer wurde falsch eingegeben, nicht "    \
+        "unbedingt die letzte: meist eine falsche Ziffer oder zwei vertauschte Ziffern.")            \
     P(PersonCodeVerification,                                                                        \
         "Verificarlo con il servizio di verifica del codice fiscale dell'Agenzia delle Entrate.",    \
         "Mit dem Prüfdienst der Agentur der Einnahmen für Steuernummern überprüfen.")                \
@@ -167,7 +172,7 @@
         "der Buchstabe des Monats an Stelle 9 muss einer von A B C D E H L M P R S T sein")          \
     P(NumericCodeNotElevenDigits, "non è fatto di 11 cifre", "er besteht nicht aus 11 Ziffern")      \
     P(NumericCodeZeroNumber, "le prime 7 cifre (il numero di matricola) sono tutte zero",            \
-        "die ersten 7 Ziffern (die Matrikelnummer) sind lauter Nullen")                              \
+        "die ersten 7 Ziffern (die Kennnummer) sind lauter Nullen")                                  \
     P(TaxCodeNeitherLength,                                                                          \
         "non ha né 16 caratteri (persona fisica) né 11 cifre (partita IVA o codice fiscale "       \
         "numerico)",                                                                                 \
@@ -186,15 +191,15 @@
         "Tabellenkalkulation tut, die sie als Zahl liest: sie ist in codiceFiscale anzugeben. In "   \
         "codiceFiscale {2} schreiben.")                                                              \
     P(ForeignPersonCodeWrong,                                                                        \
-        "{1} è un codice fiscale italiano che non torna: un carattere è stato trascritto male, "   \
-        "non per forza l'ultimo.",                                                                   \
+        "{1} è un codice fiscale italiano che non torna: un carattere è "                          \
+        "stato trascritto male, non per forza l'ultimo.",                                            \
         "{1} ist eine italienische Steuernummer, die nicht stimmt: ein Zeichen wurde falsch "        \
-        "abgeschrieben, nicht unbedingt das letzte.")                                                \
+        "eingegeben, nicht unbedingt das letzte.")                                                   \
     P(ForeignNumericCodeWrong,                                                                       \
-        "{1} è una partita IVA italiana che non torna: una cifra è stata trascritta male, non "    \
-        "per forza l'ultima.",                                                                       \
+        "{1} è una partita IVA italiana che non torna: una cifra è stata "                         \
+        "trascritta male, non per forza l'ultima.",                                                  \
         "{1} ist eine italienische MwSt.-Nummer, die nicht stimmt: eine Ziffer wurde falsch "        \
-        "abgeschrieben, nicht unbedingt die letzte.")                                                \
+        "eingegeben, nicht unbedingt die letzte.")                                                   \
     P(RightCodeInCodiceFiscale,                                                                      \
         "Il codice giusto va indicato in codiceFiscale, senza prefisso del paese.",                  \
         "Der richtige Code ist in codiceFiscale anzugeben, ohne Länderpräfix.")                      \
@@ -217,11 +222,11 @@
         "geschrieben sind. Sie in {2} Bietergemeinschaften aufteilen, jede mit ihrem "               \
         "federführenden Mitglied und den Mitgliedern, die ihm folgen.")                              \
     P(GroupingWithSeveralLeaders,                                                                    \
-        "Il raggruppamento di {1} membri ha {2} mandatarie o capogruppo: ce n'è una sola, gli "     \
-        "altri membri sono mandanti (01-MANDANTE) o associati.",                                     \
+        "Il raggruppamento di {1} membri ha {2} mandatarie o "                                       \
+        "capogruppo: ce n'è una sola, gli altri membri sono mandanti (01-MANDANTE) o associati.",    \
         "Die Bietergemeinschaft aus {1} Mitgliedern hat {2} federführende Mitglieder: es gibt "     \
-        "nur eines, die anderen Mitglieder sind auftraggebende Mitglieder (01-MANDANTE) oder "       \
-        "assoziierte.")                                                                              \
+        "nur eines, die anderen Mitglieder sind Mandanten (01-MANDANTE) oder assoziierte "           \
+        "Mitglieder.")                                                                               \
     P(ParticipantRepeated,                                                                           \
         "{1} ({2}) compare più volte tra i partecipanti del lotto: la prima volta alla riga {3}.",   \
         "{1} ({2}) kommt mehrmals unter den Teilnehmern des Loses vor: das erste Mal in Zeile "      \
@@ -237,10 +242,10 @@
         "Das Los endet (dataUltimazione {1}), bevor es beginnt (dataInizio {2}): die "               \
         "Datumsangaben überprüfen.")                                                                 \
     P(PaidWithNothingAwarded,                                                                        \
-        "Sono state liquidate somme ({1}) ma l'importo aggiudicato è zero: non risulta "            \
-        "aggiudicato nulla. Controllare gli importi.",                                               \
-        "Es wurden Beträge ausbezahlt ({1}), aber der Zuschlagsbetrag ist null: es wurde nichts "   \
-        "zugeschlagen. Die Beträge überprüfen.")                                                     \
+        "Sono state liquidate somme ({1}) ma l'importo aggiudicato è "                              \
+        "zero: non risulta aggiudicato nulla. Controllare gli importi.",                             \
+        "Es wurden Beträge ausbezahlt ({1}), aber der Zuschlagsbetrag ist null: es wurde kein "     \
+        "Zuschlag erteilt. Die Beträge überprüfen.")                                                 \
     P(PaidOverAwarded, "Le somme liquidate ({1}) superano l'importo aggiudicato ({2}).",             \
         "Die ausbezahlten Beträge ({1}) übersteigen den Zuschlagsbetrag ({2}).")                     \
     P(PaidOverTwiceAwarded,                                                                          \
@@ -265,10 +270,9 @@
     P(Version11, "versione 1.1 (con dataPubblicazioneDataset)",                                      \
         "Version 1.1 (mit dataPubblicazioneDataset)")                                                \
     P(ProcedureEmpty,                                                                                \
-        "La procedura di scelta del contraente è vuota: indicare una delle diciture ammesse "       \
-        "dalla {1}.",                                                                                \
-        "Das Verfahren der Wahl des Vertragspartners ist leer: eine der Bezeichnungen angeben, "     \
-        "die die {1} zulässt.")                                                                      \
+        "La procedura di scelta del contraente è vuota: indicare una delle "                        \
+        "diciture ammesse dalla {1}.",                                                               \
+        "Das Vergabeverfahren ist leer: eine der Bezeichnungen angeben, die die {1} zulässt.")       \
     P(ProcedureOfOtherVersion, "La procedura {1} è la dicitura della {2}, ma il file è della {3}",   \
         "Das Verfahren {1} ist die Bezeichnung der {2}, aber die Datei ist von der {3}")             \
     P(ProcedureNotInVersion,                                                                         \
@@ -294,8 +298,8 @@
         "verwenden.")                                                                                \
     P(BlanksInside, " contiene spazi", " enthält Leerzeichen")                                       \
     P(BlanksAround, " ha spazi prima o dopo", " hat Leerzeichen davor oder danach")                  \
-    P(BlanksNotAcceptedWrite, ", che il validatore di ANAC non accetta: scrivere {1}.",              \
-        ", die der Validator von ANAC nicht annimmt: {1} schreiben.")                                \
+    P(BlanksNotAcceptedWrite, ", che il validatore di ANAC non accettava: scrivere {1}.",            \
+        ", die der Validator von ANAC nicht annahm: {1} schreiben.")                                 \
     P(ValueIn, "{1} in {2}", "{1} in {2}")                                                           \
     P(TaxCodeIn, "Il codice {1} in {2}", "Der Code {1} in {2}")                                      \
     P(TaxCodeBlanksToRemove, ": vanno tolti, e il codice che resta va verificato.",                  \

@@ -7,79 +7,92 @@
 // it has always had.
 #define ESITI_COMMAND_PHRASES(P)                                                                   \
     P(Help,                                                                                        \
-        "Writes the table report of an ANAC esiti XML file (law 190 procurement dataset)\n"        \
-        "as HTML: the same bytes that esiti-viewer writes as esitiX.html.\n"                       \
+        "Scrive come HTML il rapporto a tabelle di un file XML degli esiti di ANAC\n"              \
+        "(dataset degli appalti della legge 190): gli stessi byte che esiti-viewer scrive\n"       \
+        "come esitiX.html.\n"                                                                      \
         "\n"                                                                                       \
-        "  -o, --output OUT.html    write the report to OUT.html (replaced whole, only\n"          \
-        "                           once complete) instead of standard output, and\n"              \
-        "                           beside it the banner picture esitix.jpg that the\n"            \
-        "                           report shows; '-' is standard output, and a device\n"          \
-        "                           or a pipe is written in place (without the picture)\n"         \
-        "  --stylesheet-view MODE   instead of the report, write the older view's files\n"         \
-        "                           into DIR: a copy of FILE.xml that names a stylesheet,\n"       \
-        "                           and the stylesheet (esiti.xml and esiti.xsl, or\n"             \
-        "                           indice.xml and indice.xsl for an index file)\n"                \
-        "  -d, --directory DIR      the folder for --stylesheet-view\n"                            \
-        "  --check                  instead of the report, check each file against the\n"          \
-        "                           format's rules (ANAC's schema for its version, then\n"         \
-        "                           the data: CIGs, tax codes, dates, amounts, parties):\n"        \
-        "                           one line per finding, FILE:LINE: SEVERITY CODE:\n"             \
-        "                           lotto N (CIG X): message, then the file's summary;\n"          \
-        "                           the exit status is 1 when a file has an error. A\n"            \
-        "                           folder is checked whole, every .xml file in it and\n"          \
-        "                           below it; an index is checked with the datasets it\n"          \
-        "                           lists that are found by the last part of their\n"              \
-        "                           address, and a publication (an index or a folder)\n"           \
-        "                           ends with the checks across its files and its summary\n"       \
-        "  --datasets DIR           with --check: look for the datasets an index lists in\n"       \
-        "                           DIR instead of the index's folder\n"                           \
-        "  --format text|json       with --check: lines (the default), or one JSON object\n"       \
-        "                           per file on one line, then one for a publication\n"            \
-        "  --schema 1.0|1.1         with --check: hold datasets to that version's schema\n"        \
-        "                           instead of the one their metadata's spelling names\n"          \
-        "  --html OUT.html          with --check and one file or folder: write the check\n"        \
-        "                           page, a self-contained HTML page (of the whole\n"              \
-        "                           publication for an index or a folder), and print\n"            \
-        "                           the summary\n"                                                 \
-        "  --export FORMAT          instead of the report, write the file's tables for a\n"        \
-        "                           spreadsheet, replaced whole like the report: 'xlsx'\n"         \
-        "                           a workbook with the sheets Lotti (one row per lot),\n"         \
-        "                           Soggetti (one row per party), Riepilogo and Problemi\n"        \
-        "                           (the check's findings), to the file -o names; 'csv'\n"         \
-        "                           the Soggetti table and 'csv-lotti' the Lotti table\n"          \
-        "                           as CSV for Italian spreadsheets (UTF-8, ';' between\n"         \
-        "                           fields, decimal comma), to OUT.csv or standard output;\n"      \
-        "                           'csv-dati' and 'csv-lotti-dati' the same tables for\n"         \
-        "                           programs (RFC 4180: ',' between fields, a decimal\n"           \
-        "                           point, dates yyyy-mm-dd, every text as written).\n"            \
-        "                           Several files and folders (walked as --check walks\n"          \
-        "                           them) make one workbook or CSV, each row led by its\n"         \
-        "                           file's name, body and year, the Soggetti rows with\n"          \
-        "                           their lot's amounts; so do the tables for programs\n"          \
-        "                           always. A file that cannot be read through is told\n"          \
-        "                           on standard error, with what the tables kept of it,\n"         \
-        "                           and the exit status is 1.\n"                                   \
-        "                           'sqlite' puts files and folders (walked as --check\n"          \
-        "                           walks them, with an index's datasets) into the SQLite\n"       \
-        "                           database ARCHIVE.sqlite, made when missing and added\n"        \
-        "                           to when it exists: a file already there with the same\n"       \
-        "                           content is left as it is, one changed is replaced\n"           \
-        "  --archive ARCHIVE.sqlite instead of the report, write the page of an archive\n"         \
-        "                           that --export sqlite wrote, to the file --html names\n"        \
-        "                           ('-' is standard output): per body and year the\n"             \
-        "                           files, lots, amounts and errors, the amounts per\n"            \
-        "                           year as a chart, the 50 operators awarded most with\n"         \
-        "                           their names' variants, and the files not readable;\n"          \
-        "                           the archive is only read, never changed\n"                     \
-        "  --lang it|de             the language of the check's findings, pages and\n"             \
-        "                           tables, and of this help: Italian or German; without\n"        \
-        "                           it the system's language decides (LC_ALL,\n"                   \
-        "                           LC_MESSAGES or LANG starting with 'de': German)\n"             \
-        "  -h, --help               show this help and exit\n"                                     \
-        "      --version            show the version and exit\n"                                   \
+        "  -o, --output OUT.html    scrivere il rapporto in OUT.html (sostituito per\n"            \
+        "                           intero, solo quando è completo) invece che\n"                 \
+        "                           sull'uscita standard, e accanto l'immagine di\n"               \
+        "                           intestazione esitix.jpg che il rapporto mostra; '-' è\n"      \
+        "                           l'uscita standard, e un dispositivo o una pipe si\n"           \
+        "                           scrive direttamente (senza l'immagine)\n"                      \
+        "  --stylesheet-view MODE   invece del rapporto, scrivere in DIR i file della\n"           \
+        "                           vista precedente: una copia di FILE.xml che nomina un\n"       \
+        "                           foglio di stile, e il foglio di stile (esiti.xml ed\n"         \
+        "                           esiti.xsl, o indice.xml e indice.xsl per un file\n"            \
+        "                           indice)\n"                                                     \
+        "  -d, --directory DIR      la cartella per --stylesheet-view\n"                           \
+        "  --check                  invece del rapporto, verificare ogni file secondo le\n"        \
+        "                           regole del formato (lo schema ANAC della sua\n"                \
+        "                           versione, poi i dati: CIG, codici fiscali, date,\n"            \
+        "                           importi, soggetti): una riga per segnalazione,\n"              \
+        "                           FILE:RIGA: GRAVITÀ CODICE: lotto N (CIG X):\n"                \
+        "                           messaggio, poi il riepilogo del file; lo stato di\n"           \
+        "                           uscita è 1 quando un file ha un errore. Una cartella\n"       \
+        "                           si verifica per intero, ogni file .xml che contiene e\n"       \
+        "                           nelle sue sottocartelle; un indice si verifica con i\n"        \
+        "                           dataset che elenca e che si trovano dall'ultima parte\n"       \
+        "                           del loro indirizzo, e una pubblicazione (un indice o\n"        \
+        "                           una cartella) finisce con i controlli tra i suoi file\n"       \
+        "                           e il suo riepilogo\n"                                          \
+        "  --datasets DIR           con --check: cercare in DIR, invece che nella\n"               \
+        "                           cartella dell'indice, i dataset che un indice elenca\n"        \
+        "  --format text|json       con --check: righe (il valore predefinito), o un\n"            \
+        "                           oggetto JSON per file su una riga, poi uno per la\n"           \
+        "                           pubblicazione\n"                                               \
+        "  --schema 1.0|1.1         con --check: verificare i dataset secondo lo schema\n"         \
+        "                           di quella versione invece che secondo quello che\n"            \
+        "                           indica la grafia dei loro metadati\n"                          \
+        "  --html OUT.html          con --check e un solo file o cartella: scrivere la\n"          \
+        "                           pagina della verifica, una pagina HTML autonoma\n"             \
+        "                           (dell'intera pubblicazione per un indice o una\n"              \
+        "                           cartella), e stampare il riepilogo\n"                          \
+        "  --export FORMAT          invece del rapporto, scrivere le tabelle del file per\n"       \
+        "                           un foglio di calcolo, sostituite per intero come il\n"         \
+        "                           rapporto: 'xlsx' un foglio di lavoro con i fogli\n"            \
+        "                           Lotti (una riga per lotto), Soggetti (una riga per\n"          \
+        "                           soggetto), Riepilogo e Problemi (le segnalazioni\n"            \
+        "                           della verifica), nel file che -o indica; 'csv' la\n"           \
+        "                           tabella Soggetti e 'csv-lotti' la tabella Lotti in\n"          \
+        "                           CSV per i fogli di calcolo italiani (UTF-8, ';' tra i\n"       \
+        "                           campi, virgola decimale), in OUT.csv o sull'uscita\n"          \
+        "                           standard; 'csv-dati' e 'csv-lotti-dati' le stesse\n"           \
+        "                           tabelle per i programmi (RFC 4180: ',' tra i campi,\n"         \
+        "                           punto decimale, date come aaaa-mm-gg, ogni testo come\n"       \
+        "                           è scritto). Più file e cartelle (percorse come le\n"         \
+        "                           percorre --check) danno un solo foglio di lavoro o\n"          \
+        "                           CSV, ogni riga preceduta dal nome del suo file,\n"             \
+        "                           dall'ente e dall'anno, le righe dei Soggetti con gli\n"        \
+        "                           importi del loro lotto; così sono sempre anche le\n"          \
+        "                           tabelle per i programmi. Un file che non si può\n"            \
+        "                           leggere per intero è segnalato sull'uscita degli\n"           \
+        "                           errori, con quanto le tabelle ne hanno tenuto, e lo\n"         \
+        "                           stato di uscita è 1.\n"                                       \
+        "                           'sqlite' mette file e cartelle (percorse come le\n"            \
+        "                           percorre --check, con i dataset di un indice)\n"               \
+        "                           nell'archivio SQLite ARCHIVE.sqlite, creato se manca\n"        \
+        "                           e ampliato se esiste: un file già presente con lo\n"          \
+        "                           stesso contenuto resta com'è, uno cambiato è\n"              \
+        "                           sostituito\n"                                                  \
+        "  --archive ARCHIVE.sqlite invece del rapporto, scrivere la pagina di un\n"               \
+        "                           archivio scritto da --export sqlite, nel file che\n"           \
+        "                           --html indica ('-' è l'uscita standard): per ente e\n"        \
+        "                           anno i file, i lotti, gli importi e gli errori, gli\n"         \
+        "                           importi per anno in un grafico, i 50 operatori con\n"          \
+        "                           l'importo aggiudicato più alto con le varianti dei\n"         \
+        "                           loro nomi, e i file non leggibili; l'archivio è solo\n"       \
+        "                           letto, mai modificato\n"                                       \
+        "  --lang it|de             la lingua delle segnalazioni della verifica, delle\n"          \
+        "                           pagine e delle tabelle, e di questo aiuto: italiano o\n"       \
+        "                           tedesco; senza l'opzione decide la lingua del sistema\n"       \
+        "                           (LC_ALL, LC_MESSAGES o LANG che cominciano con 'de':\n"        \
+        "                           tedesco)\n"                                                    \
+        "  -h, --help               mostrare questo aiuto e uscire\n"                              \
+        "      --version            mostrare la versione e uscire\n"                               \
         "\n"                                                                                       \
-        "Errors are written to standard error; the exit status is 1 for an error and 2\n"          \
-        "for a wrong command line.\n",                                                             \
+        "Gli errori si scrivono sull'uscita degli errori; lo stato di uscita è 1 per un\n"        \
+        "errore e 2 per una riga di comando sbagliata.\n",                                         \
         "Schreibt den Tabellenbericht einer ANAC-Ergebnisdatei im XML-Format (Datensatz\n"         \
         "der Vergaben nach Gesetz 190) als HTML: dieselben Bytes, die esiti-viewer als\n"          \
         "esitiX.html schreibt.\n"                                                                  \
@@ -90,78 +103,77 @@
         "                           esitix.jpg, das der Bericht zeigt; '-' ist die\n"              \
         "                           Standardausgabe, und ein Gerät oder eine Pipe wird\n"         \
         "                           direkt beschrieben (ohne das Bild)\n"                          \
-        "  --stylesheet-view MODE   statt des Berichts die Dateien der älteren Ansicht\n"         \
-        "                           in DIR schreiben: eine Kopie von FILE.xml, die ein\n"          \
+        "  --stylesheet-view MODE   statt des Berichts die Dateien der älteren Ansicht in\n"      \
+        "                           DIR schreiben: eine Kopie von FILE.xml, die ein\n"             \
         "                           Stylesheet nennt, und das Stylesheet (esiti.xml und\n"         \
         "                           esiti.xsl, oder indice.xml und indice.xsl für eine\n"         \
         "                           Indexdatei)\n"                                                 \
         "  -d, --directory DIR      der Ordner für --stylesheet-view\n"                           \
         "  --check                  statt des Berichts jede Datei nach den Regeln des\n"           \
         "                           Formats prüfen (dem ANAC-Schema ihrer Version, dann\n"        \
-        "                           den Daten: CIG, Steuernummern, Daten, Beträge,\n"             \
-        "                           Teilnehmer): eine Zeile je Befund, DATEI:ZEILE:\n"             \
-        "                           STUFE CODE: Los N (CIG X): Text, dann die\n"                   \
-        "                           Übersicht der Datei; der Exit-Status ist 1, wenn\n"           \
-        "                           eine Datei einen Fehler hat. Ein Ordner wird ganz\n"           \
-        "                           geprüft, jede .xml-Datei darin und darunter; ein\n"           \
+        "                           den Daten: CIG, Steuernummern, Datumsangaben,\n"               \
+        "                           Beträge, Teilnehmer): eine Zeile je Befund,\n"                \
+        "                           DATEI:ZEILE: SCHWEREGRAD CODE: Los N (CIG X): Text,\n"         \
+        "                           dann die Übersicht der Datei; der Exit-Status ist 1,\n"       \
+        "                           wenn eine Datei einen Fehler hat. Ein Ordner wird\n"           \
+        "                           ganz geprüft, jede .xml-Datei darin und darunter; ein\n"      \
         "                           Index wird mit den Datensätzen geprüft, die er\n"            \
         "                           aufführt und die am letzten Teil ihrer Adresse\n"             \
-        "                           gefunden werden, und eine Veröffentlichung (ein\n"            \
-        "                           Index oder ein Ordner) endet mit den Prüfungen\n"             \
-        "                           über ihre Dateien hinweg und ihrer Übersicht\n"              \
+        "                           gefunden werden, und eine Veröffentlichung (ein Index\n"      \
+        "                           oder ein Ordner) endet mit den Prüfungen über ihre\n"        \
+        "                           Dateien hinweg und ihrer Übersicht\n"                         \
         "  --datasets DIR           mit --check: die Datensätze, die ein Index aufführt,\n"      \
         "                           in DIR statt im Ordner des Index suchen\n"                     \
         "  --format text|json       mit --check: Zeilen (die Vorgabe) oder ein\n"                  \
-        "                           JSON-Objekt je Datei auf einer Zeile, dann eines\n"            \
-        "                           für eine Veröffentlichung\n"                                 \
-        "  --schema 1.0|1.1         mit --check: die Datensätze am Schema dieser\n"               \
-        "                           Version messen statt an dem, das die Schreibweise\n"           \
-        "                           ihrer Metadaten nennt\n"                                       \
+        "                           JSON-Objekt je Datei auf einer Zeile, dann eines für\n"       \
+        "                           eine Veröffentlichung\n"                                      \
+        "  --schema 1.0|1.1         mit --check: die Datensätze am Schema dieser Version\n"       \
+        "                           messen statt an dem, das die Schreibweise ihrer\n"             \
+        "                           Metadaten nennt\n"                                             \
         "  --html OUT.html          mit --check und einer Datei oder einem Ordner: die\n"          \
         "                           Prüfseite schreiben, eine eigenständige HTML-Seite\n"        \
         "                           (der ganzen Veröffentlichung bei einem Index oder\n"          \
         "                           einem Ordner), und die Übersicht ausgeben\n"                  \
         "  --export FORMAT          statt des Berichts die Tabellen der Datei für eine\n"         \
         "                           Tabellenkalkulation schreiben, ganz ersetzt wie der\n"         \
-        "                           Bericht: 'xlsx' eine Arbeitsmappe mit einem Blatt\n"           \
-        "                           der Lose (eine Zeile je Los), einem der Teilnehmer\n"          \
-        "                           und Zuschlagsempfänger (eine Zeile je Eintrag), der\n"        \
+        "                           Bericht: 'xlsx' eine Arbeitsmappe mit einem Blatt der\n"       \
+        "                           Lose (eine Zeile je Los), einem der Teilnehmer und\n"          \
+        "                           Zuschlagsempfänger (eine Zeile je Eintrag), der\n"            \
         "                           Übersicht und den Problemen (den Befunden der\n"              \
         "                           Prüfung), in die Datei, die -o nennt; 'csv' die\n"            \
         "                           Tabelle der Teilnehmer und Zuschlagsempfänger und\n"          \
         "                           'csv-lotti' die Tabelle der Lose als CSV für\n"               \
-        "                           italienische Tabellenkalkulationen (UTF-8, ';'\n"              \
-        "                           zwischen den Feldern, Dezimalkomma), nach OUT.csv\n"           \
-        "                           oder auf die Standardausgabe; 'csv-dati' und\n"                \
-        "                           'csv-lotti-dati' dieselben Tabellen für Programme\n"          \
-        "                           (RFC 4180: ',' zwischen den Feldern, ein\n"                    \
-        "                           Dezimalpunkt, Daten als yyyy-mm-dd, jeder Text wie\n"          \
-        "                           geschrieben). Mehrere Dateien und Ordner (durchlaufen\n"       \
-        "                           wie bei --check) ergeben eine Arbeitsmappe oder CSV,\n"        \
-        "                           jede Zeile angeführt vom Namen ihrer Datei, der\n"            \
-        "                           Körperschaft und dem Jahr, die Zeilen der Teilnehmer\n"       \
-        "                           mit den Beträgen ihres Loses; ebenso immer die\n"             \
-        "                           Tabellen für Programme. Eine Datei, die nicht\n"              \
-        "                           vollständig gelesen werden kann, wird auf der\n"              \
-        "                           Standardfehlerausgabe gemeldet, mit dem, was die\n"            \
-        "                           Tabellen von ihr behalten haben, und der Exit-Status\n"        \
-        "                           ist 1.\n"                                                      \
+        "                           Tabellenkalkulationen mit deutschen Einstellungen\n"           \
+        "                           (UTF-8, ';' zwischen den Feldern, Dezimalkomma,\n"             \
+        "                           Datumsangaben als tt.mm.jjjj), nach OUT.csv oder auf\n"        \
+        "                           die Standardausgabe; 'csv-dati' und 'csv-lotti-dati'\n"        \
+        "                           dieselben Tabellen für Programme (RFC 4180: ','\n"            \
+        "                           zwischen den Feldern, ein Dezimalpunkt, Datumsangaben\n"       \
+        "                           als jjjj-mm-tt, jeder Text wie geschrieben). Mehrere\n"        \
+        "                           Dateien und Ordner (durchlaufen wie bei --check)\n"            \
+        "                           ergeben eine Arbeitsmappe oder CSV, jede Zeile\n"              \
+        "                           angeführt vom Namen ihrer Datei, der Körperschaft und\n"     \
+        "                           dem Jahr, die Zeilen der Teilnehmer mit den Beträgen\n"       \
+        "                           ihres Loses; ebenso immer die Tabellen für Programme.\n"      \
+        "                           Eine Datei, die nicht vollständig gelesen werden\n"           \
+        "                           kann, wird auf der Standardfehlerausgabe gemeldet,\n"          \
+        "                           mit dem, was die Tabellen von ihr behalten haben, und\n"       \
+        "                           der Exit-Status ist 1.\n"                                      \
         "                           'sqlite' legt Dateien und Ordner (durchlaufen wie bei\n"       \
         "                           --check, mit den Datensätzen eines Index) in die\n"           \
         "                           SQLite-Datenbank ARCHIVE.sqlite, die angelegt wird,\n"         \
         "                           wenn sie fehlt, und ergänzt wird, wenn es sie gibt:\n"        \
-        "                           eine Datei, die schon mit demselben Inhalt darin\n"            \
-        "                           ist, bleibt, wie sie ist, eine geänderte wird\n"              \
-        "                           ersetzt\n"                                                     \
+        "                           eine Datei, die schon mit demselben Inhalt darin ist,\n"       \
+        "                           bleibt, wie sie ist, eine geänderte wird ersetzt\n"           \
         "  --archive ARCHIVE.sqlite statt des Berichts die Seite eines Archivs, das\n"             \
         "                           --export sqlite geschrieben hat, in die Datei\n"               \
         "                           schreiben, die --html nennt ('-' ist die\n"                    \
         "                           Standardausgabe): je Körperschaft und Jahr die\n"             \
         "                           Dateien, Lose, Beträge und Fehler, die Beträge je\n"         \
         "                           Jahr als Diagramm, die 50 Wirtschaftsteilnehmer mit\n"         \
-        "                           den meisten Zuschlägen mit den Schreibweisen ihrer\n"         \
-        "                           Namen, und die nicht lesbaren Dateien; das Archiv\n"           \
-        "                           wird nur gelesen, nie geändert\n"                             \
+        "                           dem höchsten Zuschlagsbetrag mit den Schreibweisen\n"         \
+        "                           ihrer Namen, und die nicht lesbaren Dateien; das\n"            \
+        "                           Archiv wird nur gelesen, nie geändert\n"                      \
         "  --lang it|de             die Sprache der Befunde der Prüfung, der Seiten und\n"        \
         "                           Tabellen und dieser Hilfe: Italienisch oder Deutsch;\n"        \
         "                           ohne die Option entscheidet die Sprache des Systems\n"         \

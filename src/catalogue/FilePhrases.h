@@ -110,23 +110,23 @@
         "{1} enthält den Text {2}: hier sind nur Elemente zulässig (und Leerzeichen "              \
         "dazwischen).")                                                                              \
     P(CdataWhereElements,                                                                            \
-        "{1} contiene una sezione CDATA: qui sono ammessi solo elementi, e il validatore di "        \
-        "ANAC rifiuta anche una sezione CDATA vuota o di soli spazi.",                               \
-        "{1} enthält einen CDATA-Abschnitt: hier sind nur Elemente zulässig, und die Prüfung "    \
-        "von ANAC lehnt auch einen leeren CDATA-Abschnitt oder einen nur aus Leerzeichen ab.")       \
+        "{1} contiene una sezione CDATA: qui sono ammessi solo elementi, e il "                      \
+        "validatore di ANAC rifiutava anche una sezione CDATA vuota o di soli spazi.",               \
+        "{1} enthält einen CDATA-Abschnitt: hier sind nur Elemente zulässig, und der Validator "   \
+        "von ANAC lehnte auch einen leeren CDATA-Abschnitt oder einen nur aus Leerzeichen ab.")      \
     P(EntityInFile,                                                                                  \
-        "{1} contiene il riferimento all'entità &{2}; dichiarata nel file: il validatore di "       \
-        "ANAC non tratta le entità; scrivere il testo per esteso.",                                  \
-        "{1} enthält den Verweis auf die in der Datei deklarierte Entität &{2};: die Prüfung "    \
-        "von ANAC verarbeitet keine Entitäten; den Text ausschreiben.")                              \
+        "{1} contiene il riferimento all'entità &{2}; dichiarata nel file: il "                     \
+        "validatore di ANAC non trattava le entità; scrivere il testo per esteso.",                  \
+        "{1} enthält den Verweis auf die in der Datei deklarierte Entität &{2};: der Validator "   \
+        "von ANAC verarbeitete keine Entitäten; den Text ausschreiben.")                             \
     P(ElementWhereText, "{1} contiene l'elemento {2}: qui è ammesso solo testo.",                    \
         "{1} enthält das Element {2}: hier ist nur Text zulässig.")                                  \
     P(BareAmpersand,                                                                                 \
-        "Alla riga {1}, colonna {2} c'è un carattere & scritto così com'è, per esempio in un "    \
-        "nome come «Rossi & Figli»: in XML la & apre un riferimento. Scrivere &amp; al suo "       \
-        "posto.",                                                                                    \
+        "Alla riga {1}, colonna {2} c'è un carattere & scritto così com'è, per "                  \
+        "esempio in un nome come «Rossi & Figli»: in XML la & apre un riferimento. Scrivere "      \
+        "&amp; al suo posto.",                                                                       \
         "In Zeile {1}, Spalte {2} steht ein Zeichen & ohne Maskierung, zum Beispiel in einem "       \
-        "Namen wie «Rossi & Figli»: in XML leitet & einen Verweis ein. Stattdessen &amp; "         \
+        "Namen wie „Rossi & Figli“: in XML leitet & einen Verweis ein. Stattdessen &amp; "       \
         "schreiben.")                                                                                \
     P(LessThanInText,                                                                                \
         "Alla riga {1}, colonna {2} c'è un carattere < dentro un testo: in XML apre un "            \
@@ -168,10 +168,10 @@
         "Sie in UTF-8 speichern oder die Kodierung deklarieren, in der sie geschrieben ist (zum "    \
         "Beispiel encoding=\"windows-1252\").")                                                      \
     P(HtmlEntity,                                                                                    \
-        "Alla riga {1}, colonna {2} c'è il riferimento &{3};, che XML non conosce (viene "          \
-        "dall'HTML): scrivere il carattere stesso (per esempio «è» invece di &egrave;).",            \
+        "Alla riga {1}, colonna {2} c'è il riferimento &{3};, che XML non conosce "                 \
+        "(viene dall'HTML): scrivere il carattere stesso (per esempio «è» invece di &egrave;).",     \
         "In Zeile {1}, Spalte {2} steht der Verweis &{3};, den XML nicht kennt (er stammt aus "      \
-        "HTML): das Zeichen selbst schreiben (zum Beispiel «è» statt &egrave;).")                    \
+        "HTML): das Zeichen selbst schreiben (zum Beispiel „è“ statt &egrave;).")                    \
     P(EmptyFile, "Il file è vuoto o non contiene XML: controllare di aver scelto il file giusto.",   \
         "Die Datei ist leer oder enthält kein XML: prüfen, ob die richtige Datei gewählt wurde.")    \
     P(NotWellFormedAt,                                                                               \
@@ -179,7 +179,7 @@
         "indicato.",                                                                                 \
         "In Zeile {1}, Spalte {2} ist die Datei kein wohlgeformtes XML: die angegebene Stelle "      \
         "korrigieren.")                                                                              \
-    P(TechnicalDetail, " Dettaglio tecnico: «{1}».", " Technisches Detail: «{1}».")                  \
+    P(TechnicalDetail, " Dettaglio tecnico: «{1}».", " Technisches Detail: „{1}“.")                  \
     P(FileOver5MB,                                                                                   \
         "Il file è di {1} byte ({2} MB): oltre 5 MB ({3} byte) va diviso in più file, elencati "   \
         "in un file indice.",                                                                        \
@@ -209,17 +209,18 @@
         "Das Wurzelelement ist {1}: eine Datei mit Vergabeergebnissen hat als Wurzelelement "        \
         "legge190:pubblicazione (im Namespace legge190_1_0), ein Index hat indici.")                 \
     P(SuggestionNote, " Correzione proposta: scrivere «{1}».",                                       \
-        " Korrekturvorschlag: «{1}» schreiben.")                                                     \
+        " Korrekturvorschlag: „{1}“ schreiben.")                                                     \
     P(IndexInIndex,                                                                                  \
-        "Il file {1} è un indice, non un dataset: ANAC non legge un indice dentro un indice, e "    \
-        "i suoi dataset non sono stati verificati con questo. Elencare qui i suoi dataset.",         \
-        "Die Datei {1} ist ein Index, kein Datensatz: ANAC liest keinen Index innerhalb eines "      \
+        "Il file {1} è un indice, non un dataset: ANAC non leggeva un indice dentro "               \
+        "un indice, e i suoi dataset non sono stati verificati con questo. Elencare qui i suoi "     \
+        "dataset.",                                                                                  \
+        "Die Datei {1} ist ein Index, kein Datensatz: ANAC las keinen Index innerhalb eines "        \
         "Index, und seine Datensätze wurden nicht mit diesem geprüft. Hier seine Datensätze "     \
         "aufführen.")                                                                                \
     P(ListedDatasetOver5MB,                                                                          \
-        "Il dataset {1} è di {2} byte, oltre 5 MB: ANAC non lo accetta; dividerlo in più file "    \
-        "ed elencarli tutti nell'indice.",                                                           \
-        "Der Datensatz {1} hat {2} Byte, über 5 MB: ANAC nimmt ihn nicht an; ihn in mehrere "       \
+        "Il dataset {1} è di {2} byte, oltre 5 MB: ANAC non lo accettava; "                         \
+        "dividerlo in più file ed elencarli tutti nell'indice.",                                     \
+        "Der Datensatz {1} hat {2} Byte, über 5 MB: ANAC nahm ihn nicht an; ihn in mehrere "        \
         "Dateien aufteilen und sämtliche im Index aufführen.")                                       \
     P(UpdatedAfterIndex,                                                                             \
         "Il dataset {1} è aggiornato al {2}, dopo la data che l'indice riporta per lui ({3}): "     \
@@ -259,10 +260,10 @@
         "Die Datei kann nicht gelesen werden ({1}): den Namen, den Ordner und die Berechtigungen "   \
         "prüfen.")                                                                                   \
     P(LinkWithoutFileName,                                                                           \
-        "L'indirizzo {1} non finisce con il nome di un file (come …/esiti-2024.xml): ANAC non "    \
-        "vi trova un dataset. Scrivere l'indirizzo del file.",                                       \
+        "L'indirizzo {1} non finisce con il nome di un file (come "                                  \
+        "…/esiti-2024.xml): ANAC non vi trovava un dataset. Scrivere l'indirizzo del file.",         \
         "Die Adresse {1} endet nicht mit dem Namen einer Datei (wie …/esiti-2024.xml): ANAC "      \
-        "findet dort keinen Datensatz. Die Adresse der Datei schreiben.")                            \
+        "fand dort keinen Datensatz. Die Adresse der Datei schreiben.")                              \
     P(ListedDatasetNotFound,                                                                         \
         "Il dataset {1} non è tra i file: non è stato verificato con l'indice.",                     \
         "Der Datensatz {1} ist nicht unter den Dateien: er wurde nicht mit dem Index geprüft.")      \
@@ -271,9 +272,9 @@
         "Der Datensatz {1} ist nicht unter den Dateien von {2}: er wurde nicht mit dem Index "       \
         "geprüft.")                                                                                  \
     P(DatasetNotListed,                                                                              \
-        "Nessun indice tra i file elenca questo dataset: ANAC scarica solo i dataset elencati "      \
-        "in un indice; aggiungerlo all'indice del suo anno.",                                        \
-        "Kein Index unter den Dateien führt diesen Datensatz auf: ANAC lädt nur die in einem "     \
+        "Nessun indice tra i file elenca questo dataset: ANAC scaricava solo i "                     \
+        "dataset elencati in un indice; aggiungerlo all'indice del suo anno.",                       \
+        "Kein Index unter den Dateien führt diesen Datensatz auf: ANAC lud nur die in einem "       \
         "Index aufgeführten Datensätze herunter; ihn in den Index seines Jahres aufnehmen.")
 
 namespace esiti::phrases {

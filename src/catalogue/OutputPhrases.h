@@ -52,7 +52,7 @@
     P(LotNumber, "lotto {1}", "Los {1}")                                                           \
     P(FileSummary, "{1}: riepilogo", "{1}: Übersicht")                                             \
     P(PublicationSummary, "pubblicazione: riepilogo", "Veröffentlichung: Übersicht")               \
-    P(LineNotWellFormed, "il file non è XML ben formato", "die Datei ist kein wohlgeformtes XML")  \
+    P(LineNotWellFormed, "il file non è XML ben formato", "Die Datei ist kein wohlgeformtes XML")  \
     P(LineIndexValid, "file indice, valido secondo lo schema ANAC degli indici",                   \
         "Indexdatei, gültig nach dem ANAC-Schema der Indizes")                                     \
     P(LineIndexInvalid, "file indice, NON valido secondo lo schema ANAC degli indici",             \
@@ -61,20 +61,20 @@
         "Version {1}, gültig nach dem ANAC-Schema")                                                \
     P(LineVersionInvalid, "versione {1}, NON valido secondo lo schema ANAC",                       \
         "Version {1}, NICHT gültig nach dem ANAC-Schema")                                          \
-    P(LineDatasetsListed, "dataset elencati: {1}", "aufgelistete Datensätze: {1}")                 \
+    P(LineDatasetsListed, "dataset elencati: {1}", "Aufgelistete Datensätze: {1}")                 \
     P(LineLots, "lotti: {1}", "Lose: {1}")                                                         \
     P(LineParticipants, "partecipanti: {1}", "Teilnehmer: {1}")                                    \
     P(LineWinners, "aggiudicatari: {1}", "Zuschlagsempfänger: {1}")                                \
     P(LineGroupings, "raggruppamenti: {1}", "Bietergemeinschaften: {1}")                           \
     P(LineAwarded, "importo aggiudicato: {1} €", "Zuschlagsbetrag: {1} €")                         \
     P(LinePaid, "somme liquidate: {1} €", "Ausbezahlte Beträge: {1} €")                            \
-    P(LineLotsByProcedure, "lotti per procedura:", "Lose nach Wahl des Vertragspartners:")         \
+    P(LineLotsByProcedure, "lotti per procedura:", "Lose nach Vergabeverfahren:")                  \
     P(EmptyProcedure, "(vuota)", "(leer)")                                                         \
     P(LineOutcome, "esito: {1}", "Ergebnis: {1}")                                                  \
     P(LineFilesChecked, "file verificati: {1} (indici: {2}, dataset: {3}, non leggibili: {4})",    \
-        "geprüfte Dateien: {1} (Indizes: {2}, Datensätze: {3}, nicht lesbar: {4})")                \
+        "Geprüfte Dateien: {1} (Indizes: {2}, Datensätze: {3}, nicht lesbar: {4})")                \
     P(LineDatasetsInIndexes, "dataset elencati negli indici: {1}, non trovati: {2}",               \
-        "in den Indizes aufgelistete Datensätze: {1}, nicht gefunden: {2}")                        \
+        "In den Indizes aufgelistete Datensätze: {1}, nicht gefunden: {2}")                        \
     P(LineAcrossFiles, "controlli tra i file: {1}", "Prüfungen zwischen den Dateien: {1}")         \
     P(PageCheckTitle, "Verifica di {1}", "Prüfung von {1}")                                        \
     P(PageCheckHeading, "Verifica del file XML", "Prüfung der XML-Datei")                          \
@@ -92,7 +92,7 @@
     P(AwardedAmount, "Importo aggiudicato", "Zuschlagsbetrag")                                     \
     P(PaidSums, "Somme liquidate", "Ausbezahlte Beträge")                                          \
     P(LotsByProcedure, "Lotti per procedura di scelta del contraente",                             \
-        "Lose nach Wahl des Vertragspartners")                                                     \
+        "Lose nach Vergabeverfahren")                                                              \
     P(Procedure, "Procedura", "Verfahren")                                                         \
     P(Findings, "Segnalazioni", "Befunde")                                                         \
     P(NoFindings, "Nessuna segnalazione.", "Keine Befunde.")                                       \
@@ -104,20 +104,20 @@
     P(Value, "Valore", "Wert")                                                                     \
     P(ProblemAndRemedy, "Problema e rimedio", "Problem und Abhilfe")                               \
     P(MoreFindingOne,                                                                              \
-        "Un'altra segnalazione di questo tipo non è elencata qui: l'elenco completo si ottiene "  \
-        "con {1}.",                                                                                \
+        "Un'altra segnalazione di questo tipo non è elencata qui: l'elenco "                      \
+        "completo si ottiene con {1}.",                                                            \
         "Ein weiterer Befund dieser Art ist hier nicht aufgeführt: Die vollständige Liste "      \
-        "erhalten Sie mit {1}.")                                                                   \
+        "ergibt {1}.")                                                                             \
     P(MoreFindingsMany,                                                                            \
-        "Altre {1} segnalazioni di questo tipo non sono elencate qui: l'elenco completo si "       \
-        "ottiene con {2}.",                                                                        \
+        "Altre {1} segnalazioni di questo tipo non sono elencate qui: l'elenco "                   \
+        "completo si ottiene con {2}.",                                                            \
         "Weitere {1} Befunde dieser Art sind hier nicht aufgeführt: Die vollständige Liste "     \
-        "erhalten Sie mit {2}.")                                                                   \
+        "ergibt {2}.")                                                                             \
     P(PageLegend,                                                                                  \
-        "Errore: il file viola il formato. Avviso: dati sospetti da controllare. Nota: "           \
-        "un'informazione.",                                                                        \
-        "Fehler: Die Datei verletzt das Format. Warnung: verdächtige Daten, zu kontrollieren. "   \
-        "Hinweis: eine Information.")                                                              \
+        "Errore: il file viola il formato o un dato è sicuramente sbagliato. Avviso: "            \
+        "dati sospetti da controllare. Nota: un'informazione.",                                    \
+        "Fehler: Die Datei verletzt das Format, oder ein Wert ist sicher falsch. Warnung: "        \
+        "verdächtige Daten, zu kontrollieren. Hinweis: eine Information.")                         \
     P(PublicationCheck, "Verifica della pubblicazione", "Prüfung der Veröffentlichung")            \
     P(PublicationFilesOneIndex, "{1} file: {2} indice, {3} dataset",                               \
         "Dateien: {1}, davon Indizes: {2}, Datensätze: {3}")                                       \
@@ -154,12 +154,10 @@
     P(SheetProblems, "Problemi", "Probleme")                                                       \
     P(DateCellFormat, "dd/mm/yyyy", "dd.mm.yyyy")                                                  \
     P(PageFooter, "&CPagina &P di &N", "&CSeite &P von &N")                                        \
-    P(HeaderProposerCode, "Codice fiscale proponente",                                             \
-        "Steuernummer der vorschlagenden Körperschaft")                                            \
-    P(HeaderProposerName, "Denominazione proponente",                                              \
-        "Bezeichnung der vorschlagenden Körperschaft")                                             \
+    P(HeaderProposerCode, "Codice fiscale proponente", "Steuernummer der Vergabestelle")           \
+    P(HeaderProposerName, "Denominazione proponente", "Bezeichnung der Vergabestelle")             \
     P(HeaderSubject, "Oggetto", "Gegenstand")                                                      \
-    P(HeaderProcedure, "Scelta del contraente", "Wahl des Vertragspartners")                       \
+    P(HeaderProcedure, "Scelta del contraente", "Vergabeverfahren")                                \
     P(HeaderAwarded, "Importo di aggiudicazione", "Zuschlagsbetrag")                               \
     P(HeaderStart, "Data di inizio", "Beginndatum")                                                \
     P(HeaderEnd, "Data di ultimazione", "Abschlussdatum")                                          \
@@ -176,7 +174,7 @@
     P(HeaderSection, "Sezione", "Abschnitt")                                                       \
     P(HeaderItem, "Voce", "Posten")                                                                \
     P(HeaderCode, "Codice", "Code")                                                                \
-    P(HeaderMessage, "Messaggio", "Beschreibung")                                                  \
+    P(HeaderMessage, "Problema e rimedio", "Problem und Abhilfe")                                  \
     P(HeaderPublisher, "Ente pubblicatore", "Veröffentlichende Körperschaft")                      \
     P(HeaderReferenceYear, "Anno di riferimento", "Bezugsjahr")                                    \
     P(HeaderLotAwarded, "Importo di aggiudicazione del lotto", "Zuschlagsbetrag des Loses")        \
@@ -199,7 +197,7 @@
         "Zuschlagsbetrag (Summe der gültigen Beträge)")                                            \
     P(TotalPaid, "Importo delle somme liquidate (somma degli importi validi)",                     \
         "Ausbezahlte Beträge (Summe der gültigen Beträge)")                                        \
-    P(EmptyProcedureItem, "(scelta del contraente vuota)", "(Wahl des Vertragspartners leer)")     \
+    P(EmptyProcedureItem, "(scelta del contraente vuota)", "(Vergabeverfahren leer)")              \
     P(Verdict, "Verdetto", "Prüfergebnis")                                                         \
     P(Yes, "sì", "ja")                                                                             \
     P(No, "no", "nein")                                                                            \
@@ -207,21 +205,22 @@
     P(PartyParticipant, "partecipante", "Teilnehmer")                                              \
     P(ReadWhole, "letto per intero", "vollständig gelesen")                                        \
     P(ReadUpToFault,                                                                               \
-        "non è XML ben formato ({1}): ci sono solo i lotti letti prima del punto guasto",          \
-        "kein wohlgeformtes XML ({1}): Es sind nur die Lose enthalten, die vor der fehlerhaften "  \
-        "Stelle gelesen wurden")                                                                   \
+        "non è XML ben formato: ci sono solo i lotti letti prima del punto guasto. "              \
+        "{1}",                                                                                     \
+        "kein wohlgeformtes XML: Es sind nur die Lose enthalten, die vor der fehlerhaften "        \
+        "Stelle gelesen wurden. {1}")                                                              \
     P(NotOpened, "non si apre: {1}", "lässt sich nicht öffnen: {1}")                               \
     P(CellTextCut,                                                                                 \
-        "Il testo di {1} caratteri nella colonna «{2}» del foglio {3} supera quanto una "        \
-        "cella può contenere: nel foglio ne è riportato solo l'inizio.",                           \
-        "Der Text mit {1} Zeichen in der Spalte «{2}» des Blatts {3} ist länger, als eine "     \
+        "Il testo di {1} caratteri nella colonna «{2}» del foglio {3} supera quanto "            \
+        "una cella può contenere: nel foglio ne è riportato solo l'inizio.",                       \
+        "Der Text mit {1} Zeichen in der Spalte „{2}“ des Blatts {3} ist länger, als eine "   \
         "Zelle fassen kann: Im Blatt steht nur sein Anfang.")                                      \
     P(NoXmlToExport, "Non c'è nessun file .xml da esportare.", "Keine .xml-Datei zu exportieren.") \
     P(TablesUpToFault,                                                                             \
-        "{1}: non è XML ben formato ({2}): nelle tabelle ci sono solo i lotti letti prima del "   \
-        "punto guasto ({3}).",                                                                     \
-        "{1}: kein wohlgeformtes XML ({2}): Die Tabellen enthalten nur die Lose, die vor der "     \
-        "fehlerhaften Stelle gelesen wurden ({3}).")                                               \
+        "{1}: non è XML ben formato: nelle tabelle ci sono solo i lotti letti "                   \
+        "prima del punto guasto ({3}). {2}",                                                       \
+        "{1}: kein wohlgeformtes XML: Die Tabellen enthalten nur die Lose, die vor der "           \
+        "fehlerhaften Stelle gelesen wurden ({3}). {2}")                                           \
     P(TablesNothingOfFile, "{1}: {2}: nelle tabelle non c'è nulla di questo file.",                \
         "{1}: {2}: Die Tabellen enthalten nichts aus dieser Datei.")
 

@@ -1,6 +1,7 @@
 #include "CheckRun.h"
 
 #include "ParallelInOrder.h"
+#include "SystemPhrases.h"
 
 #include <mutex>
 #include <new>
@@ -177,7 +178,10 @@ private:
                 throw;
             return failed(file, error, parts);
         } catch (const std::bad_alloc&) {
-            return failed(file, Error("Not enough memory to check " + path), parts);
+            return failed(file,
+                Error("Not enough memory to check " + path,
+                    Told{say(phrases::NotEnoughMemoryToCheck, path)}),
+                parts);
         }
     }
 
@@ -203,7 +207,7 @@ private:
         // A file the system would not open is a finding too, with the reason.
         std::optional<Finding> finding;
         if (!error.reason().empty())
-            finding = unreadableFinding(error.reason(), file.refused.has_value());
+            finding = unreadableFinding(error.toldReason(), file.refused.has_value());
         for (const auto& part : parts.parts)
             part->failed(facts, error, finding ? &*finding : nullptr);
         return facts;

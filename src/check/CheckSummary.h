@@ -18,7 +18,7 @@ struct CheckSummary {
     // The dataset's version, or an index; none for a file that is not
     // well-formed XML (or not read).
     std::optional<format::Version> version;
-    // The reader's error, for a file that is not well-formed XML.
+    // Why a file is not well-formed XML, in the check's sentence.
     std::string notWellFormed;
     // False for a file the system would not open: nothing of it was read.
     bool readable = true;

@@ -322,7 +322,7 @@ CheckSummary check(ByteSource& bytes, const std::string& uri, FindingSink& sink,
                                             : std::string_view(error.description())));
         CheckSummary summary;
         summary.errors = 1;
-        summary.notWellFormed = error.what();
+        summary.notWellFormed = error.toldMessage();
         return summary;
     } catch (...) {
         checker.stop();

@@ -38,8 +38,7 @@
         "Codici fiscali non conformi al formato",                                                  \
         "Steuernummern, die nicht dem Format entsprechen")                                         \
     KIND(BadProcedure, "SCHEMA-PROCEDURA", Errore, Schema,                                         \
-        "Procedure di scelta del contraente non ammesse",                                          \
-        "Nicht zulässige Verfahren zur Wahl des Vertragspartners")                                 \
+        "Procedure di scelta del contraente non ammesse", "Nicht zulässige Vergabeverfahren")      \
     KIND(BadRole, "SCHEMA-RUOLO", Errore, Schema, "Ruoli nel raggruppamento non ammessi",          \
         "Nicht zulässige Rollen in der Bietergemeinschaft")                                        \
     KIND(BadId, "SCHEMA-ID", Errore, Schema, "Identificativi di dataset non validi o ripetuti",    \
@@ -60,7 +59,7 @@
         "Steuernummern mit falschem Prüfzeichen")                                                  \
     KIND(PersonCodeMalformed, "CF-STRUTTURA", Errore, Data,                                        \
         "Codici fiscali di persona con struttura errata",                                          \
-        "Steuernummern von Personen mit falschem Aufbau")                                          \
+        "Steuernummern natürlicher Personen mit falschem Aufbau")                                  \
     KIND(NumericCodeWrongCheck, "PIVA-CONTROLLO", Errore, Data,                                    \
         "Partite IVA e codici fiscali numerici con cifra di controllo errata",                     \
         "MwSt.-Nummern und numerische Steuernummern mit falscher Prüfziffer")                      \

@@ -1,6 +1,7 @@
 #include "FindingReport.h"
 
 #include "Amount.h"
+#include "CheckPhrases.h"
 #include "FilePhrases.h"
 #include "XsdValues.h"
 
@@ -20,8 +21,8 @@ namespace {
 // Whether `message` quotes `value` as «VALUE».
 bool namesQuoted(std::string_view message, std::string_view value)
 {
-    constexpr std::string_view Open = "«";
-    constexpr std::string_view Close = "»";
+    const std::string_view Open = phrases::QuoteOpen.text();
+    const std::string_view Close = phrases::QuoteClose.text();
     for (std::size_t at = message.find(value); at != std::string_view::npos;
          at = message.find(value, at + 1)) {
         if (message.substr(0, at).ends_with(Open)
@@ -301,11 +302,25 @@ std::string quoted(std::string_view value)
 {
     constexpr std::size_t Longest = 80;
     if (value.size() <= Longest || characterCount(value) <= Longest)
-        return joined({"«", value, "»"});
+        return joined({phrases::QuoteOpen.text(), value, phrases::QuoteClose.text()});
     std::size_t end = Longest;
     while (end < value.size() && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80)
         ++end;
-    return joined({"«", value.substr(0, end), "…»"});
+    return joined(
+        {phrases::QuoteOpen.text(), value.substr(0, end), "…", phrases::QuoteClose.text()});
+}
+
+std::string shownDate(std::string_view iso)
+{
+    // Italian sentences quote the file's yyyy-mm-dd as it is.
+    if (currentLanguage() != Language::German)
+        return std::string(iso);
+    const bool plain = iso.size() == 10 && iso[4] == '-' && iso[7] == '-'
+        && std::all_of(
+            iso.begin(), iso.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+    if (!plain || !parseDate(iso))
+        return std::string(iso);
+    return joined({iso.substr(8, 2), ".", iso.substr(5, 2), ".", iso.substr(0, 4)});
 }
 
 std::string euros(std::uint64_t cents)

@@ -104,8 +104,13 @@ private:
     std::size_t m_notes = 0;
 };
 
-// A value quoted in a message: whole when short, else its start.
+// A value quoted in a message: whole when short, else its start, in the run's
+// language's quotation marks.
 std::string quoted(std::string_view value);
+
+// A date of the file (yyyy-mm-dd) inside a sentence: as written in Italian,
+// 31.01.2021 in German; a value that is not such a date stays as written.
+std::string shownDate(std::string_view iso);
 
 // Cents as Italian euros: "13.215.132,51 €".
 std::string euros(std::uint64_t cents);

@@ -10,6 +10,7 @@
 #include "Names.h"
 #include "NodeText.h"
 #include "StreamingReader.h"
+#include "SystemPhrases.h"
 #include "SystemReason.h"
 #include "XsdValues.h"
 
@@ -218,8 +219,8 @@ public:
             if (listedDate && ownDate && dayNumber(*ownDate) > dayNumber(*listedDate))
                 add(kinds::DatasetUpdatedAfterIndex, index.path, listed->updatedLine,
                     "dataUltimoAggiornamento", listed->updated,
-                    say(phrases::UpdatedAfterIndex, check::quoted(name), dataset->updated,
-                        listed->updated));
+                    say(phrases::UpdatedAfterIndex, check::quoted(name),
+                        check::shownDate(dataset->updated), check::shownDate(listed->updated)));
             // A value of the metadata that differs from the first dataset's. The
             // binding is copied by name: Debian's clang, which builds the fuzz
             // programs, cannot capture a structured binding otherwise.
@@ -428,7 +429,8 @@ namespace {
 
 Error unableToOpenFolder(const std::string& folder, const std::error_code& error)
 {
-    return Error("Unable to open folder \"" + folder + "\"", reasonOf(error));
+    return Error("Unable to open folder \"" + folder + "\"",
+        Told{say(phrases::UnableToOpenFolder, folder)}, reasonOf(error));
 }
 
 // Walks `folder` (named `name`) into `files`: its ".xml" files and the folders

@@ -5,6 +5,7 @@
 #include "CheckPhrases.h"
 #include "FindingKinds.h"
 #include "Identifiers.h"
+#include "Joined.h"
 #include "Names.h"
 #include "NodeText.h"
 #include "Parties.h"
@@ -27,7 +28,7 @@ namespace metadataNames = format::metadata;
 
 std::string quotedName(std::string_view name)
 {
-    return "«" + std::string(name) + "»";
+    return joined({phrases::QuoteOpen.text(), name, phrases::QuoteClose.text()});
 }
 
 bool isLeader(std::string_view role)
@@ -111,8 +112,9 @@ void QualityChecker::metadata(const Node& metadata)
                 say(daysBefore == 1           ? phrases::UpdateOneDayBeforePublication
                         : daysBefore <= AWeek ? phrases::UpdateDaysShortlyBeforePublication
                                               : phrases::UpdateDaysBeforePublication,
-                    textOf(*updated), italianNumber(static_cast<std::size_t>(daysBefore)),
-                    textOf(*published)));
+                    shownDate(textOf(*updated)),
+                    italianNumber(static_cast<std::size_t>(daysBefore)),
+                    shownDate(textOf(*published))));
     }
     if (const Node* url = metadataField(metadata, metadataNames::Url))
         address(*url);

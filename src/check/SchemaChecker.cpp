@@ -1,7 +1,9 @@
 #include "SchemaChecker.h"
 
+#include "CheckPhrases.h"
 #include "FilePhrases.h"
 #include "FindingKinds.h"
+#include "Joined.h"
 #include "NodeText.h"
 #include "ValueRules.h"
 #include "XmlSyntax.h"
@@ -18,17 +20,17 @@ using format::Particle;
 using format::textOf;
 using format::TypeDef;
 
-std::string names(const Particle& particle)
-{
-    const std::string first = "«" + std::string(particle.first.name) + "»";
-    if (particle.second.name.empty())
-        return first;
-    return say(phrases::NameOrName, first, "«" + std::string(particle.second.name) + "»");
-}
-
 std::string quotedName(std::string_view name)
 {
-    return "«" + std::string(name) + "»";
+    return joined({phrases::QuoteOpen.text(), name, phrases::QuoteClose.text()});
+}
+
+std::string names(const Particle& particle)
+{
+    const std::string first = quotedName(particle.first.name);
+    if (particle.second.name.empty())
+        return first;
+    return say(phrases::NameOrName, first, quotedName(particle.second.name));
 }
 
 bool isXsi(const Attribute& attribute)

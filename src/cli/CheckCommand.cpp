@@ -4,6 +4,7 @@
 #include "ErrorLines.h"
 #include "JsonOutput.h"
 #include "PageOutput.h"
+#include "SystemPhrases.h"
 #include "TerminalProgress.h"
 #include "TextOutput.h"
 #include "WatchedStream.h"
@@ -58,15 +59,15 @@ int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err, 
     int status = check(command, watchedOut, watchedErr, showProgress);
     watchedOut.flush();
     watchedErr.flush();
-    auto tellFailure = [&](const WatchedStream& stream, const std::string& name) {
+    auto tellFailure = [&](const WatchedStream& stream, const PhraseOf<0>& told) {
         if (!stream.failed())
             return;
-        err << errorLine(Error("Unable to write to " + name, stream.reason()));
+        err << errorLine(Error("", Told{say(told)}, stream.reason()));
         err.flush();
         status = 1;
     };
-    tellFailure(watchedOut, "standard output");
-    tellFailure(watchedErr, "standard error");
+    tellFailure(watchedOut, phrases::UnableToWriteOutput);
+    tellFailure(watchedErr, phrases::UnableToWriteErrors);
     return status;
 }
 

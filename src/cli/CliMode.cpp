@@ -5,6 +5,7 @@
 #include "Error.h"
 #include "FileSystem.h"
 #include "OneLine.h"
+#include "SystemPhrases.h"
 
 #include <new>
 #include <ostream>
@@ -20,16 +21,21 @@ const std::string& oneInput(const CommandLine& line)
     return line.inputs.front();
 }
 
-int reportingErrors(std::ostream& err, const std::function<void()>& work)
+int reportingErrors(std::ostream& err, const std::function<void()>& work, ErrorWords words)
 {
+    const bool specified = words == ErrorWords::Specified;
     try {
         work();
     } catch (const Error& error) {
         // Names reach the terminal as text, as the check's lines show them.
-        err << "esiti-report: " << onOneLine(withReason(error)) << '\n';
+        err << "esiti-report: "
+            << onOneLine(specified ? specifiedWithReason(error) : withReason(error)) << '\n';
         return 1;
     } catch (const std::bad_alloc&) {
-        err << "esiti-report: Not enough memory to build the report\n";
+        err << "esiti-report: "
+            << (specified ? std::string("Not enough memory to build the report")
+                          : say(phrases::NotEnoughMemory))
+            << '\n';
         return 1;
     }
     return 0;

@@ -39,9 +39,14 @@ std::unique_ptr<CliMode> makeArchivePageMode(const CommandLine& line);
 // second input.
 const std::string& oneInput(const CommandLine& line);
 
+// How a mode tells its errors: in the run's language, or as the report command
+// and the older view's files have always told them (their texts are fixed).
+enum class ErrorWords { RunsLanguage, Specified };
+
 // Runs `work`, telling an Error (with the system's reason) or a lack of memory on
 // `err` as "esiti-report: MESSAGE". Returns the exit status.
-int reportingErrors(std::ostream& err, const std::function<void()>& work);
+int reportingErrors(std::ostream& err, const std::function<void()>& work,
+    ErrorWords words = ErrorWords::RunsLanguage);
 
 // Refuses, with an Error naming it, an archive that is a device or a pipe, before
 // SQLite is given it: it would wait on a pipe for a writer, and fail on a device

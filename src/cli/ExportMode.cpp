@@ -219,7 +219,8 @@ public:
         for (const FileToCheck& file : files) {
             if (!file.refused && isSameFile(m_path, file.path))
                 throw Error("the output \"" + m_path + "\" is the input \"" + file.path
-                    + "\": nothing was written");
+                        + "\": nothing was written",
+                    Told{say(phrases::OutputIsInput, m_path, file.path)});
         }
         open().round(files);
     }

@@ -30,14 +30,17 @@ public:
 
     int run(std::ostream& out, std::ostream& err, bool showProgress) const override
     {
-        return reportingErrors(err, [&] {
-            const ReportText report = withProgress(err, showProgress,
-                [&](ReportProgress& progress) { return AssembleReport(m_input, progress); });
-            const OutputKind kind = outputKind(m_output);
-            writeOutput(reportFilePieces(report), m_output, kind, out);
-            if (kind == OutputKind::File)
-                writeBannerBeside(m_output);
-        });
+        return reportingErrors(
+            err,
+            [&] {
+                const ReportText report = withProgress(err, showProgress,
+                    [&](ReportProgress& progress) { return AssembleReport(m_input, progress); });
+                const OutputKind kind = outputKind(m_output);
+                writeOutput(reportFilePieces(report), m_output, kind, out);
+                if (kind == OutputKind::File)
+                    writeBannerBeside(m_output);
+            },
+            ErrorWords::Specified);
     }
 
 private:

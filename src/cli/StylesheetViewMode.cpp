@@ -33,13 +33,16 @@ public:
 
     int run(std::ostream&, std::ostream& err, bool) const override
     {
-        return reportingErrors(err, [&] {
-            std::string folder = m_directory;
-            makeFolders(folder, false);
-            if (!folder.empty() && folder.back() != '/')
-                folder += '/';
-            writeStylesheetView(m_mode, m_input, folder);
-        });
+        return reportingErrors(
+            err,
+            [&] {
+                std::string folder = m_directory;
+                makeFolders(folder, false);
+                if (!folder.empty() && folder.back() != '/')
+                    folder += '/';
+                writeStylesheetView(m_mode, m_input, folder);
+            },
+            ErrorWords::Specified);
     }
 
 private:

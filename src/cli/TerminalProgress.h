@@ -1,7 +1,9 @@
 #pragma once
 
 #include "OneLine.h"
+#include "Phrase.h"
 #include "ReportProgress.h"
+#include "SystemPhrases.h"
 
 #include <algorithm>
 #include <ostream>
@@ -9,7 +11,8 @@
 
 namespace esiti {
 
-// "lot 120 of 1220" on one line, rewritten in place and cleared at the end.
+// "lotto 120 di 1220" (German "Los 120 von 1220") on one line, rewritten in place and cleared at
+// the end.
 class TerminalProgress : public ReportProgress {
 public:
     explicit TerminalProgress(std::ostream& err)
@@ -24,13 +27,13 @@ public:
         m_step = std::max<std::size_t>(1, count / 200);
     }
 
-    // Counted from 1, so that the last line shown is "lot N of N".
+    // Counted from 1, so that the last line shown is "lotto N di N".
     void LotReached(std::size_t index) override
     {
         const std::size_t lot = index + 1;
         if (lot % m_step != 0 && lot != 1 && lot != m_total)
             return;
-        show("lot " + std::to_string(lot) + " of " + std::to_string(m_total));
+        show(say(phrases::ProgressLot, std::to_string(lot), std::to_string(m_total)));
     }
 
     // Any line, in place of the one shown; for a run whose steps are not lots.

@@ -1,6 +1,8 @@
 #include "AtomicFile.h"
 
 #include "Error.h"
+#include "Phrase.h"
+#include "SystemPhrases.h"
 #include "SystemReason.h"
 
 #include <atomic>
@@ -29,12 +31,14 @@ namespace esiti {
 
 Error unableToCreate(const std::string& path)
 {
-    return Error("Unable to create file \"" + path + "\"");
+    return Error(
+        "Unable to create file \"" + path + "\"", Told{say(phrases::UnableToCreateFile, path)});
 }
 
-Error unableToCreate(const std::string& path, std::string reason)
+Error unableToCreate(const std::string& path, SystemReason reason)
 {
-    return Error("Unable to create file \"" + path + "\"", std::move(reason));
+    return Error("Unable to create file \"" + path + "\"",
+        Told{say(phrases::UnableToCreateFile, path)}, std::move(reason));
 }
 
 namespace {
@@ -491,14 +495,16 @@ void writeToStandardOutput(std::ostream& out, std::string_view bytes)
 {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
-        throw Error("Unable to write the report to standard output");
+        throw Error("Unable to write the report to standard output",
+            Told{say(phrases::UnableToWriteOutput)});
 }
 
 void finishStandardOutput(std::ostream& out)
 {
     out.flush();
     if (!out)
-        throw Error("Unable to write the report to standard output");
+        throw Error("Unable to write the report to standard output",
+            Told{say(phrases::UnableToWriteOutput)});
 }
 
 void writeOutput(std::span<const std::string_view> pieces, const std::string& output,

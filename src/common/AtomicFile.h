@@ -12,7 +12,7 @@ namespace esiti {
 
 // The error "Unable to create file "PATH"", with the system's reason when known.
 Error unableToCreate(const std::string& path);
-Error unableToCreate(const std::string& path, std::string reason);
+Error unableToCreate(const std::string& path, SystemReason reason);
 
 // Replaces the file at `path` whole with `bytes`: they go to a new temporary file
 // in the same folder, which is renamed over `path` only once complete. A link

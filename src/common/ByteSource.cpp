@@ -1,6 +1,8 @@
 #include "ByteSource.h"
 
 #include "Error.h"
+#include "Phrase.h"
+#include "SystemPhrases.h"
 #include "SystemReason.h"
 #include "Utf16.h"
 
@@ -29,15 +31,17 @@ namespace {
 // stay in the processor's cache while the parser takes it in.
 constexpr std::size_t BlockSize = std::size_t(1) << 16;
 
-Error unableToOpen(const std::string& path, std::string reason)
+Error unableToOpen(const std::string& path, SystemReason reason)
 {
-    return Error("Unable to open file \"" + path + "\"", std::move(reason));
+    return Error("Unable to open file \"" + path + "\"", Told{say(phrases::UnableToOpenFile, path)},
+        std::move(reason));
 }
 
 // What a file that opened but cannot be read as one is.
-constexpr const char* folderReason = "a folder";
-constexpr const char* notAFileReason = "not a file or a pipe";
-constexpr const char* pipeReason = "a pipe";
+using ReasonOf = SystemReason (*)();
+constexpr ReasonOf folderReasonOf = &folderReason;
+constexpr ReasonOf notAFileReason = &notAFileOrPipeReason;
+constexpr ReasonOf pipeReasonOf = &pipeReason;
 
 // Tells a changed block from the one read before; not meant to resist a forger.
 std::uint64_t blockHash(const char* data, std::size_t size)
@@ -88,16 +92,16 @@ int openForReading(const std::string& path)
 
 // Pipes are fine (the file may come from another program); folders and devices
 // are not: nullptr, or why not.
-const char* describe(int fd, bool& rereadable, std::size_t& size, bool regularOnly)
+ReasonOf describe(int fd, bool& rereadable, std::size_t& size, bool regularOnly)
 {
     struct _stat64 info {};
     if (_fstat64(fd, &info) != 0)
         return notAFileReason;
     const int type = info.st_mode & _S_IFMT;
     if (type != _S_IFREG && type != _S_IFIFO)
-        return type == _S_IFDIR ? folderReason : notAFileReason;
+        return type == _S_IFDIR ? folderReasonOf : notAFileReason;
     if (regularOnly && type != _S_IFREG)
-        return pipeReason;
+        return pipeReasonOf;
     rereadable = type == _S_IFREG;
     size = rereadable ? static_cast<std::size_t>(info.st_size) : 0;
     return nullptr;
@@ -135,15 +139,15 @@ int openForReading(const std::string& path)
 
 // Pipes are fine (the file may come from another program); folders and devices
 // are not: nullptr, or why not.
-const char* describe(int fd, bool& rereadable, std::size_t& size, bool regularOnly)
+ReasonOf describe(int fd, bool& rereadable, std::size_t& size, bool regularOnly)
 {
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return notAFileReason;
     if (!(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode)))
-        return S_ISDIR(info.st_mode) ? folderReason : notAFileReason;
+        return S_ISDIR(info.st_mode) ? folderReasonOf : notAFileReason;
     if (regularOnly && !S_ISREG(info.st_mode))
-        return pipeReason;
+        return pipeReasonOf;
     rereadable = S_ISREG(info.st_mode);
     size = rereadable ? static_cast<std::size_t>(info.st_size) : 0;
     return nullptr;
@@ -203,9 +207,9 @@ FileBytes::FileBytes(const std::string& path, Kinds kinds)
 {
     if (m_fd < 0)
         throw unableToOpen(path, reasonOfErrno(errno));
-    if (const char* reason = describe(m_fd, m_rereadable, m_sizeHint, kinds == RegularOnly)) {
+    if (const ReasonOf reason = describe(m_fd, m_rereadable, m_sizeHint, kinds == RegularOnly)) {
         closeFile(m_fd);
-        throw unableToOpen(path, reason);
+        throw unableToOpen(path, reason());
     }
     if (!readBlocking(m_fd, path)) {
         closeFile(m_fd);
@@ -259,7 +263,8 @@ bool FileBytes::fillBlock()
         const bool same = m_blockIndex < m_blockHashes.size()
             && m_blockHashes[m_blockIndex] == blockHash(m_block.data(), filled);
         if (!same)
-            throw Error("File \"" + m_path + "\" changed while it was being read");
+            throw Error("File \"" + m_path + "\" changed while it was being read",
+                Told{say(phrases::FileChangedWhileRead, m_path)});
     } else {
         m_blockHashes.push_back(blockHash(m_block.data(), filled));
     }

@@ -101,7 +101,7 @@ void makeFolders(const std::string& path, bool)
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
             continue;
         throw unableToCreate(narrow(made.wstring()),
-            error == ERROR_ALREADY_EXISTS ? "not a folder" : reasonOfWindowsError(error));
+            error == ERROR_ALREADY_EXISTS ? notAFolderReason() : reasonOfWindowsError(error));
     }
 }
 
@@ -139,7 +139,7 @@ void makeFolders(const std::string& path, bool userOnly)
         struct stat info {};
         if (error == EEXIST && ::stat(made.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
             continue;
-        throw unableToCreate(made, error == EEXIST ? "not a folder" : reasonOfErrno(error));
+        throw unableToCreate(made, error == EEXIST ? notAFolderReason() : reasonOfErrno(error));
     }
 }
 

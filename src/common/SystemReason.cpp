@@ -1,8 +1,9 @@
 #include "SystemReason.h"
 
-#include <cctype>
+#include "Phrase.h"
+#include "SystemPhrases.h"
+
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 
 #ifdef _WIN32
@@ -11,83 +12,120 @@
 
 namespace esiti {
 
-std::string reasonOfErrno(int error)
+namespace {
+
+SystemReason both(std::string specified, const PhraseOf<0>& told)
+{
+    return {std::move(specified), say(told)};
+}
+
+} // namespace
+
+SystemReason folderReason()
+{
+    return both("a folder", phrases::ReasonFolder);
+}
+
+SystemReason notAFolderReason()
+{
+    return both("not a folder", phrases::ReasonNotAFolder);
+}
+
+SystemReason notAFileOrPipeReason()
+{
+    return both("not a file or a pipe", phrases::ReasonNotFileOrPipe);
+}
+
+SystemReason pipeReason()
+{
+    return both("a pipe", phrases::ReasonPipe);
+}
+
+SystemReason reasonOfErrno(int error)
 {
     switch (error) {
     case ENOENT:
-        return "no such file or folder";
+        return both("no such file or folder", phrases::ReasonNoSuchFile);
     case EISDIR:
-        return "a folder";
+        return folderReason();
     case ENOTDIR:
-        return "a part of the path is not a folder";
+        return both("a part of the path is not a folder", phrases::ReasonPathNotFolder);
     case EACCES:
     case EPERM:
-        return "permission denied";
+        return both("permission denied", phrases::ReasonPermissionDenied);
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-        return "no space left";
+        return both("no space left", phrases::ReasonNoSpace);
     case EFBIG:
-        return "file too large";
+        return both("file too large", phrases::ReasonFileTooLarge);
     case EROFS:
-        return "read-only file system";
+        return both("read-only file system", phrases::ReasonReadOnly);
     case ENAMETOOLONG:
-        return "name too long";
+        return both("name too long", phrases::ReasonNameTooLong);
     case ELOOP:
-        return "too many levels of links";
+        return both("too many levels of links", phrases::ReasonTooManyLinks);
     case EIO:
-        return "input/output error";
+        return both("input/output error", phrases::ReasonInputOutput);
+    case EBADF:
+        return both("bad file descriptor", phrases::ReasonClosed);
     default: {
+        // The system's own words are English: the reader is told the number,
+        // which is what a search finds.
         std::string text = std::generic_category().message(error);
-        if (!text.empty())
-            text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-        return text;
+        if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+            text[0] = static_cast<char>(text[0] - 'A' + 'a');
+        return {std::move(text), say(phrases::ReasonSystemError, std::to_string(error))};
     }
     }
 }
 
 #ifdef _WIN32
-std::string reasonOfWindowsError(unsigned long error)
+SystemReason reasonOfWindowsError(unsigned long error)
 {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
-        return "no such file or folder";
+        return reasonOfErrno(ENOENT);
     case ERROR_DIRECTORY:
-        return "a folder";
+        return folderReason();
     case ERROR_ACCESS_DENIED:
-        return "permission denied";
+        return reasonOfErrno(EACCES);
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-        return "in use by another program";
+        return both("in use by another program", phrases::ReasonInUse);
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-        return "no space left";
+        return reasonOfErrno(ENOSPC);
     case ERROR_WRITE_PROTECT:
-        return "read-only file system";
+        return reasonOfErrno(EROFS);
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_BUFFER_OVERFLOW:
-        return "name too long";
+        return reasonOfErrno(ENAMETOOLONG);
     case ERROR_INVALID_NAME:
-        return "not a valid name";
+        return both("not a valid name", phrases::ReasonInvalidName);
     default:
-        return "system error " + std::to_string(error);
+        return {"system error " + std::to_string(error),
+            say(phrases::ReasonSystemError, std::to_string(error))};
     }
 }
 #endif
 
-std::string reasonOf(const std::error_code& error)
+SystemReason reasonOf(const std::error_code& error)
 {
     if (error.category() == std::generic_category())
         return reasonOfErrno(error.value());
 #ifdef _WIN32
     if (error.category() == std::system_category())
         return reasonOfWindowsError(static_cast<unsigned long>(error.value()));
+#else
+    if (error.category() == std::system_category())
+        return reasonOfErrno(error.value());
 #endif
-    return error.message();
+    return {error.message(), say(phrases::ReasonSystemError, std::to_string(error.value()))};
 }
 
 } // namespace esiti

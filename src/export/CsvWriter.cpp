@@ -1,5 +1,7 @@
 #include "CsvWriter.h"
 
+#include "Language.h"
+
 #include <charconv>
 #include <cstdint>
 
@@ -86,7 +88,7 @@ void CsvWriter::field(const Cell& cell, ColumnKind kind)
             m_buffer += *c == '.' ? point : *c;
         return;
     }
-    case CellKind::Date:
+    case CellKind::Date: {
         if (m_dialect == CsvDialect::Data) {
             m_buffer += std::to_string(cell.date.year);
             m_buffer += '-';
@@ -95,12 +97,16 @@ void CsvWriter::field(const Cell& cell, ColumnKind kind)
             appendTwoDigits(m_buffer, cell.date.day);
             return;
         }
+        // As a spreadsheet with the reader's settings takes a date: 31/01/2021 in
+        // Italian, 31.01.2021 in German.
+        const char dateSeparator = currentLanguage() == Language::German ? '.' : '/';
         appendTwoDigits(m_buffer, cell.date.day);
-        m_buffer += '/';
+        m_buffer += dateSeparator;
         appendTwoDigits(m_buffer, cell.date.month);
-        m_buffer += '/';
+        m_buffer += dateSeparator;
         m_buffer += std::to_string(cell.date.year);
         return;
+    }
     }
 }
 

@@ -18,8 +18,8 @@ namespace {
 // A text cell holds at most this many UTF-16 code units.
 constexpr std::size_t MaxCellUnits = 32'767;
 
-// Two lines of the header's wrapped text, in points.
-constexpr double HeaderHeight = 30;
+// One line of the header's wrapped text, in points.
+constexpr double HeaderLineHeight = 15;
 
 bool isHex(char c)
 {
@@ -66,6 +66,20 @@ std::size_t wrappedLines(std::string_view text, double width)
     return lines;
 }
 
+// The header's words, between blanks.
+std::vector<std::string_view> wordsOf(std::string_view header)
+{
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < header.size()) {
+        const std::size_t end = std::min(header.find(' ', at), header.size());
+        if (end > at)
+            words.push_back(header.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
+}
+
 // The column's letters: A, B, ..., Z, AA...
 std::string columnName(std::size_t column)
 {
@@ -96,6 +110,31 @@ std::string headerText(std::string_view text)
 }
 
 } // namespace
+
+double headerColumnWidth(std::string_view header, double width)
+{
+    std::size_t longest = 0;
+    for (const std::string_view word : wordsOf(header))
+        longest = std::max(longest, characterCount(word));
+    return std::max(width, static_cast<double>(longest) * HeaderLetterWidth + 1);
+}
+
+std::size_t headerLines(std::string_view header, double width)
+{
+    const double room = width - 1;
+    std::size_t lines = 1;
+    double used = 0;
+    for (const std::string_view word : wordsOf(header)) {
+        const double needed = static_cast<double>(characterCount(word)) * HeaderLetterWidth;
+        if (used > 0 && used + HeaderLetterWidth + needed > room) {
+            ++lines;
+            used = needed;
+        } else {
+            used += (used > 0 ? HeaderLetterWidth : 0) + needed;
+        }
+    }
+    return lines;
+}
 
 void XlsxWorkbook::Deleter::operator()(lxw_workbook* book) const
 {
@@ -302,18 +341,29 @@ void XlsxSheet::open()
             == LXW_NO_ERROR
         && (codes.empty()
             || worksheet_ignore_errors(m_sheet, LXW_IGNORE_NUMBER_STORED_AS_TEXT, codes.c_str())
-                == LXW_NO_ERROR)
-        && worksheet_set_row(m_sheet, 0, HeaderHeight, nullptr) == LXW_NO_ERROR;
+                == LXW_NO_ERROR);
+    std::size_t headerRowLines = 2;
+    for (std::size_t i = 0; i < m_table.columns.size(); ++i)
+        headerRowLines
+            = std::max(headerRowLines, headerLines(m_table.columns[i].header.text(), width(i)));
+    done = done
+        && worksheet_set_row(
+               m_sheet, 0, HeaderLineHeight * static_cast<double>(headerRowLines), nullptr)
+            == LXW_NO_ERROR;
     for (std::size_t i = 0; done && i < m_table.columns.size(); ++i) {
         const auto column = static_cast<std::uint16_t>(i);
         const std::string header(m_table.columns[i].header.text());
-        done = worksheet_set_column(m_sheet, column, column, m_table.columns[i].width, nullptr)
-                == LXW_NO_ERROR
+        done = worksheet_set_column(m_sheet, column, column, width(i), nullptr) == LXW_NO_ERROR
             && worksheet_write_string(m_sheet, 0, column, header.c_str(), m_book.m_header)
                 == LXW_NO_ERROR;
     }
     if (!done)
         m_book.fail();
+}
+
+double XlsxSheet::width(std::size_t column) const
+{
+    return headerColumnWidth(m_table.columns[column].header.text(), m_table.columns[column].width);
 }
 
 void XlsxSheet::row(std::span<const Cell> cells)
@@ -328,7 +378,7 @@ void XlsxSheet::row(std::span<const Cell> cells)
     std::size_t lines = 1;
     for (std::size_t i = 0; i < cells.size() && i < m_table.columns.size(); ++i) {
         if (m_table.columns[i].kind == ColumnKind::LongText && cells[i].kind == CellKind::Text)
-            lines = std::max(lines, wrappedLines(cells[i].text, m_table.columns[i].width));
+            lines = std::max(lines, wrappedLines(cells[i].text, width(i)));
     }
     constexpr double LineHeight = 15;
     constexpr double HighestRow = 409;

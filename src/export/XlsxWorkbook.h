@@ -19,6 +19,14 @@ namespace esiti {
 
 class XlsxWorkbook;
 
+// A header shows whole, no word broken inside: its column is at least as wide as
+// its longest word in bold (a bold letter counted as HeaderLetterWidth of the
+// digits a width counts, with a digit's room to spare), and its row as high as
+// its words wrapped whole take, two lines at least.
+inline constexpr double HeaderLetterWidth = 1.2;
+double headerColumnWidth(std::string_view header, double width);
+std::size_t headerLines(std::string_view header, double width);
+
 // The sheet of a table: its header row bold and frozen, its columns sized, long
 // texts wrapped and an autofilter over its rows; printed on A4 landscape one page
 // wide, the header row on every page, the title and the sheet's name above and
@@ -34,6 +42,8 @@ private:
     XlsxSheet(XlsxWorkbook& book, const Table& table);
     void open();
     void finish();
+    // The column's width, widened for its header.
+    double width(std::size_t column) const;
 
     XlsxWorkbook& m_book;
     const Table& m_table;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view archiveStyle = R"(
 .n { text-align: right; white-space: nowrap; }
-.years td, .years th, .parties td, .parties th { overflow-wrap: anywhere; }
+.years td, .parties td { overflow-wrap: anywhere; }
 .sums { margin-top: 12px; }
 .years tfoot td, .years tfoot th { font-weight: bold; background: #eef1f5; }
 .years .body { min-width: 14em; }
@@ -63,7 +63,7 @@ std::string yearOf(const ArchiveFigures::BodyYear& row)
     if (row.year)
         return std::to_string(*row.year);
     if (!row.yearText.empty())
-        return "&laquo;" + EscapeHtml(row.yearText) + "&raquo;";
+        return say(phrases::YearQuoted, EscapeHtml(row.yearText));
     return say(phrases::ArchiveNotGiven);
 }
 

@@ -100,7 +100,7 @@ summary code { font-weight: normal; color: #4a5566; margin-left: 8px; }
 .count { display: inline-block; margin-left: 6px; padding: 0 8px; border-radius: 10px;
   background: #eef1f5; }
 .list { width: 100%; table-layout: fixed; }
-.list th, .list td { overflow-wrap: anywhere; }
+.list td { overflow-wrap: anywhere; }
 .list .n { width: 4.5em; } .list .cig { width: 7.5em; } .list .line { width: 4.5em; }
 .list .element { width: 10em; } .list .value { width: 14em; }
 .more { margin: 8px 12px 12px; font-style: italic; }

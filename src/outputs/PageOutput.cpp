@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "FileSystem.h"
 #include "PublicationPage.h"
+#include "SystemPhrases.h"
 #include "Utf16.h"
 #include "WorkbookOutput.h"
 
@@ -43,7 +44,8 @@ void PageOutput::round(const std::vector<FileToCheck>& files)
     for (const FileToCheck& file : files) {
         if (!file.refused && m_path != "-" && isSameFile(m_path, file.path))
             throw Error("the output \"" + m_path + "\" is the input \"" + file.path
-                + "\": nothing was written");
+                    + "\": nothing was written",
+                Told{say(phrases::OutputIsInput, m_path, file.path)});
     }
 }
 

@@ -17,8 +17,8 @@ constexpr std::string_view publicationStyle = R"(
 section.checked { margin-top: 36px; border-top: 3px solid #1d4b8f; }
 section.checked h2 { font-family: "DejaVu Sans Mono", monospace; border: none; overflow-wrap: anywhere; }
 .across { width: 100%; table-layout: fixed; }
-.across th, .across td { overflow-wrap: anywhere; }
-.across .sev { width: 6em; } .across .where { width: 16em; } .across .line { width: 4.5em; }
+.across td { overflow-wrap: anywhere; }
+.across .sev { width: 8em; } .across .where { width: 16em; } .across .line { width: 4.5em; }
 .back { margin: 12px 0 0; }
 )";
 

@@ -7,6 +7,7 @@
 #include "OutputPhrases.h"
 #include "RowsOfFile.h"
 #include "StreamingReader.h"
+#include "SystemPhrases.h"
 #include "TableReader.h"
 #include "Utf16.h"
 #include "Wording.h"
@@ -20,7 +21,8 @@ void TablesOfFiles::round(const std::vector<FileToCheck>& files)
     for (const FileToCheck& file : files) {
         if (!file.refused && m_outputPath != "-" && isSameFile(m_outputPath, file.path))
             throw Error("the output \"" + m_outputPath + "\" is the input \"" + file.path
-                + "\": nothing was written");
+                    + "\": nothing was written",
+                Told{say(phrases::OutputIsInput, m_outputPath, file.path)});
     }
 }
 

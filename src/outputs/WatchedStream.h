@@ -4,6 +4,8 @@
 #include <streambuf>
 #include <string>
 
+#include "SystemReason.h"
+
 namespace esiti {
 
 // A stream that writes through to another one's buffer and remembers the first
@@ -18,7 +20,7 @@ public:
     // Whether a write failed; flush() first, for what the target still holds.
     bool failed() const { return m_buffer.m_failed; }
     // Why, in the words of reasonOfErrno; empty when the system gave none.
-    const std::string& reason() const { return m_buffer.m_reason; }
+    const SystemReason& reason() const { return m_buffer.m_reason; }
 
 private:
     struct Buffer : std::streambuf {
@@ -33,7 +35,7 @@ private:
 
         std::streambuf* m_target;
         bool m_failed = false;
-        std::string m_reason;
+        SystemReason m_reason;
     };
 
     Buffer m_buffer;

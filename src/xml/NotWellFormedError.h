@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Error.h"
+#include "ReadingFaults.h"
 
 #include <string>
 #include <utility>
@@ -8,13 +9,16 @@
 namespace esiti {
 
 // The reading error of a file that is not well-formed XML (or whose encoding the
-// reader refuses): "In 'URI' (line L pos P): DESCRIPTION". A check shows it as its
-// finding; everywhere else it is an Error like any other.
+// reader refuses): "In 'URI' (line L pos P): DESCRIPTION", as the report command
+// tells it. A check shows it as its finding; every other reader is told the
+// finding's sentence (told()).
 class NotWellFormedError : public Error {
 public:
     NotWellFormedError(const std::string& message, int line, int column = 0,
         std::string description = std::string())
-        : Error(message)
+        : Error(message,
+            Told{sentenceOfNotWellFormed(
+                line, column, description.empty() ? std::string_view(message) : description)})
         , m_line(line)
         , m_column(column)
         , m_description(std::move(description))

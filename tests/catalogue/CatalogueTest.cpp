@@ -6,6 +6,7 @@
 #include "GermanText.h"
 #include "OutputPhrases.h"
 #include "Phrase.h"
+#include "SystemPhrases.h"
 #include "TestFiles.h"
 #include "WindowPhrases.h"
 
@@ -106,10 +107,10 @@ TEST(Language, TheFirstLocaleVariableSetDecides)
 
 std::vector<NamedPhrase> everyPhrase()
 {
-    std::vector<NamedPhrase> all{
-        ESITI_CHECK_PHRASES(ESITI_NAMED_PHRASE) ESITI_OUTPUT_PHRASES(ESITI_NAMED_PHRASE)
-            ESITI_WINDOW_PHRASES(ESITI_NAMED_PHRASE) ESITI_COMMAND_PHRASES(ESITI_NAMED_PHRASE)
-                ESITI_FILE_PHRASES(ESITI_NAMED_PHRASE) ESITI_ARCHIVE_PHRASES(ESITI_NAMED_PHRASE)};
+    std::vector<NamedPhrase> all{ESITI_CHECK_PHRASES(ESITI_NAMED_PHRASE) ESITI_OUTPUT_PHRASES(
+        ESITI_NAMED_PHRASE) ESITI_WINDOW_PHRASES(ESITI_NAMED_PHRASE)
+            ESITI_COMMAND_PHRASES(ESITI_NAMED_PHRASE) ESITI_FILE_PHRASES(ESITI_NAMED_PHRASE)
+                ESITI_ARCHIVE_PHRASES(ESITI_NAMED_PHRASE) ESITI_SYSTEM_PHRASES(ESITI_NAMED_PHRASE)};
     for (const FindingKind* kind : findingKinds()) // the group titles, keyed by the kind
         all.push_back({kind->code, kind->title});
     return all;
@@ -199,7 +200,8 @@ TEST(Guide, TheGermanGuideHasTheItalianOnesSectionsPicturesAndCodes)
         std::regex pattern;
     } parts[] = {
         {"the sections, by level", std::regex(R"((?:^|\n)(#+) )")},
-        {"the pictures", std::regex(R"(\]\((immagini/[^)]+)\))")},
+        // The German guide's pictures of the pages are the German pages: NAME-de.png.
+        {"the pictures", std::regex(R"(\]\((immagini/[^)]+?)(?:-de)?\.png\))")},
         // Not the dates' forms (AAAA-MM-GG), whose letters are the language's.
         {"the finding codes", std::regex(R"(`([A-Z][A-Z0-9]*(?:-[A-Z0-9]+)*-[A-Z0-9]{3,})`)")},
     };

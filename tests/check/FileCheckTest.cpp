@@ -507,6 +507,16 @@ TEST(CheckFile, ALastUpdateBeforeThePublication)
             EXPECT_EQ(found[0].message, c.message);
         }
     }
+    // In German the dates inside the sentence as 23.01.2024.
+    const test::InGerman german;
+    std::string xml = dataset(lot("1234567CE7"));
+    const std::string updated = "<dataUltimoAggiornamentoDataset>2024-01-31";
+    xml.replace(xml.find(updated), updated.size(), "<dataUltimoAggiornamentoDataset>2024-01-23");
+    const auto far = checked(xml).withCode("DATE-AGGIORNAMENTO");
+    ASSERT_EQ(far.size(), 1u);
+    EXPECT_EQ(far[0].message,
+        "Die letzte Aktualisierung (23.01.2024) liegt 8 Tage vor der Veröffentlichung "
+        "(31.01.2024): die Datumsangaben der Metadaten überprüfen.");
 }
 
 TEST(CheckFile, TaxCodesOfTheRightLengthButTheWrongMakeUp)
@@ -591,16 +601,16 @@ void expectMessageAgreesWithSuggestion(const Finding& finding)
 {
     const std::string& message = finding.message;
     if (currentLanguage() == Language::German) {
-        // "«X» schreiben": the value before the verb.
-        constexpr std::string_view Write = "» schreiben";
+        // "„X“ schreiben": the value before the verb.
+        constexpr std::string_view Write = "“ schreiben";
         for (std::size_t at = message.find(Write); at != std::string::npos;
              at = message.find(Write, at + 1)) {
-            const std::size_t start = message.rfind("«", at) + std::string_view("«").size();
+            const std::size_t start = message.rfind("„", at) + std::string_view("„").size();
             EXPECT_EQ(finding.suggestion, message.substr(start, at - start))
                 << finding.code() << ": " << message;
         }
         if (finding.suggestion) {
-            EXPECT_NE(message.find("«" + *finding.suggestion + "» schreiben"), std::string::npos)
+            EXPECT_NE(message.find("„" + *finding.suggestion + "“ schreiben"), std::string::npos)
                 << finding.code() << ": " << message;
         }
         return;
@@ -723,23 +733,23 @@ TEST(CheckFile, FindingsInGerman)
     };
     const Case cases[] = {
         {lot("1234567CE8"), "CIG-CONTROLLO",
-            "Der CIG «1234567CE8» stimmt nicht: die Prüfzeichen (die letzten 3 Zeichen) passen "
-            "nicht zu den anderen, also wurde ein Zeichen falsch abgeschrieben, nicht unbedingt "
+            "Der CIG „1234567CE8“ stimmt nicht: die Prüfzeichen (die letzten 3 Zeichen) passen "
+            "nicht zu den anderen, also wurde ein Zeichen falsch eingegeben, nicht unbedingt "
             "eines von diesen. Der einzige gültige CIG, der sich nur in einem Zeichen davon "
-            "unterscheidet, ist «1234567CE7»: «1234567CE7» schreiben (auf dem ANAC-Portal "
+            "unterscheidet, ist „1234567CE7“: „1234567CE7“ schreiben (auf dem ANAC-Portal "
             "überprüfen)."},
         {lot("1234567CE7", party("partecipante", "RSSMRA85T10A562T", "A")), "CF-CONTROLLO",
-            "Die Steuernummer «RSSMRA85T10A562T» stimmt nicht: das Prüfzeichen (das letzte) passt "
-            "nicht zu den anderen 15. Ein Zeichen wurde falsch abgeschrieben, nicht unbedingt das "
+            "Die Steuernummer „RSSMRA85T10A562T“ stimmt nicht: das Prüfzeichen (das letzte) passt "
+            "nicht zu den anderen 15. Ein Zeichen wurde falsch eingegeben, nicht unbedingt das "
             "letzte: meist ein falscher Buchstabe oder eine falsche Ziffer, oder zwei vertauschte "
             "Zeichen. Mit dem Prüfdienst der Agentur der Einnahmen für Steuernummern überprüfen."},
         {lot("1234567CE7", "", "", "1.234,56 €"), "SCHEMA-IMPORTO",
-            "Der Betrag «1.234,56 €» in importoAggiudicazione verwendet das Komma für die "
+            "Der Betrag „1.234,56 €“ in importoAggiudicazione verwendet das Komma für die "
             "Dezimalstellen und den Punkt für die Tausender, enthält die Währung und enthält "
             "Leerzeichen: Beträge werden nur mit Ziffern und dem Punkt für die Dezimalstellen "
-            "geschrieben. «1234.56» schreiben."},
+            "geschrieben. „1234.56“ schreiben."},
         {started("11/03/2020"), "SCHEMA-DATA",
-            "Das Datum «11/03/2020» in dataInizio ist nicht im Format JJJJ-MM-TT: «2020-03-11» "
+            "Das Datum „11/03/2020“ in dataInizio ist nicht im Format JJJJ-MM-TT: „2020-03-11“ "
             "schreiben."},
     };
     for (const Case& c : cases) {

@@ -79,7 +79,7 @@ TEST(GermanFindings, SchemaFileAndPublicationFindingsSpeakTheRunsLanguage)
             [](std::string_view code) {
                 return ofBytes("<?xml version=\"1.0\"?>\n<radice/>\n", code);
             },
-            "Das Wurzelelement ist «radice»: eine Datei mit Vergabeergebnissen hat als "
+            "Das Wurzelelement ist „radice“: eine Datei mit Vergabeergebnissen hat als "
             "Wurzelelement legge190:pubblicazione (im Namespace legge190_1_0), ein Index hat "
             "indici."},
         {"SCHEMA-ATTRIBUTO",
@@ -88,7 +88,7 @@ TEST(GermanFindings, SchemaFileAndPublicationFindingsSpeakTheRunsLanguage)
                 xml.insert(xml.find("<lotto>") + 6, " colore=\"rosso\"");
                 return ofBytes(xml, code);
             },
-            "Das Attribut «colore» ist auf «lotto» nicht zulässig: es entfernen."},
+            "Das Attribut „colore“ ist auf „lotto“ nicht zulässig: es entfernen."},
         {"XML-NON-BEN-FORMATO",
             [](std::string_view code) {
                 return ofBytes("<?xml version=\"1.0\"?>\n<indici>Rossi & Figli</indici>\n", code);
@@ -108,11 +108,11 @@ TEST(GermanFindings, SchemaFileAndPublicationFindingsSpeakTheRunsLanguage)
             ""},
         {"INDICE-DATASET-NON-TROVATO",
             [&](std::string_view code) { return ofPublication({indexPath}, code); },
-            "Der Datensatz «mancante.xml» ist nicht unter den Dateien von «" + folder
-                + "»: er wurde nicht mit dem Index geprüft."},
+            "Der Datensatz „mancante.xml“ ist nicht unter den Dateien von „" + folder
+                + "“: er wurde nicht mit dem Index geprüft."},
         {"PUBBLICAZIONE-CIG-RIPETUTO",
             [&](std::string_view code) { return ofPublication({indexPath}, code); },
-            "Der CIG «1234567CE7» steht auch im Los 1 der Datei «a.xml», die im selben Index "
+            "Der CIG „1234567CE7“ steht auch im Los 1 der Datei „a.xml“, die im selben Index "
             "aufgeführt ist: aufgeteilte Dateien überschneiden sich nicht; das Los nur in einer "
             "davon behalten."},
     };
@@ -144,8 +144,8 @@ TEST(GermanFindings, TheParsersDetailStaysAsItIs)
     ASSERT_EQ(german.size(), 1u);
     EXPECT_TRUE(german[0].starts_with("In Zeile 2, Spalte ")) << german[0];
     EXPECT_NE(german[0].find(" steht ein Zeichen & ohne Maskierung, zum Beispiel in einem Namen "
-                             "wie «Rossi & Figli»: in XML leitet & einen Verweis ein. Stattdessen "
-                             "&amp; schreiben. Technisches Detail: «"),
+                             "wie „Rossi & Figli“: in XML leitet & einen Verweis ein. Stattdessen "
+                             "&amp; schreiben. Technisches Detail: „"),
         std::string::npos)
         << german[0];
 }

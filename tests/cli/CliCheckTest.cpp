@@ -83,20 +83,22 @@ TEST(CliCheck, AFileThatCannotBeOpenedIsAFindingWithItsReason)
         "{\"file\":\"" + test::jsonName(missing)
             + "\",\"findings\":[{\"severity\":\"errore\",\"code\":\"FILE-NON-LEGGIBILE\","
               "\"line\":null,\"lot\":null,\"cig\":null,\"element\":\"\",\"value\":\"\","
-              "\"message\":\"Il file non si può leggere (no such file or folder): controllare il "
+              "\"message\":\"Il file non si può leggere (file o cartella inesistente): controllare "
+              "il "
               "nome, la cartella e i "
               "permessi.\",\"suggestion\":null,\"alsoInLots\":[]}],\"version\":null,"
               "\"schemaValid\":false,\"summary\":{\"lots\":0,\"participants\":0,\"winners\":0,"
               "\"groupings\":0,\"datasets\":0,\"awarded\":\"0.00\",\"paid\":\"0.00\","
               "\"procedures\":{},\"errors\":1,\"warnings\":0,\"notes\":0}}\n");
     EXPECT_EQ(asJson.err,
-        "esiti-report: Unable to open file \"" + missing + "\": no such file or folder\n");
+        "esiti-report: Il file «" + missing + "» non si può aprire: file o cartella inesistente\n");
 
     const Result page = run({"--check", missing, "--html", dir.file("pagina.html")});
     EXPECT_EQ(page.status, 1);
     const std::string html = test::readFile(test::pathOf(dir.file("pagina.html")));
     EXPECT_NE(html.find("Il file non si può aprire: non è stato verificato."), std::string::npos);
-    EXPECT_NE(html.find("Il file non si può leggere (no such file or folder)"), std::string::npos);
+    EXPECT_NE(
+        html.find("Il file non si può leggere (file o cartella inesistente)"), std::string::npos);
 }
 
 TEST(CliCheck, OneLinePerFindingThenTheSummary)
@@ -139,7 +141,7 @@ TEST(CliCheck, ExitStatusAndFilesThatCannotBeRead)
     const Result withMissing = run({"--check", missing, good});
     EXPECT_EQ(withMissing.status, 1);
     EXPECT_EQ(withMissing.err,
-        "esiti-report: Unable to open file \"" + missing + "\": no such file or folder\n");
+        "esiti-report: Il file «" + missing + "» non si può aprire: file o cartella inesistente\n");
     EXPECT_NE(withMissing.out.find(good + ": riepilogo"), std::string::npos);
 }
 

@@ -3,6 +3,7 @@
 #include "Cli.h"
 
 #include "CliRun.h"
+#include "Language.h"
 #include "SystemReason.h"
 #include "TestFiles.h"
 
@@ -104,14 +105,15 @@ TEST(CliFileSafety, AFileTheSystemRefusesIsToldWithTheReason)
     } cases[] = {
         {{missing}, "Unable to open file \"" + missing + "\": no such file or folder", false},
         {{folder}, "Unable to open file \"" + folder + "\": a folder", false},
-        {{"--check", missing}, "Unable to open file \"" + missing + "\": no such file or folder",
-            false},
+        {{"--check", missing},
+            "Il file «" + missing + "» non si può aprire: file o cartella inesistente", false},
         {{"--export", "csv", folder}, "Non c'è nessun file .xml da esportare.", false},
         {{input, "-o", intoMissing},
             "Unable to create file \"" + intoMissing + "\": no such file or folder", false},
         {{input, "-o", folder}, "Unable to create file \"" + folder + "\": a folder", false},
         {{"--export", "csv", input, "-o", intoMissing},
-            "Unable to create file \"" + intoMissing + "\": no such file or folder", false},
+            "Il file «" + intoMissing + "» non si può scrivere: file o cartella inesistente",
+            false},
         {{longName}, "Unable to open file \"" + longName + "\": name too long", true},
         {{input, "-o", longName}, "Unable to create file \"" + longName + "\": name too long",
             true},
@@ -150,18 +152,30 @@ TEST(CliFileSafety, EachReasonInPlainWords)
     const struct {
         int error;
         std::string reason;
+        std::string italian;
+        std::string german;
     } cases[] = {
-        {ENOENT, "no such file or folder"},
-        {EISDIR, "a folder"},
-        {EACCES, "permission denied"},
-        {EPERM, "permission denied"},
-        {ENOSPC, "no space left"},
-        {EROFS, "read-only file system"},
-        {ENAMETOOLONG, "name too long"},
-        {ENOTDIR, "a part of the path is not a folder"},
+        {ENOENT, "no such file or folder", "file o cartella inesistente",
+            "Datei oder Ordner nicht vorhanden"},
+        {EISDIR, "a folder", "è una cartella", "ist ein Ordner"},
+        {EACCES, "permission denied", "accesso negato", "Zugriff verweigert"},
+        {EPERM, "permission denied", "accesso negato", "Zugriff verweigert"},
+        {ENOSPC, "no space left", "spazio su disco esaurito", "kein Speicherplatz mehr frei"},
+        {EROFS, "read-only file system", "disco di sola lettura", "schreibgeschützter Datenträger"},
+        {ENAMETOOLONG, "name too long", "nome troppo lungo", "Name zu lang"},
+        {ENOTDIR, "a part of the path is not a folder", "una parte del percorso non è una cartella",
+            "ein Teil des Pfads ist kein Ordner"},
+        {EBADF, "bad file descriptor", "è chiusa", "ist geschlossen"},
+        {EXDEV, "invalid cross-device link", "errore di sistema " + std::to_string(EXDEV),
+            "Systemfehler " + std::to_string(EXDEV)},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(reasonOfErrno(c.error), c.reason) << c.error;
+    for (const auto& c : cases) {
+        EXPECT_EQ(reasonOfErrno(c.error).specified, c.reason) << c.error;
+        EXPECT_EQ(reasonOfErrno(c.error).told, c.italian) << c.error;
+        setLanguage(Language::German);
+        EXPECT_EQ(reasonOfErrno(c.error).told, c.german) << c.error;
+        setLanguage(Language::Italian);
+    }
 }
 
 // The stylesheet view's folder is made with its parents; a report's is not.

@@ -71,7 +71,7 @@ TEST_F(CliLanguage, AnUnknownLanguageIsAUsageError)
     }
 }
 
-TEST_F(CliLanguage, TheHelpInGermanAfterTheSameUsageLines)
+TEST_F(CliLanguage, TheHelpInItalianAndGermanAfterTheSameUsageLines)
 {
     const std::string plain = test::runInProcess({"--help"}).out;
     EXPECT_EQ(test::runInProcess({"--lang", "it", "--help"}).out, plain);
@@ -83,11 +83,12 @@ TEST_F(CliLanguage, TheHelpInGermanAfterTheSameUsageLines)
     ASSERT_TRUE(plain.starts_with("Usage: esiti-report FILE.xml [-o OUT.html]\n"));
     EXPECT_EQ(german.substr(0, usage), plain.substr(0, usage));
     const std::string italianStart
-        = "Writes the table report of an ANAC esiti XML file (law 190 procurement dataset)\n"
-          "as HTML: the same bytes that esiti-viewer writes as esitiX.html.\n\n";
+        = "Scrive come HTML il rapporto a tabelle di un file XML degli esiti di ANAC\n"
+          "(dataset degli appalti della legge 190): gli stessi byte che esiti-viewer scrive\n"
+          "come esitiX.html.\n\n";
     EXPECT_EQ(plain.substr(usage, italianStart.size()), italianStart);
-    EXPECT_TRUE(plain.ends_with("the exit status is 1 for an error and 2\n"
-                                "for a wrong command line.\n"));
+    EXPECT_TRUE(plain.ends_with("lo stato di uscita è 1 per un\n"
+                                "errore e 2 per una riga di comando sbagliata.\n"));
     const std::string germanStart
         = "Schreibt den Tabellenbericht einer ANAC-Ergebnisdatei im XML-Format (Datensatz\n"
           "der Vergaben nach Gesetz 190) als HTML: dieselben Bytes, die esiti-viewer als\n"
@@ -103,7 +104,14 @@ TEST_F(CliLanguage, TheHelpInGermanAfterTheSameUsageLines)
         EXPECT_NE(plain.find(std::string("\n") + option, usage), std::string::npos) << option;
         EXPECT_NE(german.find(std::string("\n") + option, usage), std::string::npos) << option;
     }
-    EXPECT_EQ(german.find(" the "), std::string::npos);
+    // Past the usage lines, no English in either.
+    for (const char* english : {" the ", " of ", " and ", " to ", "Writes", "instead"}) {
+        EXPECT_EQ(plain.find(english, usage), std::string::npos) << english;
+        EXPECT_EQ(german.find(english, usage), std::string::npos) << english;
+    }
+    // The same word for a finding's severity as the pages and guides use.
+    EXPECT_NE(plain.find("FILE:RIGA: GRAVITÀ CODICE"), std::string::npos);
+    EXPECT_NE(german.find("DATEI:ZEILE: SCHWEREGRAD CODE"), std::string::npos);
 }
 
 } // namespace

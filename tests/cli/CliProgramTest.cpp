@@ -141,15 +141,18 @@ TEST(Cli, ACheckWhoseLinesCannotBeWrittenFails)
         std::string err;
     } cases[] = {
         {{"--check", valid}, ">/dev/full",
-            "esiti-report: Unable to write to standard output: no space left\n"},
+            "esiti-report: Non si può scrivere sull'uscita standard: spazio su disco esaurito\n"},
         {{"--check", "--format", "json", valid}, ">/dev/full",
-            "esiti-report: Unable to write to standard output: no space left\n"},
+            "esiti-report: Non si può scrivere sull'uscita standard: spazio su disco esaurito\n"},
         {{"--check", faulty}, ">/dev/full",
-            "esiti-report: Unable to write to standard output: no space left\n"},
+            "esiti-report: Non si può scrivere sull'uscita standard: spazio su disco esaurito\n"},
         {{"--check", "--format", "json", faulty}, ">/dev/full",
-            "esiti-report: Unable to write to standard output: no space left\n"},
+            "esiti-report: Non si può scrivere sull'uscita standard: spazio su disco esaurito\n"},
         {{"--check", valid}, ">&-",
-            "esiti-report: Unable to write to standard output: bad file descriptor\n"},
+            "esiti-report: Non si può scrivere sull'uscita standard: è chiusa\n"},
+        {{"--lang", "de", "--check", valid}, ">/dev/full",
+            "esiti-report: Auf die Standardausgabe kann nicht geschrieben werden: kein "
+            "Speicherplatz mehr frei\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{

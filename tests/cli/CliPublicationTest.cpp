@@ -117,11 +117,11 @@ TEST(Publication, AnIndexIsCheckedWithTheDatasetsItLists)
               "«"
             + dir + "»: non è stato verificato con l'indice.\n" + index
             + ":18: avviso INDICE-LINK-SENZA-FILE: L'indirizzo «https://e.it/dati/..» non finisce "
-              "con il nome di un file (come …/esiti-2024.xml): ANAC non vi trova un dataset. "
+              "con il nome di un file (come …/esiti-2024.xml): ANAC non vi trovava un dataset. "
               "Scrivere l'indirizzo del file.\n"
             + index
             + ":22: avviso INDICE-LINK-SENZA-FILE: L'indirizzo «https://e.it/dati/» non finisce "
-              "con il nome di un file (come …/esiti-2024.xml): ANAC non vi trova un dataset. "
+              "con il nome di un file (come …/esiti-2024.xml): ANAC non vi trovava un dataset. "
               "Scrivere l'indirizzo del file.\n"
             + fixture.b
             + ":5: avviso PUBBLICAZIONE-ANNO-DIVERSO: L'anno di riferimento «2022» è diverso da "
@@ -156,7 +156,8 @@ TEST(Publication, AnIndexIsCheckedWithTheDatasetsItLists)
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.err,
-        "esiti-report: Unable to open folder \"" + nowhere + "\": no such file or folder\n");
+        "esiti-report: La cartella «" + nowhere
+            + "» non si può aprire: file o cartella inesistente\n");
 }
 
 TEST(Publication, JsonGivesOneLinePerFileThenThePublication)
@@ -214,7 +215,7 @@ TEST(Publication, AFolderIsCheckedWholeInAStableOrder)
     EXPECT_EQ(result.out.substr(alone.size()),
         root
             + "sciolto.XML: avviso DATASET-NON-ELENCATO: Nessun indice tra i file elenca questo "
-              "dataset: ANAC scarica solo i dataset elencati in un indice; aggiungerlo "
+              "dataset: ANAC scaricava solo i dataset elencati in un indice; aggiungerlo "
               "all'indice del suo anno.\n"
               "pubblicazione: riepilogo\n"
               "  1 file su 5 non si apre o non è XML ben formato.\n"

@@ -2,6 +2,7 @@
 
 #include "CliRun.h"
 #include "FileUri.h"
+#include "Language.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -279,9 +280,9 @@ TEST(Cli, ProgressEndsOnTheLastLot)
     std::ostringstream err;
     EXPECT_EQ(runCli({input}, out, err, true), 0);
     const std::string shown = err.str();
-    const std::size_t last = shown.rfind("\rlot ");
-    EXPECT_EQ(shown.substr(last, shown.find(' ', last + 6) - last), "\rlot 1001") << shown;
-    EXPECT_NE(shown.find("\rlot 1000 of 1001"), std::string::npos);
+    const std::size_t last = shown.rfind("\rlotto ");
+    EXPECT_EQ(shown.substr(last, shown.find(' ', last + 8) - last), "\rlotto 1001") << shown;
+    EXPECT_NE(shown.find("\rlotto 1000 di 1001"), std::string::npos);
 }
 
 TEST(Cli, ProgressGoesToStandardErrorAndIsCleared)
@@ -290,10 +291,20 @@ TEST(Cli, ProgressGoesToStandardErrorAndIsCleared)
     std::ostringstream err;
     EXPECT_EQ(runCli({(goldenCase / "input.xml").string()}, out, err, true), 0);
     const std::string shown = err.str();
-    EXPECT_TRUE(shown.starts_with("\rlot 1 of 3")) << shown;
-    EXPECT_NE(shown.find("\rlot 3 of 3"), std::string::npos) << shown;
-    EXPECT_TRUE(shown.ends_with("\r          \r")) << shown;
+    EXPECT_TRUE(shown.starts_with("\rlotto 1 di 3")) << shown;
+    EXPECT_NE(shown.find("\rlotto 3 di 3"), std::string::npos) << shown;
+    EXPECT_TRUE(shown.ends_with("\r            \r")) << shown;
     EXPECT_EQ(out.str(), test::readFile(goldenCase / "expected.html"));
+    // In German too; the report is the same.
+    std::ostringstream germanOut;
+    std::ostringstream germanErr;
+    EXPECT_EQ(
+        runCli({"--lang", "de", (goldenCase / "input.xml").string()}, germanOut, germanErr, true),
+        0);
+    setLanguage(Language::Italian);
+    EXPECT_TRUE(germanErr.str().starts_with("\rLos 1 von 3")) << germanErr.str();
+    EXPECT_NE(germanErr.str().find("\rLos 3 von 3"), std::string::npos) << germanErr.str();
+    EXPECT_EQ(germanOut.str(), out.str());
 }
 
 // One reading serves the tables and the check: the lots are shown once.
@@ -307,9 +318,9 @@ TEST(Cli, ExportsShowTheLotsOnceAndReplaceTheirOutputWhole)
         std::ostringstream err;
         EXPECT_EQ(runCli({"--export", format, input, "-o", output}, out, err, true), 0);
         const std::string shown = err.str();
-        EXPECT_TRUE(shown.starts_with("\rlot 1 of 3")) << shown;
-        EXPECT_EQ(shown.find("lot 1 of 3", 2), std::string::npos) << shown;
-        EXPECT_NE(shown.find("\rlot 3 of 3"), std::string::npos) << shown;
+        EXPECT_TRUE(shown.starts_with("\rlotto 1 di 3")) << shown;
+        EXPECT_EQ(shown.find("lotto 1 di 3", 2), std::string::npos) << shown;
+        EXPECT_NE(shown.find("\rlotto 3 di 3"), std::string::npos) << shown;
         EXPECT_EQ(out.str(), "");
         const std::string written = test::readFile(output);
         EXPECT_TRUE(written.starts_with(format == "xlsx" ? "PK" : "\xEF\xBB\xBFLotto;CIG;"))

@@ -82,7 +82,7 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                 fs::permissions(dir.path() / "pub", fs::perms::none);
                 return std::vector<std::string>{"--check", "DIR/pub"};
             },
-            true, 1, "esiti-report: Unable to open folder \"DIR/pub\": permission denied\n",
+            true, 1, "esiti-report: La cartella «DIR/pub» non si può aprire: accesso negato\n",
             {"  1 file su 1 non si apre o non è XML ben formato.",
                 "  file verificati: 1 (indici: 0, dataset: 0, non leggibili: 1)"},
             {}},
@@ -93,7 +93,8 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                 fs::permissions(dir.path() / "pub" / "chiusa", fs::perms::none);
                 return std::vector<std::string>{"--check", "DIR/pub"};
             },
-            true, 1, "esiti-report: Unable to open folder \"DIR/pub/chiusa\": permission denied\n",
+            true, 1,
+            "esiti-report: La cartella «DIR/pub/chiusa» non si può aprire: accesso negato\n",
             {"  file verificati: 2 (indici: 0, dataset: 1, non leggibili: 1)"}, {}},
         {"the page never replaces a dataset of the folder checked",
             [](const test::TempDir& dir) {
@@ -101,8 +102,9 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                 return std::vector<std::string>{"--check", "DIR/pub", "--html", "DIR/pub/a.xml"};
             },
             false, 1,
-            "esiti-report: the output \"DIR/pub/a.xml\" is the input \"DIR/pub/a.xml\": nothing "
-            "was written\n",
+            "esiti-report: Il file di uscita «DIR/pub/a.xml» è il file letto «DIR/pub/a.xml»: non "
+            "è "
+            "stato scritto nulla\n",
             {}, {"pub/a.xml"}},
         {"the page never replaces a dataset the index lists",
             [](const test::TempDir& dir) {
@@ -112,8 +114,8 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                     "--check", "DIR/pub/indice.xml", "--html", "DIR/pub/ds.xml"};
             },
             false, 1,
-            "esiti-report: the output \"DIR/pub/ds.xml\" is the input \"DIR/pub/ds.xml\": "
-            "nothing was written\n",
+            "esiti-report: Il file di uscita «DIR/pub/ds.xml» è il file letto «DIR/pub/ds.xml»: "
+            "non è stato scritto nulla\n",
             {"DIR/pub/indice.xml: riepilogo"}, {"pub/ds.xml"}},
         {"an index listed as a dataset is a finding of the publication",
             [](const test::TempDir& dir) {
@@ -124,7 +126,7 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
             },
             false, 1, "",
             {"DIR/pub/indice.xml:5: errore INDICE-IN-INDICE: Il file «altro.xml» è un indice, "
-             "non un dataset: ANAC non legge un indice dentro un indice, e i suoi dataset non "
+             "non un dataset: ANAC non leggeva un indice dentro un indice, e i suoi dataset non "
              "sono stati verificati con questo. Elencare qui i suoi dataset."},
             {}},
 #ifndef _WIN32
@@ -133,7 +135,8 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                 put(dir, "a.xml", dataset());
                 return std::vector<std::string>{"--check", "DIR/a.xml", "--html", "/dev/full"};
             },
-            false, 1, "esiti-report: Unable to create file \"/dev/full\": no space left\n",
+            false, 1,
+            "esiti-report: Il file «/dev/full» non si può scrivere: spazio su disco esaurito\n",
             {"DIR/a.xml: riepilogo"}, {},
             [](const test::TempDir&, const test::ProgramRun&) {
                 EXPECT_TRUE(fs::is_character_file("/dev/full"));
@@ -152,8 +155,8 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                     "--export", "sqlite", "DIR/pub", "-o", "DIR/pub/archivio.xml"};
             },
             false, 1,
-            "esiti-report: the output \"DIR/pub/archivio.xml\" is the input "
-            "\"DIR/pub/archivio.xml\": nothing was written\n",
+            "esiti-report: Il file di uscita «DIR/pub/archivio.xml» è il file letto "
+            "«DIR/pub/archivio.xml»: non è stato scritto nulla\n",
             {}, {"pub/archivio.xml"}},
         {"an archive with a folder the user may not read fails, as the other exports do",
             [](const test::TempDir& dir) {
@@ -166,7 +169,7 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                     "--export", "sqlite", "DIR/pub", "-o", "DIR/uscita/a.sqlite"};
             },
             true, 1, "",
-            {"Archivio \"DIR/uscita/a.sqlite\": 2 file aggiunti, 0 file sostituiti (contenuto "
+            {"Archivio «DIR/uscita/a.sqlite»: 2 file aggiunti, 0 file sostituiti (contenuto "
              "cambiato), 0 file già presenti e invariati.",
                 "Non letti per intero: 1 (il motivo è nella colonna messaggio della tabella "
                 "file)."},
@@ -179,7 +182,7 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                     "--export", "sqlite", "DIR/mille", "-o", "DIR/mille.sqlite"};
             },
             false, 0, "",
-            {"Archivio \"DIR/mille.sqlite\": 1.000 file aggiunti, 0 file sostituiti (contenuto "
+            {"Archivio «DIR/mille.sqlite»: 1.000 file aggiunti, 0 file sostituiti (contenuto "
              "cambiato), 0 file già presenti e invariati."},
             {}},
 #ifndef _WIN32
@@ -190,8 +193,9 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                     "DIR/pub/x\x1B[2J\nesiti-report: tutto ok.xml", "-o", "DIR/o.csv"};
             },
             false, 1,
-            "esiti-report: DIR/pub/x\\x1B[2J\\nesiti-report: tutto ok.xml: Unable to open file "
-            "\"DIR/pub/x\\x1B[2J\\nesiti-report: tutto ok.xml\": no such file or folder: nelle "
+            "esiti-report: DIR/pub/x\\x1B[2J\\nesiti-report: tutto ok.xml: Il file "
+            "«DIR/pub/x\\x1B[2J\\nesiti-report: tutto ok.xml» non si può aprire: file o cartella "
+            "inesistente: nelle "
             "tabelle non c'è nulla di questo file.\n",
             {}, {}},
         {"the same in the errors of many files' workbook",
@@ -201,8 +205,9 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                     "DIR/pub/x\x1B[2J\nesiti-report: tutto ok.xml", "-o", "DIR/o.xlsx"};
             },
             false, 1,
-            "esiti-report: DIR/pub/x\\x1B[2J\\nesiti-report: tutto ok.xml: Unable to open file "
-            "\"DIR/pub/x\\x1B[2J\\nesiti-report: tutto ok.xml\": no such file or folder: nelle "
+            "esiti-report: DIR/pub/x\\x1B[2J\\nesiti-report: tutto ok.xml: Il file "
+            "«DIR/pub/x\\x1B[2J\\nesiti-report: tutto ok.xml» non si può aprire: file o cartella "
+            "inesistente: nelle "
             "tabelle non c'è nulla di questo file.\n",
             {}, {}},
         {"the archive's own name in its closing line",
@@ -212,7 +217,7 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                     "--export", "sqlite", "DIR/a.xml", "-o", "DIR/ar\x1B[2J\nc.sqlite"};
             },
             false, 0, "",
-            {"Archivio \"DIR/ar\\x1B[2J\\nc.sqlite\": 1 file aggiunto, 0 file sostituiti "
+            {"Archivio «DIR/ar\\x1B[2J\\nc.sqlite»: 1 file aggiunto, 0 file sostituiti "
              "(contenuto cambiato), 0 file già presenti e invariati."},
             {}},
         {"the archive's own name in its errors",
@@ -223,7 +228,7 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                     "--export", "sqlite", "DIR/a.xml", "-o", "DIR/ar\x1B[2J\nc.sqlite"};
             },
             false, 1,
-            "esiti-report: \"DIR/ar\\x1B[2J\\nc.sqlite\" non è un archivio SQLite: non è "
+            "esiti-report: «DIR/ar\\x1B[2J\\nc.sqlite» non è un archivio SQLite: non è "
             "stato modificato. Indicare un altro file con -o\n",
             {}, {"ar\x1B[2J\nc.sqlite"}},
         {"a name in a refusal of the command line",
@@ -241,7 +246,8 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                 return std::vector<std::string>{"DIR/m\x1B[2J\n.xml", "-o", "DIR/r.html"};
             },
             false, 1,
-            "esiti-report: Unable to open file \"DIR/m\\x1B[2J\\n.xml\": no such file or folder\n",
+            "esiti-report: Unable to open file \"DIR/m\\x1B[2J\\n.xml\": no such file or "
+            "folder\n",
             {}, {}},
 #endif
 #ifndef _WIN32
@@ -252,7 +258,7 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                     "--export", "sqlite", "DIR/a.xml", "-o", "/dev/null"};
             },
             false, 1,
-            "esiti-report: \"/dev/null\" è un dispositivo o una pipe, non un file: un archivio è "
+            "esiti-report: «/dev/null» è un dispositivo o una pipe, non un file: un archivio è "
             "un file\n",
             {}, {},
             [](const test::TempDir&, const test::ProgramRun&) {
@@ -266,7 +272,7 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                     "--export", "sqlite", "DIR/a.xml", "-o", "/dev/null"};
             },
             true, 1,
-            "esiti-report: \"/dev/null\" è un dispositivo o una pipe, non un file: un archivio è "
+            "esiti-report: «/dev/null» è un dispositivo o una pipe, non un file: un archivio è "
             "un file\n",
             {}, {}},
         {"an archive onto /dev/full is refused too",
@@ -276,7 +282,7 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                     "--export", "sqlite", "DIR/a.xml", "-o", "/dev/full"};
             },
             false, 1,
-            "esiti-report: \"/dev/full\" è un dispositivo o una pipe, non un file: un archivio è "
+            "esiti-report: «/dev/full» è un dispositivo o una pipe, non un file: un archivio è "
             "un file\n",
             {}, {},
             [](const test::TempDir&, const test::ProgramRun&) {
@@ -290,7 +296,7 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                     "--export", "sqlite", "DIR/a.xml", "-o", "DIR/tubo.sqlite"};
             },
             false, 1,
-            "esiti-report: \"DIR/tubo.sqlite\" è un dispositivo o una pipe, non un file: un "
+            "esiti-report: «DIR/tubo.sqlite» è un dispositivo o una pipe, non un file: un "
             "archivio è un file\n",
             {}, {},
             [](const test::TempDir& dir, const test::ProgramRun&) {
@@ -304,7 +310,7 @@ TEST(HostileInputs, EachCaseIsToldAndNoInputOrDeviceIsReplaced)
                     "--archive", "DIR/tubo.sqlite", "--html", "DIR/pagina.html"};
             },
             false, 1,
-            "esiti-report: \"DIR/tubo.sqlite\" è un dispositivo o una pipe, non un file: un "
+            "esiti-report: «DIR/tubo.sqlite» è un dispositivo o una pipe, non un file: un "
             "archivio è un file\n",
             {}, {},
             [](const test::TempDir& dir, const test::ProgramRun&) {

@@ -104,8 +104,8 @@ TEST(HostileNames, ChecksShowNamesAndValuesAsTextOnly)
             ""},
         {"a name that cannot be opened, on standard error", {},
             {"--check", "DIR/mancante\x1B[2J\n.xml"}, true, false, 1, {},
-            "esiti-report: Unable to open file \"DIR/mancante\\x1B[2J\\n.xml\": no such file or "
-            "folder\n"},
+            "esiti-report: Il file «DIR/mancante\\x1B[2J\\n.xml» non si può aprire: file o "
+            "cartella inesistente\n"},
         {"a procedure label that would forge the verdict's line",
             {{"a.xml", dataset("1234567CE7", "01-PROCEDURA APERTA&#13;&#10;  esito: nessuno")}},
             {"--check", "DIR/a.xml"}, false, false, 1,
@@ -155,10 +155,10 @@ TEST(HostileNames, ChecksShowNamesAndValuesAsTextOnly)
             ""},
         {"lines on a full disk", {{"a.xml", dataset("1234567CE7")}}, {"--check", "DIR/a.xml"},
             false, true, 1, {},
-            "esiti-report: Unable to write to standard output: no space left\n"},
+            "esiti-report: Non si può scrivere sull'uscita standard: spazio su disco esaurito\n"},
         {"JSON on a full disk", {{"a.xml", dataset("1234567CE7")}},
             {"--check", "--format", "json", "DIR/a.xml"}, false, true, 1, {},
-            "esiti-report: Unable to write to standard output: no space left\n"},
+            "esiti-report: Non si può scrivere sull'uscita standard: spazio su disco esaurito\n"},
     };
     for (const auto& c : cases) {
 #ifdef _WIN32

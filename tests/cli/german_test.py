@@ -35,7 +35,7 @@ def run(*args, env=None):
 def italian_words(text):
     """The Italian words of a text, leaving out what is quoted from the file and
     words in capitals: finding codes and the format's procedure labels."""
-    text = re.sub(r"«[^»]*»|`[^`]*`", " ", text)
+    text = re.sub(r"«[^»]*»|„[^“]*“|`[^`]*`", " ", text)
     return sorted({w.lower() for w in re.findall(r"[\w']+", text)
                    if w.lower() in ITALIAN and not w.isupper()})
 

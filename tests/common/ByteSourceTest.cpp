@@ -200,7 +200,8 @@ TEST(FileBytes, APipeWhereOnlyAFileMayBeIsRefusedWithoutWaiting)
         FileBytes source(path, FileBytes::RegularOnly);
         ADD_FAILURE() << "opened";
     } catch (const Error& error) {
-        EXPECT_EQ(withReason(error), "Unable to open file \"" + path + "\": a pipe");
+        EXPECT_EQ(specifiedWithReason(error), "Unable to open file \"" + path + "\": a pipe");
+        EXPECT_EQ(withReason(error), "Il file «" + path + "» non si può aprire: è una pipe");
     }
 }
 #endif

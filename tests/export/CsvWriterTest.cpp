@@ -1,5 +1,6 @@
 // The CSV for Italian spreadsheets, field by field.
 #include "CsvWriter.h"
+#include "Language.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,15 @@ TEST(CsvWriter, IdentifiersAndInvalidValuesAsTextFormulas)
     EXPECT_EQ(line({textCell("0000000000"), Cell{}, amountCell("1.5"), dateCell("2022-03-01"),
                   textCell("=1")}),
         "\"=\"\"0000000000\"\"\";;1,50;01/03/2022;'=1\r\n");
+    // In German, as a spreadsheet with German settings reads a date; the same
+    // invalid date still as written.
+    setLanguage(Language::German);
+    EXPECT_EQ(line({textCell("0000000000"), Cell{}, amountCell("1.5"), dateCell("2022-03-01"),
+                  textCell("=1")}),
+        "\"=\"\"0000000000\"\"\";;1,50;01.03.2022;'=1\r\n");
+    EXPECT_EQ(line({Cell{}, Cell{}, Cell{}, dateCell("2022-02-30"), Cell{}}),
+        ";;;\"=\"\"2022-02-30\"\"\";\r\n");
+    setLanguage(Language::Italian);
     // Quotes inside are doubled twice: once in the formula, once in the field. A
     // formula-like code is a text constant; what no formula can hold stays plain.
     EXPECT_EQ(line({textCell("a\"b"), textCell("=SUM(1)"), textCell(std::string(256, '1')),

@@ -293,8 +293,8 @@ class Refusals(Folder):
                 (empty, "non è un archivio scritto da esiti-report --export sqlite"),
                 (zero, "non è un archivio scritto da esiti-report --export sqlite"),
                 (text, "non è un archivio SQLite"),
-                (missing, "non si può aprire: no such file or folder"),
-                (self.folder, "non si può aprire: a folder")]:
+                (missing, "non si può aprire: file o cartella inesistente"),
+                (self.folder, "non si può aprire: è una cartella")]:
             with self.subTest(db):
                 before = sorted(os.listdir(self.folder))
                 contents = {}
@@ -368,7 +368,7 @@ class German(Folder):
         self.assertEqual(told.returncode, 1, told.stderr)
         self.assertEqual(
             told.stdout.decode(),
-            f'Archiv "{self.db}": 4 Dateien hinzugefügt, 0 Dateien ersetzt (Inhalt geändert), '
+            f'Archiv „{self.db}“: 4 Dateien hinzugefügt, 0 Dateien ersetzt (Inhalt geändert), '
             "0 Dateien bereits vorhanden und unverändert.\n"
             "Nicht vollständig gelesen: 1 (der Grund steht in der Spalte `messaggio` der "
             "Tabelle `file`).\n")
@@ -378,7 +378,7 @@ class German(Folder):
         with open(out, encoding="utf-8") as file:
             html = file.read()
         self.assertIn('<html lang="de">', html)
-        self.assertIn("<h1>Archiv der Ergebnisse</h1>", html)
+        self.assertIn("<h1>Archiv der Vergabeergebnisse</h1>", html)
         page = Page(html)
         # The figures are the Italian ones, in German words.
         italian_out = os.path.join(self.folder, "pagina.html")
@@ -395,7 +395,7 @@ class German(Folder):
             self.assertEqual(german_rows, italian_rows, table)
         headings = re.findall(r"<h[12][^>]*>([^<]*)</h[12]>", html)
         self.assertEqual(headings, [
-            "Archiv der Ergebnisse", "Körperschaften und Jahre", "Beträge je Jahr",
+            "Archiv der Vergabeergebnisse", "Körperschaften und Jahre", "Beträge je Jahr",
             "Die 50 Wirtschaftsteilnehmer mit dem höchsten Zuschlagsbetrag",
             "Nicht lesbare Dateien"])
         self.assertEqual(re.findall(r"<th[^>]*>([^<]*)</th>", html), [
@@ -442,13 +442,13 @@ class German(Folder):
         missing = os.path.join(self.folder, "fehlt.sqlite")
         for args, said in [
                 (["--archive", text, "--html", "-"],
-                 f'esiti-report: "{text}" ist kein SQLite-Archiv: es wurde keine Seite '
+                 f'esiti-report: „{text}“ ist kein SQLite-Archiv: es wurde keine Seite '
                  "geschrieben\n"),
                 (["--archive", missing, "--html", "-"],
-                 f'esiti-report: Das Archiv "{missing}" kann nicht geöffnet werden: '
-                 "no such file or folder\n"),
+                 f'esiti-report: Das Archiv „{missing}“ kann nicht geöffnet werden: '
+                 "Datei oder Ordner nicht vorhanden\n"),
                 (["--export", "sqlite", SMALL, "-o", text],
-                 f'esiti-report: "{text}" ist kein SQLite-Archiv: es wurde nicht geändert. '
+                 f'esiti-report: „{text}“ ist kein SQLite-Archiv: es wurde nicht geändert. '
                  "Mit -o eine andere Datei angeben\n")]:
             with self.subTest(args[:2]):
                 result = run("--lang", "de", *args)
@@ -464,7 +464,7 @@ class German(Folder):
                                 capture_output=True, env=environment)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertIn(b'<html lang="de">', result.stdout)
-        self.assertIn("<h1>Archiv der Ergebnisse</h1>".encode(), result.stdout)
+        self.assertIn("<h1>Archiv der Vergabeergebnisse</h1>".encode(), result.stdout)
         helped = subprocess.run([REPORT, "--help"], capture_output=True, env=environment)
         self.assertEqual(helped.stdout, run("--lang", "de", "--help").stdout)
         self.assertIn(b"\nSchreibt den Tabellenbericht", helped.stdout)

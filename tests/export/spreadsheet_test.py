@@ -36,7 +36,7 @@ PARTY_HEADER = ["Lotto", "CIG", "Tipo", "Raggruppamento", "Codice fiscale",
                 "Identificativo fiscale estero", "Ragione sociale", "Ruolo",
                 "Tra gli aggiudicatari"]
 SUMMARY_HEADER = ["Sezione", "Voce", "Valore"]
-FINDING_HEADER = ["Gravità", "Codice", "Riga", "Lotto", "CIG", "Messaggio"]
+FINDING_HEADER = ["Gravità", "Codice", "Riga", "Lotto", "CIG", "Problema e rimedio"]
 
 
 def run(*args):
@@ -437,11 +437,14 @@ class ManyFiles(unittest.TestCase):
         self.assertEqual([row[0] for row in rows[1:]], [cut] + [self.single] * 3)
         told = result.stderr.decode("utf-8").splitlines()
         self.assertEqual(len(told), 2, told)
-        self.assertTrue(told[0].startswith(f"esiti-report: {cut}: non è XML ben formato ("), told)
-        self.assertTrue(told[0].endswith("): nelle tabelle ci sono solo i lotti letti prima del "
-                                         "punto guasto (1 lotto)."), told)
-        self.assertEqual(told[1], f'esiti-report: {missing}: Unable to open file "{missing}": no '
-                                  "such file or folder: nelle tabelle non c'è nulla di questo file.")
+        # What the tables kept, then the check's sentence of the fault.
+        self.assertTrue(told[0].startswith(
+            f"esiti-report: {cut}: non è XML ben formato: nelle tabelle ci sono solo i lotti "
+            "letti prima del punto guasto (1 lotto). "), told)
+        self.assertNotIn("In '", told[0])
+        self.assertEqual(told[1], f"esiti-report: {missing}: Il file «{missing}» non si può "
+                                  "aprire: file o cartella inesistente: nelle tabelle non c'è "
+                                  "nulla di questo file.")
 
     def test_the_output_is_never_one_of_the_files(self):
         found = os.path.join(self.years, "esiti-2021.xml")
@@ -450,7 +453,9 @@ class ManyFiles(unittest.TestCase):
                                        ((self.years, self.single), found, 1)]:
             result = run("--export", "csv", *inputs, "-o", output)
             self.assertEqual(result.returncode, status, result.stderr)
-            self.assertIn(b"nothing was written", result.stderr)
+            # The command line's refusal keeps its usage words; the run's error is Italian.
+            said = b"nothing was written" if status == 2 else "non è stato scritto nulla".encode()
+            self.assertIn(said, result.stderr)
             with open(output, encoding="utf-8") as file:
                 self.assertIn("<legge190:pubblicazione", file.read())
 
@@ -593,8 +598,13 @@ class Failures(unittest.TestCase):
             broken = os.path.join(folder, "rotto.xml")
             with open(broken, "w") as file:
                 file.write("<legge190:pubblicazione><metadata></legge190:pubblicazione>")
-            expected = run(broken).stderr
-            self.assertTrue(expected.startswith(b"esiti-report: In 'file://"), expected)
+            # The report command keeps the XML reader's words; the exports tell the
+            # check's sentence, in the run's language.
+            self.assertTrue(run(broken).stderr.startswith(b"esiti-report: In 'file://"))
+            expected = ("esiti-report: Alla riga 1 il tag di chiusura </legge190:pubblicazione> "
+                        "non corrisponde all'elemento <metadata> aperto alla riga 1: chiudere gli "
+                        "elementi nell'ordine inverso a quello in cui sono aperti, con lo stesso "
+                        "nome.\n").encode()
             for export in ["xlsx", "csv", "csv-lotti"]:
                 with self.subTest(export=export):
                     output = os.path.join(folder, "uscita")

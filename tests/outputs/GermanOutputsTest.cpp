@@ -97,7 +97,7 @@ TEST_F(GermanOutputs, TextLinesOfAFileAndOfAPublication)
         "  Bietergemeinschaften: 1\n"
         "  Zuschlagsbetrag: 1.234,56 €\n"
         "  Ausbezahlte Beträge: 0,00 €\n"
-        "  Lose nach Wahl des Vertragspartners:\n"
+        "  Lose nach Vergabeverfahren:\n"
         "    (leer): 1\n"
         "    01-PROCEDURA APERTA: 2\n"
         "  Ergebnis: 1 Fehler, 0 Warnungen, 0 Hinweise\n");
@@ -121,8 +121,8 @@ TEST_F(GermanOutputs, TextLinesOfAFileAndOfAPublication)
         "Veröffentlichung: Übersicht\n"
         "  Das ANAC-Schema akzeptiert jede der 2 Dateien.\n"
         "  In den Daten weder Fehler noch Warnungen.\n"
-        "  geprüfte Dateien: 2 (Indizes: 1, Datensätze: 1, nicht lesbar: 0)\n"
-        "  in den Indizes aufgelistete Datensätze: 1, nicht gefunden: 0\n"
+        "  Geprüfte Dateien: 2 (Indizes: 1, Datensätze: 1, nicht lesbar: 0)\n"
+        "  In den Indizes aufgelistete Datensätze: 1, nicht gefunden: 0\n"
         "  Lose: 1\n"
         "  Teilnehmer: 0\n"
         "  Zuschlagsempfänger: 0\n"
@@ -162,7 +162,7 @@ std::vector<std::string> italianWordsOf(std::string page)
     eraseAll(page, "<style>", "</style>");
     eraseAll(page, "<code>", "</code>");
     eraseAll(page, "<bdi>", "</bdi>");
-    eraseAll(page, "«", "»");
+    eraseAll(page, "„", "“");
     eraseAll(page, "<", ">");
     const std::set<std::string> italian = {"il", "lo", "la", "le", "gli", "di", "e", "del", "della",
         "delle", "dei", "degli", "che", "non", "con", "nel", "nei", "una", "un", "tra", "tutti",
@@ -207,9 +207,9 @@ TEST_F(GermanOutputs, TheCheckPage)
              "<li class=\"nota\">0 Hinweise</li>",
              ">Lose, Subjekte und Befunde in der Tabellenkalkulation öffnen (a.xlsx)</a>",
              "<h2>Übersicht</h2>", "<tr><th>Zuschlagsbetrag</th><td>1.234,56 &euro;</td></tr>",
-             "<h3>Lose nach Wahl des Vertragspartners</h3>",
-             "<tr><th>Verfahren</th><th>Lose</th></tr>", "<tr><td>(leer)</td><td>1</td></tr>",
-             "<h2>Befunde</h2>", "<span class=\"badge errore\">Fehler</span>",
+             "<h3>Lose nach Vergabeverfahren</h3>", "<tr><th>Verfahren</th><th>Lose</th></tr>",
+             "<tr><td>(leer)</td><td>1</td></tr>", "<h2>Befunde</h2>",
+             "<span class=\"badge errore\">Fehler</span>",
              "<span class=\"badge avviso\">Warnung</span>",
              "<th class=\"n\">Los</th><th class=\"cig\">CIG</th><th class=\"line\">Zeile</th>"
              "<th class=\"element\">Element</th><th class=\"value\">Wert</th>"
@@ -218,9 +218,9 @@ TEST_F(GermanOutputs, TheCheckPage)
              "<span class=\"lots\">Sämtliche Lose: 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, "
              "18.</span>",
              "<p class=\"more\">Weitere 2 Befunde dieser Art sind hier nicht aufgeführt: Die "
-             "vollständige Liste erhalten Sie mit <code>esiti-report --check a.xml</code>.</p>",
-             "<footer>Fehler: Die Datei verletzt das Format. Warnung: verdächtige Daten, zu "
-             "kontrollieren. Hinweis: eine Information.</footer>"})
+             "vollständige Liste ergibt <code>esiti-report --check a.xml</code>.</p>",
+             "<footer>Fehler: Die Datei verletzt das Format, oder ein Wert ist sicher falsch. "
+             "Warnung: verdächtige Daten, zu kontrollieren. Hinweis: eine Information.</footer>"})
         EXPECT_NE(page.find(part), std::string::npos) << part;
     EXPECT_EQ(italianWordsOf(page), std::vector<std::string>()) << page;
 
@@ -333,15 +333,14 @@ TEST_F(GermanOutputs, TheWorkbooksSheetsAndHeaders)
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Lose", "Subjekte", "Übersicht", "Probleme"}));
     const std::vector<std::vector<std::string>> expected = {
-        {"Los", "CIG", "Steuernummer der vorschlagenden Körperschaft",
-            "Bezeichnung der vorschlagenden Körperschaft", "Gegenstand",
-            "Wahl des Vertragspartners", "Zuschlagsbetrag", "Beginndatum", "Abschlussdatum",
+        {"Los", "CIG", "Steuernummer der Vergabestelle", "Bezeichnung der Vergabestelle",
+            "Gegenstand", "Vergabeverfahren", "Zuschlagsbetrag", "Beginndatum", "Abschlussdatum",
             "Ausbezahlte Beträge", "Teilnehmer", "Zuschlagsempfänger",
             "Namen der Zuschlagsempfänger"},
         {"Los", "CIG", "Art", "Bietergemeinschaft", "Steuernummer", "Ausländische Steuernummer",
             "Firmenbezeichnung", "Rolle", "Unter den Zuschlagsempfängern"},
         {"Abschnitt", "Posten", "Wert"},
-        {"Schweregrad", "Code", "Zeile", "Los", "CIG", "Beschreibung"},
+        {"Schweregrad", "Code", "Zeile", "Los", "CIG", "Problem und Abhilfe"},
     };
     EXPECT_EQ(headerRows(xlsx), expected);
     const std::string& summary = files->at("xl/worksheets/sheet3.xml");
@@ -372,9 +371,10 @@ TEST_F(GermanOutputs, CsvHeadersForSpreadsheetsAndTheElementNamesForPrograms)
     };
     EXPECT_EQ(header(lotTableOfFiles, CsvDialect::Spreadsheet),
         "\xEF\xBB\xBF"
-        "Datei;Veröffentlichende Körperschaft;Bezugsjahr;Los;CIG;Steuernummer der vorschlagenden "
-        "Körperschaft;Bezeichnung der vorschlagenden Körperschaft;Gegenstand;Wahl des "
-        "Vertragspartners;Zuschlagsbetrag;Beginndatum;Abschlussdatum;Ausbezahlte Beträge;"
+        "Datei;Veröffentlichende Körperschaft;Bezugsjahr;Los;CIG;Steuernummer der Vergabestelle;"
+        "Bezeichnung der "
+        "Vergabestelle;Gegenstand;Vergabeverfahren;Zuschlagsbetrag;Beginndatum;Abschlussdatum;"
+        "Ausbezahlte Beträge;"
         "Teilnehmer;Zuschlagsempfänger;Namen der Zuschlagsempfänger\r\n");
     EXPECT_EQ(header(partyTableOfFiles, CsvDialect::Spreadsheet),
         "\xEF\xBB\xBF"

@@ -15,7 +15,7 @@
 namespace esiti::test {
 
 // The words of a German text that are its own: without placeholders, values
-// quoted in «» or `` and element names, which stay as the file has them.
+// quoted in „“ (or «») or `` and element names, which stay as the file has them.
 inline std::vector<std::string> ownWords(std::string_view text)
 {
     std::vector<std::string> words;
@@ -29,6 +29,12 @@ inline std::vector<std::string> ownWords(std::string_view text)
         } else if (text.substr(i).starts_with("»")) {
             --quoted;
             i += 1;
+        } else if (text.substr(i).starts_with("„")) {
+            ++quoted;
+            i += 2;
+        } else if (text.substr(i).starts_with("“") && quoted > 0) {
+            --quoted;
+            i += 2;
         } else if (text[i] == '`') {
             code = !code;
         } else if (text[i] == '{') {

@@ -19,7 +19,7 @@ std::string between(std::string_view description, std::string_view before, std::
 
 } // namespace
 
-std::string explainNotWellFormed(int line, int column, std::string_view description)
+std::string sentenceOfNotWellFormed(int line, int column, std::string_view description)
 {
     const std::string row = std::to_string(line);
     const std::string at = std::to_string(column);
@@ -53,8 +53,14 @@ std::string explainNotWellFormed(int line, int column, std::string_view descript
     } else {
         explanation = say(phrases::NotWellFormedAt, row, at);
     }
+    return explanation;
+}
+
+std::string explainNotWellFormed(int line, int column, std::string_view description)
+{
     // The parser's own words stay as it wrote them: they are what a search finds.
-    return explanation + say(phrases::TechnicalDetail, description);
+    return sentenceOfNotWellFormed(line, column, description)
+        + say(phrases::TechnicalDetail, description);
 }
 
 } // namespace esiti

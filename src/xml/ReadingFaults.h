@@ -9,8 +9,12 @@ namespace esiti {
 // make that the reader met at `line` and `column` (an "&" or "<" left in a text,
 // a closing tag that does not match, a file cut short, bytes not in the declared
 // encoding, something before the declaration, two roots, an HTML entity), where
-// it is and how to mend it, in Italian; then the reader's own words
+// it is and how to mend it, in the run's language; then the reader's own words
 // (`description`) as a detail.
 std::string explainNotWellFormed(int line, int column, std::string_view description);
+
+// The same without the reader's own words (which are English): what every
+// reader but the check's finding is told.
+std::string sentenceOfNotWellFormed(int line, int column, std::string_view description);
 
 } // namespace esiti
