@@ -227,6 +227,9 @@ public:
     int run(std::ostream& out, std::ostream& err, bool showProgress) const override
     {
         return reportingErrors(err, [&] {
+            // A path that names nothing would stay in the archive for good as a
+            // file not read: refused before the archive is opened.
+            refuseMissingInputs(m_request.inputs);
             CheckRequest request = m_request;
             if (showProgress)
                 request.progress = [&err] { return std::make_unique<TerminalProgress>(err); };
