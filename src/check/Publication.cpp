@@ -14,10 +14,13 @@
 #include "XsdValues.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <system_error>
+#include <tuple>
 #include <unordered_map>
 
 namespace esiti {
@@ -240,7 +243,8 @@ public:
                 differs(kinds::PublicationPublisherDiffers, dataset->publisher, first->publisher,
                     dataset->publisherLine, "entePubblicatore", phrases::PublisherDiffers);
             }
-            for (const LotCig& lot : dataset->cigs) {
+            // A copy is told once as a copy, not lot by lot.
+            for (const LotCig& lot : dataset->copyOf ? std::vector<LotCig>() : dataset->cigs) {
                 const auto [place, added] = cigs.emplace(lot.cig, std::pair(dataset, &lot));
                 if (added || place->second.first == dataset)
                     continue;
@@ -264,7 +268,7 @@ public:
             std::unordered_map<std::string_view, std::pair<const FileFacts*, const LotCig*>>>
             byPublication;
         for (const FileFacts& dataset : files) {
-            if (!dataset.readable || !dataset.isDataset() || dataset.year.empty())
+            if (!dataset.readable || !dataset.isDataset() || dataset.year.empty() || dataset.copyOf)
                 continue;
             // The proposing body's code names the publisher whatever the spelling
             // of its name; the name, in one case, where no lot gives a code that
@@ -324,6 +328,11 @@ void total(PublicationResult& result)
         if (!file.isDataset())
             continue;
         ++result.datasets;
+        // A copy's lots are those of the file it copies: counted once.
+        if (file.copyOf) {
+            ++result.copies;
+            continue;
+        }
         totals.lots += summary.lots;
         totals.participants += summary.participants;
         totals.winners += summary.winners;
@@ -335,6 +344,72 @@ void total(PublicationResult& result)
     }
     for (const PublicationFinding& told : result.findings)
         totals.count(told.finding.severity());
+}
+
+// The bytes of a file from `offset`, at most `size`; fewer at its end or when
+// it cannot be read.
+std::string bytesOf(const std::string& path, std::uint64_t offset, std::size_t size)
+{
+    std::ifstream in(fileSystemPath(path), std::ios::binary);
+    std::string bytes(size, '\0');
+    in.seekg(static_cast<std::streamoff>(offset));
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(in ? size : static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return bytes;
+}
+
+// Whether two files of `size` bytes hold the same bytes, read a block at a time.
+bool sameBytes(const std::string& a, const std::string& b, std::uint64_t size)
+{
+    constexpr std::size_t Block = 1 << 20;
+    std::ifstream first(fileSystemPath(a), std::ios::binary);
+    std::ifstream second(fileSystemPath(b), std::ios::binary);
+    std::string one(Block, '\0');
+    std::string other(Block, '\0');
+    for (std::uint64_t left = size; left > 0;) {
+        const std::size_t block = static_cast<std::size_t>(std::min<std::uint64_t>(left, Block));
+        first.read(one.data(), static_cast<std::streamsize>(block));
+        second.read(other.data(), static_cast<std::streamsize>(block));
+        if (!first || !second || std::memcmp(one.data(), other.data(), block) != 0)
+            return false;
+        left -= block;
+    }
+    return true;
+}
+
+// Marks each dataset whose bytes are those of an earlier one as its copy (a
+// folder with the same year saved twice, a file copied beside the original),
+// and tells it once. Only files of one size with the same first and last
+// bytes are read whole.
+void findCopies(PublicationResult& result, CrossChecks& cross)
+{
+    constexpr std::size_t Sample = 64 * 1024;
+    std::map<std::tuple<std::uint64_t, std::string, std::string>, std::vector<std::size_t>> alike;
+    std::map<std::uint64_t, std::size_t> sizes;
+    for (const FileFacts& file : result.files) {
+        if (file.readable && file.isDataset() && file.size > 0)
+            ++sizes[file.size];
+    }
+    for (std::size_t i = 0; i < result.files.size(); ++i) {
+        FileFacts& file = result.files[i];
+        if (!file.readable || !file.isDataset() || file.size == 0 || sizes[file.size] < 2)
+            continue;
+        const std::uint64_t tail = file.size > Sample ? file.size - Sample : 0;
+        std::vector<std::size_t>& originals
+            = alike[{file.size, bytesOf(file.path, 0, Sample), bytesOf(file.path, tail, Sample)}];
+        for (const std::size_t original : originals) {
+            if (sameBytes(result.files[original].path, file.path, file.size)) {
+                file.copyOf = original;
+                break;
+            }
+        }
+        if (!file.copyOf) {
+            originals.push_back(i);
+            continue;
+        }
+        cross.add(kinds::FileCopy, file.path, 0, "", "",
+            say(phrases::FileCopy, check::quoted(result.files[*file.copyOf].path)));
+    }
 }
 
 } // namespace
@@ -485,12 +560,17 @@ PublicationResult checkPublication(const std::vector<std::string>& inputs,
     }
     PublicationResult result;
     std::vector<FileToCheck> files;
+    // A file named twice, or named and in a folder given, or reached through a
+    // link, is read once, where it comes first, and never compared with itself.
+    std::set<std::string> named;
     for (const std::string& input : inputs) {
         if (isFolder(input)) {
             result.whole = true;
-            for (FileToCheck& file : xmlFilesIn(input))
-                files.push_back(std::move(file));
-        } else {
+            for (FileToCheck& file : xmlFilesIn(input)) {
+                if (named.insert(identityOf(file.path)).second)
+                    files.push_back(std::move(file));
+            }
+        } else if (named.insert(identityOf(input)).second) {
             files.push_back({input, true, std::nullopt});
         }
     }
@@ -546,6 +626,11 @@ PublicationResult checkPublication(const std::vector<std::string>& inputs,
             result.files.push_back(std::move(facts));
     }
 
+    // Copies first, so that no check across the files compares them lot by lot.
+    const std::size_t beforeCopies = result.findings.size();
+    findCopies(result, cross);
+    result.whole = result.whole || result.findings.size() > beforeCopies;
+
     // The checks across the datasets of each index, and the datasets no index lists.
     std::set<std::size_t> listed;
     for (std::size_t e = 0; e < entries.size();) {
@@ -568,12 +653,27 @@ PublicationResult checkPublication(const std::vector<std::string>& inputs,
         cross.samePublisherAndYear(result.files);
         result.whole = result.whole || result.findings.size() > before;
     }
-    if (result.whole
-        && std::any_of(result.files.begin(), result.files.end(),
-            [](const FileFacts& file) { return file.isIndex(); })) {
+    // A dataset no index lists is told only where an index of its publisher is
+    // among the files: a folder of a region holds other bodies' indexes too. Its
+    // publisher is the index's by name, or by the body's code of a dataset that
+    // index lists.
+    std::set<std::string> indexPublishers;
+    std::set<std::string> indexBodies;
+    for (const FileFacts& file : result.files) {
+        if (file.readable && file.isIndex() && !file.publisher.empty())
+            indexPublishers.insert(asciiUpper(file.publisher));
+    }
+    for (const Entry& entry : entries) {
+        const FileFacts& dataset = result.files[checked.at(entry.identity)];
+        if (isBodyCode(dataset.bodyCode))
+            indexBodies.insert(dataset.bodyCode);
+    }
+    if (result.whole) {
         for (std::size_t i = 0; i < firstRound; ++i) {
             const FileFacts& file = result.files[i];
-            if (file.isDataset() && !listed.count(i))
+            const bool ownIndex = indexPublishers.count(asciiUpper(file.publisher))
+                || (isBodyCode(file.bodyCode) && indexBodies.count(file.bodyCode));
+            if (file.isDataset() && !listed.count(i) && ownIndex)
                 cross.add(
                     kinds::DatasetNotListed, file.path, 0, "", "", say(phrases::DatasetNotListed));
         }

@@ -116,7 +116,11 @@ void summaryRows(TableSink& sheet, const TableReader& reader, const CheckSummary
     row(sum, phrases::ParticipantsAll.text(), countCell(totals.participants));
     row(sum, phrases::WinnersAll.text(), countCell(totals.winners));
     row(sum, phrases::TotalAwarded.text(), totalCell(totals.awarded));
+    if (totals.awarded.leftOut() > 0)
+        row(sum, phrases::AwardedLeftOut.text(), countCell(totals.awarded.leftOut()));
     row(sum, phrases::TotalPaid.text(), totalCell(totals.paid));
+    if (totals.paid.leftOut() > 0)
+        row(sum, phrases::PaidLeftOut.text(), countCell(totals.paid.leftOut()));
     for (const auto& [label, lots] : totals.procedures)
         row(phrases::SectionProcedures,
             label.empty() ? phrases::EmptyProcedureItem.text() : std::string_view(label),
