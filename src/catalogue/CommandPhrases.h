@@ -171,7 +171,7 @@
         "      --version            die Version zeigen und beenden\n"                              \
         "\n"                                                                                       \
         "Fehler werden auf die Standardfehlerausgabe geschrieben; der Exit-Status ist 1\n"         \
-        "bei einem Fehler und 2 bei einer falschen Befehlszeile.\n")                             \
+        "bei einem Fehler und 2 bei einer falschen Befehlszeile.\n")                               \
     P(QuoteThePath,                                                                                \
         "{1}, uniti da spazi, sono il percorso {2}, che esiste: un percorso con spazi va scritto " \
         "tra virgolette.",                                                                         \

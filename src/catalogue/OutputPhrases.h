@@ -140,6 +140,9 @@
     P(AcrossFiles, "Controlli tra i file", "Prüfungen zwischen den Dateien")                       \
     P(LeftOutOne, "(senza {1} importo non valido)", "(ohne {1} ungültigen Betrag)")                \
     P(LeftOutMany, "(senza {1} importi non validi)", "(ohne {1} ungültige Beträge)")               \
+    P(FoldedFindings,                                                                              \
+        "Segnalazioni ripetute in altri lotti, in Problemi nella riga del primo lotto",            \
+        "In weiteren Losen wiederholte Befunde, in Probleme beim ersten Los")                      \
     P(AwardedLeftOut, "Importi di aggiudicazione non validi, esclusi dalla somma",                 \
         "Ungültige Zuschlagsbeträge, nicht in der Summe")                                          \
     P(PaidLeftOut, "Importi delle somme liquidate non validi, esclusi dalla somma",                \

@@ -20,7 +20,6 @@
 #include <map>
 #include <set>
 #include <system_error>
-#include <tuple>
 #include <unordered_map>
 
 namespace esiti {
@@ -244,7 +243,9 @@ public:
                     dataset->publisherLine, "entePubblicatore", phrases::PublisherDiffers);
             }
             // A copy is told once as a copy, not lot by lot.
-            for (const LotCig& lot : dataset->copyOf ? std::vector<LotCig>() : dataset->cigs) {
+            for (const LotCig& lot : dataset->cigs) {
+                if (dataset->copyOf)
+                    break;
                 const auto [place, added] = cigs.emplace(lot.cig, std::pair(dataset, &lot));
                 if (added || place->second.first == dataset)
                     continue;
@@ -346,69 +347,22 @@ void total(PublicationResult& result)
         totals.count(told.finding.severity());
 }
 
-// The bytes of a file from `offset`, at most `size`; fewer at its end or when
-// it cannot be read.
-std::string bytesOf(const std::string& path, std::uint64_t offset, std::size_t size)
-{
-    std::ifstream in(fileSystemPath(path), std::ios::binary);
-    std::string bytes(size, '\0');
-    in.seekg(static_cast<std::streamoff>(offset));
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    bytes.resize(in ? size : static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return bytes;
-}
-
-// Whether two files of `size` bytes hold the same bytes, read a block at a time.
-bool sameBytes(const std::string& a, const std::string& b, std::uint64_t size)
-{
-    constexpr std::size_t Block = 1 << 20;
-    std::ifstream first(fileSystemPath(a), std::ios::binary);
-    std::ifstream second(fileSystemPath(b), std::ios::binary);
-    std::string one(Block, '\0');
-    std::string other(Block, '\0');
-    for (std::uint64_t left = size; left > 0;) {
-        const std::size_t block = static_cast<std::size_t>(std::min<std::uint64_t>(left, Block));
-        first.read(one.data(), static_cast<std::streamsize>(block));
-        second.read(other.data(), static_cast<std::streamsize>(block));
-        if (!first || !second || std::memcmp(one.data(), other.data(), block) != 0)
-            return false;
-        left -= block;
-    }
-    return true;
-}
-
-// Marks each dataset whose bytes are those of an earlier one as its copy (a
-// folder with the same year saved twice, a file copied beside the original),
-// and tells it once. Only files of one size with the same first and last
-// bytes are read whole.
+// Marks each dataset whose bytes are those of an earlier one (the same SHA-256,
+// taken as the check read it) as its copy, and tells it once: a folder with a
+// year saved twice, a file copied beside the original.
 void findCopies(PublicationResult& result, CrossChecks& cross)
 {
-    constexpr std::size_t Sample = 64 * 1024;
-    std::map<std::tuple<std::uint64_t, std::string, std::string>, std::vector<std::size_t>> alike;
-    std::map<std::uint64_t, std::size_t> sizes;
-    for (const FileFacts& file : result.files) {
-        if (file.readable && file.isDataset() && file.size > 0)
-            ++sizes[file.size];
-    }
+    std::map<std::string, std::size_t> originals; // by digest
     for (std::size_t i = 0; i < result.files.size(); ++i) {
         FileFacts& file = result.files[i];
-        if (!file.readable || !file.isDataset() || file.size == 0 || sizes[file.size] < 2)
+        if (!file.readable || !file.isDataset() || file.summary.digest.empty())
             continue;
-        const std::uint64_t tail = file.size > Sample ? file.size - Sample : 0;
-        std::vector<std::size_t>& originals
-            = alike[{file.size, bytesOf(file.path, 0, Sample), bytesOf(file.path, tail, Sample)}];
-        for (const std::size_t original : originals) {
-            if (sameBytes(result.files[original].path, file.path, file.size)) {
-                file.copyOf = original;
-                break;
-            }
-        }
-        if (!file.copyOf) {
-            originals.push_back(i);
+        const auto [original, first] = originals.emplace(file.summary.digest, i);
+        if (first)
             continue;
-        }
+        file.copyOf = original->second;
         cross.add(kinds::FileCopy, file.path, 0, "", "",
-            say(phrases::FileCopy, check::quoted(result.files[*file.copyOf].path)));
+            say(phrases::FileCopy, check::quoted(result.files[original->second].path)));
     }
 }
 
