@@ -192,8 +192,7 @@ class Figures(Folder):
         shown = {(row[0], row[1]) for row in page.texts("years")}
         self.assertEqual(shown, {("Comune di Prova", "2014"), ("Comune di Prova", "2015"),
                                  ("Comune B", "2015"), ("Comune B", "non indicato"),
-                                 ("Comune di Prova", "«duemila»"), ("Comune di Prova", "2016"),
-                                 ("non indicato", "non indicato")})
+                                 ("Comune di Prova", "«duemila»"), ("Comune di Prova", "2016")})
         unreadable = {row[0]: row[1] for row in page.texts("unreadable")}
         folder = os.path.realpath(self.folder)
         self.assertEqual(set(unreadable), {os.path.join(folder, "tagliato.xml")})
