@@ -183,7 +183,12 @@
         "      --version            die Version zeigen und beenden\n"                              \
         "\n"                                                                                       \
         "Fehler werden auf die Standardfehlerausgabe geschrieben; der Exit-Status ist 1\n"         \
-        "bei einem Fehler und 2 bei einer falschen Befehlszeile.\n")
+        "bei einem Fehler und 2 bei einer falschen Befehlszeile.\n")                               \
+    P(QuoteThePath,                                                                                \
+        "{1}, uniti da spazi, sono il percorso {2}, che esiste: un percorso con spazi va scritto " \
+        "tra virgolette.",                                                                         \
+        "{1} sind, durch Leerzeichen verbunden, der Pfad {2}, den es gibt: ein Pfad mit "          \
+        "Leerzeichen wird in Anführungszeichen geschrieben.")
 
 namespace esiti::phrases {
 ESITI_COMMAND_PHRASES(ESITI_PHRASE)

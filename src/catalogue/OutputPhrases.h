@@ -138,6 +138,29 @@
     P(TotalIncludesAcross, "Errori e avvisi del totale comprendono i controlli tra i file.",       \
         "Die Fehler und Warnungen der Summe enthalten die Prüfungen zwischen den Dateien.")        \
     P(AcrossFiles, "Controlli tra i file", "Prüfungen zwischen den Dateien")                       \
+    P(LeftOutOne, "(senza {1} importo non valido)", "(ohne {1} ungültigen Betrag)")                \
+    P(LeftOutMany, "(senza {1} importi non validi)", "(ohne {1} ungültige Beträge)")               \
+    P(FoldedFindings,                                                                              \
+        "Segnalazioni ripetute in altri lotti, in Problemi nella riga del primo lotto",            \
+        "In weiteren Losen wiederholte Befunde, in Probleme beim ersten Los")                      \
+    P(AwardedLeftOut, "Importi di aggiudicazione non validi, esclusi dalla somma",                 \
+        "Ungültige Zuschlagsbeträge, nicht in der Summe")                                          \
+    P(PaidLeftOut, "Importi delle somme liquidate non validi, esclusi dalla somma",                \
+        "Ungültige ausbezahlte Beträge, nicht in der Summe")                                       \
+    P(LineCopiesOne,                                                                               \
+        "copie: 1 dataset con lo stesso contenuto di un altro, i suoi lotti e importi contati "    \
+        "una "                                                                                     \
+        "volta sola",                                                                              \
+        "Kopien: 1 Datensatz mit demselben Inhalt wie ein anderer, seine Lose und Beträge nur "   \
+        "einmal gezählt")                                                                          \
+    P(LineCopiesMany,                                                                              \
+        "copie: {1} dataset con lo stesso contenuto di altri, i loro lotti e importi contati una " \
+        "volta sola",                                                                              \
+        "Kopien: {1} Datensätze mit demselben Inhalt wie andere, ihre Lose und Beträge nur "     \
+        "einmal gezählt")                                                                          \
+    P(TotalCountsCopiesOnce,                                                                       \
+        "Lotti e importi del totale contano una volta sola i dataset copiati (FILE-COPIA).",       \
+        "Die Lose und Beträge der Summe zählen kopierte Datensätze (FILE-COPIA) nur einmal.")      \
     P(NoFindingsAcross, "Nessuna segnalazione tra i file.", "Keine Befunde zwischen den Dateien.") \
     P(Severity, "Gravità", "Schweregrad")                                                          \
     P(BackToFiles, "Torna all'elenco dei file", "Zurück zur Liste der Dateien")                    \

@@ -123,6 +123,8 @@ public:
     {
         for (CheckOutput* output : m_outputs)
             output->round(files);
+        m_severalFiles = m_severalFiles || files.size() > 1 || m_rounds > 0;
+        ++m_rounds;
         const bool alone = files.size() == 1 || m_request.threads == 1;
         std::vector<FileFacts> facts(files.size());
         std::vector<FileParts> parts(files.size());
@@ -195,6 +197,8 @@ private:
         // A thread of its own tells the findings only where nothing else is fed
         // by the reading meanwhile.
         options.sinkAside = alone && !alongside;
+        // Copies are told only among several files.
+        options.digest = m_severalFiles;
         const std::unique_ptr<ReportProgress> progress
             = alone && m_request.progress ? m_request.progress() : nullptr;
         NoProgress none;
@@ -218,6 +222,8 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     unsigned m_threads;
+    std::size_t m_rounds = 0;
+    bool m_severalFiles = false;
 };
 
 } // namespace

@@ -41,6 +41,8 @@ struct CheckSummary {
     std::size_t errors = 0;
     std::size_t warnings = 0;
     std::size_t notes = 0;
+    // The SHA-256 of the file's bytes, when the check was asked for it.
+    std::string digest;
 
     // One more finding of that weight.
     void count(Severity severity)

@@ -14,6 +14,7 @@
 #include "QualityChecker.h"
 #include "ReadingFaults.h"
 #include "SchemaChecker.h"
+#include "Sha256.h"
 #include "StreamingReader.h"
 #include "XsdValues.h"
 
@@ -38,18 +39,23 @@ std::string megabytes(std::uint64_t bytes)
 using format::Model;
 using format::Version;
 
-// Counts the bytes of the first reading.
+// Counts the bytes of the first reading, and takes their SHA-256 when asked.
 class CountingBytes : public ByteSource {
 public:
-    explicit CountingBytes(ByteSource& bytes)
+    CountingBytes(ByteSource& bytes, bool digest)
         : m_bytes(bytes)
     {
+        if (digest)
+            sha.emplace();
     }
     std::size_t read(char* buffer, std::size_t size) override
     {
         const std::size_t count = m_bytes.read(buffer, size);
-        if (!m_rewound)
+        if (!m_rewound) {
             total += count;
+            if (sha)
+                sha->add(std::string_view(buffer, count));
+        }
         return count;
     }
     void rewind() override
@@ -58,6 +64,7 @@ public:
         m_bytes.rewind();
     }
     std::size_t total = 0;
+    std::optional<Sha256> sha;
 
 private:
     ByteSource& m_bytes;
@@ -304,7 +311,7 @@ private:
 CheckSummary check(ByteSource& bytes, const std::string& uri, FindingSink& sink,
     ReportProgress& progress, const CheckOptions& options, DocumentVisitor* alongside = nullptr)
 {
-    CountingBytes counted(bytes);
+    CountingBytes counted(bytes, options.digest);
     FileChecker checker(sink, progress, options);
     try {
         if (alongside) {
@@ -328,7 +335,11 @@ CheckSummary check(ByteSource& bytes, const std::string& uri, FindingSink& sink,
         checker.stop();
         throw;
     }
-    return checker.finish(counted.total);
+    CheckSummary summary = checker.finish(counted.total);
+    // Only a file read through to its end has its digest.
+    if (counted.sha)
+        summary.digest = counted.sha->hex();
+    return summary;
 }
 
 } // namespace

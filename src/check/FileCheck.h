@@ -27,6 +27,9 @@ struct CheckOptions {
     bool sinkAside = false;
     // Only a regular file is read: a pipe is refused, as a device is.
     bool regularFileOnly = false;
+    // The SHA-256 of the bytes is taken as they are read, for a run that tells
+    // which of its files are copies of others.
+    bool digest = false;
 };
 
 // Checks the esiti file (or index file) at `path` against the format's rules:

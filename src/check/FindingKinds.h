@@ -131,6 +131,8 @@
     KIND(DatasetNotListed, "DATASET-NON-ELENCATO", Avviso, File,                                   \
         "Dataset della cartella che nessun indice elenca",                                         \
         "Datensätze des Ordners, die kein Index aufführt")                                         \
+    KIND(FileCopy, "FILE-COPIA", Avviso, File, "File con lo stesso contenuto di un altro",         \
+        "Dateien mit demselben Inhalt wie eine andere")                                            \
     KIND(PublicationYearDiffers, "PUBBLICAZIONE-ANNO-DIVERSO", Avviso, Data,                       \
         "Dataset di un indice con anni di riferimento diversi",                                    \
         "Datensätze eines Index mit verschiedenen Bezugsjahren")                                   \

@@ -15,7 +15,9 @@
 #include "XsdValues.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <system_error>
@@ -241,7 +243,10 @@ public:
                 differs(kinds::PublicationPublisherDiffers, dataset->publisher, first->publisher,
                     dataset->publisherLine, "entePubblicatore", phrases::PublisherDiffers);
             }
+            // A copy is told once as a copy, not lot by lot.
             for (const LotCig& lot : dataset->cigs) {
+                if (dataset->copyOf)
+                    break;
                 const auto [place, added] = cigs.emplace(lot.cig, std::pair(dataset, &lot));
                 if (added || place->second.first == dataset)
                     continue;
@@ -265,7 +270,7 @@ public:
             std::unordered_map<std::string_view, std::pair<const FileFacts*, const LotCig*>>>
             byPublication;
         for (const FileFacts& dataset : files) {
-            if (!dataset.readable || !dataset.isDataset() || dataset.year.empty())
+            if (!dataset.readable || !dataset.isDataset() || dataset.year.empty() || dataset.copyOf)
                 continue;
             // The proposing body's code names the publisher whatever the spelling
             // of its name; the name, in one case, where no lot gives a code that
@@ -325,6 +330,11 @@ void total(PublicationResult& result)
         if (!file.isDataset())
             continue;
         ++result.datasets;
+        // A copy's lots are those of the file it copies: counted once.
+        if (file.copyOf) {
+            ++result.copies;
+            continue;
+        }
         totals.lots += summary.lots;
         totals.participants += summary.participants;
         totals.winners += summary.winners;
@@ -336,6 +346,25 @@ void total(PublicationResult& result)
     }
     for (const PublicationFinding& told : result.findings)
         totals.count(told.finding.severity());
+}
+
+// Marks each dataset whose bytes are those of an earlier one (the same SHA-256,
+// taken as the check read it) as its copy, and tells it once: a folder with a
+// year saved twice, a file copied beside the original.
+void findCopies(PublicationResult& result, CrossChecks& cross)
+{
+    std::map<std::string, std::size_t> originals; // by digest
+    for (std::size_t i = 0; i < result.files.size(); ++i) {
+        FileFacts& file = result.files[i];
+        if (!file.readable || !file.isDataset() || file.summary.digest.empty())
+            continue;
+        const auto [original, first] = originals.emplace(file.summary.digest, i);
+        if (first)
+            continue;
+        file.copyOf = original->second;
+        cross.add(kinds::FileCopy, file.path, 0, "", "",
+            say(phrases::FileCopy, check::quoted(result.files[original->second].path)));
+    }
 }
 
 } // namespace
@@ -487,12 +516,17 @@ PublicationResult checkPublication(const std::vector<std::string>& inputs,
     }
     PublicationResult result;
     std::vector<FileToCheck> files;
+    // A file named twice, or named and in a folder given, or reached through a
+    // link, is read once, where it comes first, and never compared with itself.
+    std::set<std::string> named;
     for (const std::string& input : inputs) {
         if (isFolder(input)) {
             result.whole = true;
-            for (FileToCheck& file : xmlFilesIn(input))
-                files.push_back(std::move(file));
-        } else {
+            for (FileToCheck& file : xmlFilesIn(input)) {
+                if (named.insert(identityOf(file.path)).second)
+                    files.push_back(std::move(file));
+            }
+        } else if (named.insert(identityOf(input)).second) {
             files.push_back({input, true, std::nullopt});
         }
     }
@@ -548,6 +582,11 @@ PublicationResult checkPublication(const std::vector<std::string>& inputs,
             result.files.push_back(std::move(facts));
     }
 
+    // Copies first, so that no check across the files compares them lot by lot.
+    const std::size_t beforeCopies = result.findings.size();
+    findCopies(result, cross);
+    result.whole = result.whole || result.findings.size() > beforeCopies;
+
     // The checks across the datasets of each index, and the datasets no index lists.
     std::set<std::size_t> listed;
     for (std::size_t e = 0; e < entries.size();) {
@@ -570,12 +609,27 @@ PublicationResult checkPublication(const std::vector<std::string>& inputs,
         cross.samePublisherAndYear(result.files);
         result.whole = result.whole || result.findings.size() > before;
     }
-    if (result.whole
-        && std::any_of(result.files.begin(), result.files.end(),
-            [](const FileFacts& file) { return file.isIndex(); })) {
+    // A dataset no index lists is told only where an index of its publisher is
+    // among the files: a folder of a region holds other bodies' indexes too. Its
+    // publisher is the index's by name, or by the body's code of a dataset that
+    // index lists.
+    std::set<std::string> indexPublishers;
+    std::set<std::string> indexBodies;
+    for (const FileFacts& file : result.files) {
+        if (file.readable && file.isIndex() && !file.publisher.empty())
+            indexPublishers.insert(asciiUpper(file.publisher));
+    }
+    for (const Entry& entry : entries) {
+        const FileFacts& dataset = result.files[checked.at(entry.identity)];
+        if (isBodyCode(dataset.bodyCode))
+            indexBodies.insert(dataset.bodyCode);
+    }
+    if (result.whole) {
         for (std::size_t i = 0; i < firstRound; ++i) {
             const FileFacts& file = result.files[i];
-            if (file.isDataset() && !listed.count(i))
+            const bool ownIndex = indexPublishers.count(asciiUpper(file.publisher))
+                || (isBodyCode(file.bodyCode) && indexBodies.count(file.bodyCode));
+            if (file.isDataset() && !listed.count(i) && ownIndex)
                 cross.add(
                     kinds::DatasetNotListed, file.path, 0, "", "", say(phrases::DatasetNotListed));
         }

@@ -52,6 +52,9 @@ struct FileFacts {
     std::string updated; // dataUltimoAggiornamentoDataset (or ...Indice)
     std::vector<LotCig> cigs; // each lot's CIG but the "no CIG" 0000000000
     std::vector<ListedDataset> listed; // an index's datasets, in its order
+    // The place among the run's files of an earlier file with the same bytes,
+    // when this one is a copy of it.
+    std::optional<std::size_t> copyOf;
 
     bool isIndex() const { return summary.isIndex(); }
     bool isDataset() const { return summary.isDataset(); }
@@ -127,6 +130,9 @@ struct PublicationResult {
     std::size_t missing = 0; // listed datasets not found
     std::size_t unreadable = 0; // files not well-formed or not opened
     std::size_t rejected = 0; // files ANAC's schema does not take
+    // Datasets with the same bytes as an earlier one: their lots, parties and
+    // sums are not in the totals again.
+    std::size_t copies = 0;
     // Whether there is a publication to tell: a folder was given or an index
     // was found. Otherwise the files are only files, told one by one.
     bool whole = false;

@@ -517,8 +517,12 @@ void QualityChecker::amounts(const Node& lot)
         = paidNode ? readAmount(textOf(*paidNode)) : AmountReading{AmountFault::NotANumber, 0};
     if (awarded.fault == AmountFault::None)
         m_summary.awarded.add(awarded.cents);
+    else if (awardedNode)
+        m_summary.awarded.leaveOut();
     if (paid.fault == AmountFault::None)
         m_summary.paid.add(paid.cents);
+    else if (paidNode)
+        m_summary.paid.leaveOut();
     if (awarded.fault != AmountFault::None || paid.fault != AmountFault::None)
         return;
     // Paid with nothing awarded is no multiple of the award: a kind of its own.

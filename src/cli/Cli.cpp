@@ -109,7 +109,13 @@ int runCli(
         err << "esiti-report: " << onOneLine(error.message) << '\n';
         return 2;
     }
-    return mode->run(out, err, showProgress);
+    const int status = mode->run(out, err, showProgress);
+    // After the run's own error lines, which name the parts.
+    if (line.check || line.exportFormat) {
+        for (const std::string& hint : quoteHints(line.inputs))
+            err << "esiti-report: " << hint << '\n';
+    }
+    return status;
 }
 
 } // namespace esiti

@@ -53,6 +53,15 @@ int reportingErrors(std::ostream& err, const std::function<void()>& work,
 // after making its journal beside it.
 void refuseArchiveNotAFile(const std::string& archive);
 
+// The inputs of a mode that takes files and folders, as the user typed them:
+// where some that do not exist, joined by blanks, name one that does (a path
+// with blanks not quoted), one line each saying to quote it.
+std::vector<std::string> quoteHints(const std::vector<std::string>& inputs);
+
+// Throws the error of the first input that does not exist: for a mode that
+// must not begin without them all.
+void refuseMissingInputs(const std::vector<std::string>& inputs);
+
 // Runs `work` with the progress line when it is wanted, else with none.
 template <typename Work>
 decltype(auto) withProgress(std::ostream& err, bool showProgress, Work work)

@@ -277,6 +277,9 @@ public:
         bool readWhole = true;
         const int status = reportingErrors(err, [&] {
             refuseArchiveNotAFile(m_output);
+            // A path that names nothing would stay in the archive for good as a
+            // file not read: refused before the archive is opened.
+            refuseMissingInputs(m_request.inputs);
             CheckRequest request = m_request;
             if (showProgress)
                 request.progress = [&err] { return std::make_unique<TerminalProgress>(err); };

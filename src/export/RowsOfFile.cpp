@@ -25,15 +25,26 @@ Cell yearCell(std::string_view text)
 RowsOfFile::RowsOfFile(TableSink& table, std::string fileName, const TableReader& reader)
     : m_table(table)
     , m_fileName(std::move(fileName))
-    , m_reader(reader)
+    , m_reader(&reader)
+{
+}
+
+RowsOfFile::RowsOfFile(
+    TableSink& table, std::string fileName, std::string publisher, std::string year)
+    : m_table(table)
+    , m_fileName(std::move(fileName))
+    , m_publisher(std::move(publisher))
+    , m_year(std::move(year))
 {
 }
 
 void RowsOfFile::row(std::span<const Cell> cells)
 {
-    m_cells.assign(
-        {textCell(m_fileName), textCell(m_reader.metadataText(format::metadata::Publisher)),
-            yearCell(m_reader.metadataText(format::metadata::ReferenceYear))});
+    const std::string_view publisher
+        = m_reader ? m_reader->metadataText(format::metadata::Publisher) : m_publisher;
+    const std::string_view year
+        = m_reader ? m_reader->metadataText(format::metadata::ReferenceYear) : m_year;
+    m_cells.assign({textCell(m_fileName), textCell(publisher), yearCell(year)});
     m_cells.insert(m_cells.end(), cells.begin(), cells.end());
     m_table.row(m_cells);
 }

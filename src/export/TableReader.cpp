@@ -152,10 +152,13 @@ void TableReader::lot(std::size_t index, const Node& lot)
     const std::string_view procedureText = text(procedure);
     if (procedure)
         ++m_totals.procedures[std::string(procedureText)];
-    for (auto [amount, total] :
-        {std::pair{awardedText, &m_totals.awarded}, std::pair{paidText, &m_totals.paid}}) {
-        if (const AmountReading reading = readAmount(amount); reading.fault == AmountFault::None)
+    for (auto [node, total] :
+        {std::pair{awarded, &m_totals.awarded}, std::pair{paid, &m_totals.paid}}) {
+        if (const AmountReading reading = readAmount(text(node));
+            reading.fault == AmountFault::None)
             total->add(reading.cents);
+        else if (node)
+            total->leaveOut();
     }
     if (!m_lots)
         return;

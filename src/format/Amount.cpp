@@ -141,6 +141,7 @@ void AmountTotal::add(const AmountTotal& other)
 {
     add(other.m_low);
     m_high += other.m_high;
+    m_leftOut += other.m_leftOut;
 }
 
 std::string AmountTotal::digits() const

@@ -43,6 +43,10 @@ class AmountTotal {
 public:
     void add(std::uint64_t cents);
     void add(const AmountTotal& other);
+    // One more amount that is not valid, left out of the sum.
+    void leaveOut() { ++m_leftOut; }
+    // How many amounts were left out: a sum shown says so.
+    std::size_t leftOut() const { return m_leftOut; }
     // "13215132.51"
     std::string decimalText() const;
     // "13.215.132,51"
@@ -52,6 +56,7 @@ private:
     static constexpr std::uint64_t Split = 1'000'000'000'000'000'000; // 10^18
     std::uint64_t m_low = 0; // below Split
     std::uint64_t m_high = 0; // in units of Split cents
+    std::size_t m_leftOut = 0;
     std::string digits() const; // the cents as decimal digits, at least three
 };
 

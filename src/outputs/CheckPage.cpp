@@ -226,8 +226,10 @@ std::string checkPageFile(const std::string& fileName, const CheckSummary& summa
             addFigure(page, phrases::ParticipantsAll, italianNumber(summary.participants));
             addFigure(page, phrases::WinnersAll, italianNumber(summary.winners));
             addFigure(page, phrases::Groupings, italianNumber(summary.groupings));
-            addFigure(page, phrases::AwardedAmount, summary.awarded.italianText() + " &euro;");
-            addFigure(page, phrases::PaidSums, summary.paid.italianText() + " &euro;");
+            addFigure(page, phrases::AwardedAmount,
+                summary.awarded.italianText() + " &euro;" + leftOutNote(summary.awarded));
+            addFigure(page, phrases::PaidSums,
+                summary.paid.italianText() + " &euro;" + leftOutNote(summary.paid));
         }
         page += "</table>\n";
         if (!summary.procedures.empty()) {

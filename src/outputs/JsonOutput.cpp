@@ -100,9 +100,16 @@ std::string summaryJson(const CheckSummary& summary)
 {
     std::string json = "\"lots\":" + std::to_string(summary.lots) + ",\"participants\":"
         + std::to_string(summary.participants) + ",\"winners\":" + std::to_string(summary.winners)
-        + ",\"groupings\":" + std::to_string(summary.groupings) + ",\"datasets\":"
-        + std::to_string(summary.datasets) + ",\"awarded\":\"" + summary.awarded.decimalText()
-        + "\",\"paid\":\"" + summary.paid.decimalText() + "\",\"procedures\":{";
+        + ",\"groupings\":" + std::to_string(summary.groupings)
+        + ",\"datasets\":" + std::to_string(summary.datasets) + ",\"awarded\":\""
+        + summary.awarded.decimalText() + "\",\"paid\":\"" + summary.paid.decimalText() + "\",";
+    // How many amounts the sums left out, when they left some out.
+    for (const auto& [name, total] :
+        {std::pair{"awardedLeftOut", &summary.awarded}, std::pair{"paidLeftOut", &summary.paid}}) {
+        if (total->leftOut() > 0)
+            json += "\"" + std::string(name) + "\":" + std::to_string(total->leftOut()) + ",";
+    }
+    json += "\"procedures\":{";
     bool first = true;
     for (const auto& [label, lots] : summary.procedures) {
         if (!first)
@@ -210,8 +217,10 @@ void JsonOutput::finish(const PublicationResult& result, std::ostream& out)
     json += std::string("],\"schemaValid\":") + (result.totals.schemaValid ? "true" : "false")
         + ",\"summary\":{\"files\":" + std::to_string(result.files.size()) + ",\"indexes\":"
         + std::to_string(result.indexes) + ",\"datasetFiles\":" + std::to_string(result.datasets)
-        + ",\"missing\":" + std::to_string(result.missing) + ",\"unreadable\":"
-        + std::to_string(result.unreadable) + "," + summaryJson(result.totals) + "}}\n";
+        + ",\"missing\":" + std::to_string(result.missing)
+        + ",\"unreadable\":" + std::to_string(result.unreadable) + ","
+        + (result.copies > 0 ? "\"copies\":" + std::to_string(result.copies) + "," : "")
+        + summaryJson(result.totals) + "}}\n";
     out << json;
 }
 

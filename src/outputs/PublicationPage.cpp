@@ -88,8 +88,9 @@ std::string publicationPage(
             + numberCell(italianNumber(summary.warnings));
         if (file.isDataset())
             page += numberCell(italianNumber(summary.lots))
-                + numberCell(summary.awarded.italianText() + " &euro;")
-                + numberCell(summary.paid.italianText() + " &euro;");
+                + numberCell(
+                    summary.awarded.italianText() + " &euro;" + leftOutNote(summary.awarded))
+                + numberCell(summary.paid.italianText() + " &euro;" + leftOutNote(summary.paid));
         else
             page += "<td></td><td></td><td></td>";
         page += "</tr>\n";
@@ -97,9 +98,11 @@ std::string publicationPage(
     page += "</tbody><tfoot><tr><th colspan=\"5\">" + say(phrases::DatasetsTotal) + "</th>"
         + numberCell(italianNumber(totals.errors)) + numberCell(italianNumber(totals.warnings))
         + numberCell(italianNumber(totals.lots))
-        + numberCell(totals.awarded.italianText() + " &euro;")
-        + numberCell(totals.paid.italianText() + " &euro;") + "</tr></tfoot></table>\n<p>"
-        + say(phrases::TotalIncludesAcross) + "</p>\n";
+        + numberCell(totals.awarded.italianText() + " &euro;" + leftOutNote(totals.awarded))
+        + numberCell(totals.paid.italianText() + " &euro;" + leftOutNote(totals.paid))
+        + "</tr></tfoot></table>\n<p>" + say(phrases::TotalIncludesAcross)
+        + (result.copies > 0 ? " " + say(phrases::TotalCountsCopiesOnce) : std::string())
+        + "</p>\n";
 
     page += "<h2>" + say(phrases::AcrossFiles) + "</h2>\n";
     if (result.findings.empty()) {

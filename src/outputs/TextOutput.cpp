@@ -55,8 +55,10 @@ std::string datasetFigureLines(const CheckSummary& summary)
     text += "  " + say(phrases::LineParticipants, italianNumber(summary.participants)) + "\n";
     text += "  " + say(phrases::LineWinners, italianNumber(summary.winners)) + "\n";
     text += "  " + say(phrases::LineGroupings, italianNumber(summary.groupings)) + "\n";
-    text += "  " + say(phrases::LineAwarded, summary.awarded.italianText()) + "\n";
-    text += "  " + say(phrases::LinePaid, summary.paid.italianText()) + "\n";
+    text += "  " + say(phrases::LineAwarded, summary.awarded.italianText())
+        + leftOutNote(summary.awarded) + "\n";
+    text += "  " + say(phrases::LinePaid, summary.paid.italianText()) + leftOutNote(summary.paid)
+        + "\n";
     if (!summary.procedures.empty())
         text += "  " + say(phrases::LineLotsByProcedure) + "\n";
     for (const auto& [label, lots] : summary.procedures)
@@ -146,6 +148,11 @@ void TextOutput::finish(const PublicationResult& result, std::ostream& out)
         text += "  "
             + say(phrases::LineDatasetsInIndexes, italianNumber(result.totals.datasets),
                 italianNumber(result.missing))
+            + "\n";
+    if (result.copies > 0)
+        text += "  "
+            + (result.copies == 1 ? say(phrases::LineCopiesOne)
+                                  : say(phrases::LineCopiesMany, italianNumber(result.copies)))
             + "\n";
     text += datasetFigureLines(result.totals);
     text += "  " + say(phrases::LineAcrossFiles, faultCounts(across)) + "\n";

@@ -35,6 +35,13 @@ std::string faultCounts(const CheckSummary& summary)
         noteCount(summary.notes));
 }
 
+std::string leftOutNote(const AmountTotal& total)
+{
+    if (total.leftOut() == 0)
+        return {};
+    return " " + counted(total.leftOut(), phrases::LeftOutOne, phrases::LeftOutMany);
+}
+
 std::string shownVersion(format::Version version)
 {
     return version == format::Version::Index ? say(phrases::KindIndex)

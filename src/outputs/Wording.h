@@ -21,6 +21,9 @@ std::string lotCount(std::size_t count);
 // "2 errori, 0 avvisi, 1 nota"
 std::string faultCounts(const CheckSummary& summary);
 
+// "", or " (senza 2 importi non validi)" after a sum that left amounts out.
+std::string leftOutNote(const AmountTotal& total);
+
 // "1.0", "1.1", or "indice" in the run's language: the version as a reader reads it.
 std::string shownVersion(format::Version version);
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <charconv>
+#include <map>
 
 #ifndef _WIN32
 #include <locale.h>
@@ -70,10 +71,15 @@ public:
             textCell(finding.message),
         };
         m_sheet.row(cells);
+        m_folded += finding.alsoInLots.size();
     }
+
+    // The findings made again in later lots, each told in its first lot's row.
+    std::size_t folded() const { return m_folded; }
 
 private:
     TableSink& m_sheet;
+    std::size_t m_folded = 0;
 };
 
 // The file's name without its folders, to head the printed pages (made UTF-8 there).
@@ -101,7 +107,8 @@ Cell countCell(std::size_t count)
     return numberCell(static_cast<double>(count));
 }
 
-void summaryRows(TableSink& sheet, const TableReader& reader, const CheckSummary& check)
+void summaryRows(
+    TableSink& sheet, const TableReader& reader, const CheckSummary& check, std::size_t folded)
 {
     auto row = [&](const Phrase& section, std::string_view item, const Cell& value) {
         const std::array cells{textCell(section.text()), textCell(item), value};
@@ -116,7 +123,11 @@ void summaryRows(TableSink& sheet, const TableReader& reader, const CheckSummary
     row(sum, phrases::ParticipantsAll.text(), countCell(totals.participants));
     row(sum, phrases::WinnersAll.text(), countCell(totals.winners));
     row(sum, phrases::TotalAwarded.text(), totalCell(totals.awarded));
+    if (totals.awarded.leftOut() > 0)
+        row(sum, phrases::AwardedLeftOut.text(), countCell(totals.awarded.leftOut()));
     row(sum, phrases::TotalPaid.text(), totalCell(totals.paid));
+    if (totals.paid.leftOut() > 0)
+        row(sum, phrases::PaidLeftOut.text(), countCell(totals.paid.leftOut()));
     for (const auto& [label, lots] : totals.procedures)
         row(phrases::SectionProcedures,
             label.empty() ? phrases::EmptyProcedureItem.text() : std::string_view(label),
@@ -129,6 +140,9 @@ void summaryRows(TableSink& sheet, const TableReader& reader, const CheckSummary
     row(checked, phrases::Errors.text(), countCell(check.errors));
     row(checked, phrases::Warnings.text(), countCell(check.warnings));
     row(checked, phrases::Notes.text(), countCell(check.notes));
+    // The counts count every place to mend; Problemi has fewer rows.
+    if (folded > 0)
+        row(checked, phrases::FoldedFindings.text(), countCell(folded));
     const auto [schema, faults] = verdictLines(check);
     row(checked, phrases::Verdict.text(), textCell(schema + " " + faults));
 }
@@ -156,7 +170,7 @@ public:
 
     void save(const CheckSummary& check)
     {
-        summaryRows(m_summary, m_reader, check);
+        summaryRows(m_summary, m_reader, check, m_findings.folded());
         m_book.save();
     }
 
@@ -283,11 +297,23 @@ public:
 
     ~FileOfWorkbook() override { m_sheets.m_current = nullptr; }
 
-    void add(const Finding& finding) override { m_problems.add(finding); }
+    // A finding made before the reader has read the metadata (the root's, the
+    // metadata's own) waits for them, so that its row carries the body and the
+    // year a filter keeps it by.
+    void add(const Finding& finding) override
+    {
+        if (m_reader.metadataItems().empty()) {
+            m_held.push_back(finding);
+            return;
+        }
+        release();
+        m_problems.add(finding);
+    }
     DocumentVisitor* alongside() override { return &m_reader; }
 
     void checked(const FileFacts& facts) override
     {
+        release();
         if (!facts.summary.notWellFormed.empty())
             m_output.keepWholePart(m_err, m_path, facts, m_reader);
         const CheckSummary& check = facts.summary;
@@ -300,6 +326,7 @@ public:
 
     void failed(const FileFacts&, const Error& error, const Finding* finding) override
     {
+        release();
         if (finding)
             m_problems.add(*finding);
         m_output.tellRefused(m_err, m_path, error);
@@ -307,6 +334,13 @@ public:
     }
 
 private:
+    void release()
+    {
+        for (const Finding& held : m_held)
+            m_problems.add(held);
+        m_held.clear();
+    }
+
     void figures(const std::string& version, std::string_view valid, const std::string& reading,
         const CheckSummary* check)
     {
@@ -340,6 +374,7 @@ private:
     RowsOfFile m_problemRows;
     ProblemRows m_problems;
     TableReader m_reader;
+    std::vector<Finding> m_held;
 };
 
 WorkbookOfFiles::WorkbookOfFiles(ReplacingFile& output)
@@ -359,6 +394,17 @@ std::unique_ptr<FileOutput> WorkbookOfFiles::file(
 void WorkbookOfFiles::finish(const PublicationResult& result, std::ostream&)
 {
     refuseNoFiles(result);
+    // The findings across the files, each in the file it concerns.
+    std::map<std::string_view, const FileFacts*> facts;
+    for (const FileFacts& file : result.files)
+        facts.emplace(file.path, &file);
+    for (const PublicationFinding& told : result.findings) {
+        const auto found = facts.find(told.file);
+        const FileFacts* file = found == facts.end() ? nullptr : found->second;
+        RowsOfFile rows(m_sheets->m_problems, wellFormedUtf8(told.file),
+            file ? file->publisher : std::string(), file ? file->year : std::string());
+        ProblemRows(rows).add(told.finding);
+    }
     m_sheets->m_book.save();
 }
 

@@ -123,8 +123,11 @@ TEST(CliCheck, OneLinePerFindingThenTheSummary)
                     "  versione 1.1, NON valido secondo lo schema ANAC\n  lotti: 2\n"),
         std::string::npos)
         << result.out;
-    EXPECT_NE(result.out.find("  importo aggiudicato: 10,00 €\n  somme liquidate: 2,00 €\n"),
-        std::string::npos);
+    // The amount that is not valid is left out of the sum, and the line says so.
+    EXPECT_NE(result.out.find("  importo aggiudicato: 10,00 € (senza 1 importo non valido)\n"
+                              "  somme liquidate: 2,00 €\n"),
+        std::string::npos)
+        << result.out;
     EXPECT_NE(result.out.find("    01-PROCEDURA APERTA: 2\n"), std::string::npos);
     EXPECT_TRUE(result.out.ends_with("  esito: 2 errori, 0 avvisi, 1 nota\n")) << result.out;
 }
@@ -176,7 +179,8 @@ TEST(CliCheck, OneJsonObjectPerFileOnOneLine)
               "il punto per i decimali (es. 1234.56).\",\"suggestion\":null,\"alsoInLots\":[]}],"
               "\"version\":\"1.1\",\"schemaValid\":false,\"summary\":{\"lots\":2,"
               "\"participants\":0,\"winners\":0,\"groupings\":0,\"datasets\":0,"
-              "\"awarded\":\"13215132.51\",\"paid\":\"2.00\",\"procedures\":{"
+              "\"awarded\":\"13215132.51\",\"paid\":\"2.00\",\"awardedLeftOut\":1,"
+              "\"procedures\":{"
               "\"01-PROCEDURA APERTA\":2},\"errors\":1,\"warnings\":2,\"notes\":0}}");
     EXPECT_EQ(second,
         "{\"file\":\"" + test::jsonName(broken)

@@ -175,7 +175,7 @@ class Figures(Folder):
                          sorted(path for path, in rows(self.db, "SELECT percorso FROM file "
                                                                 "WHERE leggibile = 0")))
 
-    def test_two_bodies_over_years_with_a_cut_and_a_missing_file(self):
+    def test_two_bodies_over_years_with_a_cut_file(self):
         lot = ("5044003AF1", "23-AFFIDAMENTO DIRETTO", "1000.10", "100.05",
                [("01763870225", "DEDAGROUP S.P.A.")])
         self.write("a-2014.xml", dataset(2014, [lot] * 3))
@@ -185,17 +185,17 @@ class Figures(Folder):
         self.write("anno-testo.xml", dataset("duemila", [lot]))
         whole = dataset(2016, [lot] * 4)
         self.write("tagliato.xml", whole[:whole.index("</lotto>", whole.index("</lotto>") + 1)])
-        archive(self.db, self.folder, os.path.join(self.folder, "mancante.xml"), status=1)
+        # A path that names nothing is refused before the archive is opened, so the
+        # folder alone.
+        archive(self.db, self.folder, status=1)
         page = self.check_figures(self.db)
         shown = {(row[0], row[1]) for row in page.texts("years")}
         self.assertEqual(shown, {("Comune di Prova", "2014"), ("Comune di Prova", "2015"),
                                  ("Comune B", "2015"), ("Comune B", "non indicato"),
-                                 ("Comune di Prova", "«duemila»"), ("Comune di Prova", "2016"),
-                                 ("non indicato", "non indicato")})
+                                 ("Comune di Prova", "«duemila»"), ("Comune di Prova", "2016")})
         unreadable = {row[0]: row[1] for row in page.texts("unreadable")}
         folder = os.path.realpath(self.folder)
-        self.assertEqual(set(unreadable), {os.path.join(folder, "tagliato.xml"),
-                                           os.path.join(folder, "mancante.xml")})
+        self.assertEqual(set(unreadable), {os.path.join(folder, "tagliato.xml")})
         self.assertTrue(all(unreadable.values()))
 
     def test_an_empty_archive_says_so(self):

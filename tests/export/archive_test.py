@@ -271,16 +271,19 @@ class RealFiles(Folder):
         self.assertEqual(rows(self.db, "SELECT * FROM lotto WHERE file_id = ? ORDER BY id", other),
                          [lot for lot in lots if lot[1] == other])
 
-        # A file that cannot be opened now keeps its earlier reading.
+        # A file named that is not there any more adds nothing: the run is refused
+        # before the archive is opened, which keeps its earlier reading.
         stored = rows(self.db, "SELECT * FROM file ORDER BY id")
         os.remove(changed)
-        told = archive(self.db, self.folder, changed, status=1)
-        self.assertIn("1 file che ora non si apre", told)
+        refused = run("--export", "sqlite", self.folder, changed, "-o", self.db)
+        self.assertEqual(refused.returncode, 1)
+        self.assertEqual(refused.stderr.decode(), "esiti-report: Il file «%s» non si può aprire: "
+                         "file o cartella inesistente\n" % changed)
         self.assertEqual(rows(self.db, "SELECT * FROM file ORDER BY id"), stored)
 
 
 class BrokenFiles(Folder):
-    def test_a_cut_file_keeps_its_whole_lots_and_a_missing_one_its_reason(self):
+    def test_a_cut_file_keeps_its_whole_lots(self):
         with open(SMALL, "rb") as file:
             data = file.read()
         cut = data[:len(data) // 2]
@@ -288,8 +291,7 @@ class BrokenFiles(Folder):
         self.assertGreater(whole, 0)
         with open(os.path.join(self.folder, "tagliato.xml"), "wb") as file:
             file.write(cut)
-        missing = os.path.join(self.folder, "mancante.xml")
-        archive(self.db, os.path.join(self.folder, "tagliato.xml"), missing, status=1)
+        archive(self.db, os.path.join(self.folder, "tagliato.xml"), status=1)
         (file_id, readable, message, kind), = rows(
             self.db, "SELECT id, leggibile, messaggio, tipo FROM file WHERE percorso LIKE ?",
             "%tagliato.xml")
@@ -299,10 +301,14 @@ class BrokenFiles(Folder):
                          [(whole,)])
         self.assertEqual(rows(self.db, "SELECT codice FROM segnalazione WHERE file_id = ? AND "
                               "gravita = 'errore'", file_id), [("XML-NON-BEN-FORMATO",)])
-        (readable, message), = rows(self.db, "SELECT leggibile, messaggio FROM file "
-                                    "WHERE percorso LIKE ?", "%mancante.xml")
-        self.assertEqual(readable, 0)
-        self.assertIn("mancante.xml", message)
+
+    def test_a_path_that_names_nothing_is_refused_before_the_archive_is_made(self):
+        missing = os.path.join(self.folder, "mancante.xml")
+        result = run("--export", "sqlite", SMALL, missing, "-o", self.db)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("mancante.xml» non si può aprire: file o cartella inesistente",
+                      result.stderr.decode())
+        self.assertFalse(os.path.exists(self.db))
 
     def test_names_with_quotes_and_semicolons_are_kept_as_they_are(self):
         name = "l'anno \"2013\"; ente;.xml"

@@ -255,6 +255,18 @@ class WorkbookOfAFileOfOurOwn(unittest.TestCase):
         self.assertEqual(
             rows[("Totali", "Importo delle somme liquidate (somma degli importi validi)")],
             amount("1500.25"))
+        # The sums say how many amounts they left out, one each in this file.
+        self.assertEqual(
+            rows[("Totali", "Importi di aggiudicazione non validi, esclusi dalla somma")],
+            number(1))
+        self.assertEqual(
+            rows[("Totali", "Importi delle somme liquidate non validi, esclusi dalla somma")],
+            number(1))
+        # The finding told once for lots 1 and 3 is one row for two findings.
+        self.assertEqual(
+            rows[("Verifica",
+                  "Segnalazioni ripetute in altri lotti, in Problemi nella riga del primo lotto")],
+            number(1))
         self.assertEqual(rows[("Procedure", "01-PROCEDURA APERTA")], number(2))
         self.assertEqual(rows[("Procedure", "23-AFFIDAMENTO DIRETTO")], number(1))
         self.assertEqual(rows[("Verifica", "Versione del formato")], text("1.1"))
