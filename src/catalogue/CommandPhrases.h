@@ -71,6 +71,14 @@
         "                           year as a chart, the 50 operators awarded most with\n"         \
         "                           their names' variants, and the files not readable;\n"          \
         "                           the archive is only read, never changed\n"                     \
+        "  --serve ARCHIVE.sqlite   browse an archive that --export sqlite wrote in the\n"         \
+        "                           browser: a local server on 127.0.0.1 (port 8765, or\n"         \
+        "                           the next free one; --port N chooses it) with a page\n"         \
+        "                           for every body, operator, lot and file, search and\n"          \
+        "                           red flags, every table also as CSV and JSON; --open\n"         \
+        "                           opens it in the browser; --listen ADDR:PORT shares\n"          \
+        "                           it on a network (anyone who reaches it reads the\n"            \
+        "                           whole archive); Ctrl+C ends it\n"                              \
         "  --lang it|de             the language of the check's findings, pages and\n"             \
         "                           tables, and of this help: Italian or German; without\n"        \
         "                           it the system's language decides (LC_ALL,\n"                   \
@@ -162,6 +170,15 @@
         "                           den meisten Zuschlägen mit den Schreibweisen ihrer\n"         \
         "                           Namen, und die nicht lesbaren Dateien; das Archiv\n"           \
         "                           wird nur gelesen, nie geändert\n"                             \
+        "  --serve ARCHIVE.sqlite   ein Archiv, das --export sqlite geschrieben hat, im\n"         \
+        "                           Browser durchsehen: ein lokaler Server auf 127.0.0.1\n"        \
+        "                           (Port 8765 oder der nächste freie; --port N wählt\n"         \
+        "                           ihn) mit einer Seite für jede Körperschaft, jeden\n"         \
+        "                           Wirtschaftsteilnehmer, jedes Los und jede Datei,\n"            \
+        "                           Suche und Auffälligkeiten, jede Tabelle auch als CSV\n"       \
+        "                           und JSON; --open öffnet ihn im Browser; --listen\n"           \
+        "                           ADDR:PORT gibt ihn im Netz frei (wer ihn erreicht,\n"          \
+        "                           liest das ganze Archiv); Strg+C beendet ihn\n"                 \
         "  --lang it|de             die Sprache der Befunde der Prüfung, der Seiten und\n"        \
         "                           Tabellen und dieser Hilfe: Italienisch oder Deutsch;\n"        \
         "                           ohne die Option entscheidet die Sprache des Systems\n"         \

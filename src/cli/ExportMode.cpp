@@ -2,8 +2,10 @@
 
 #include "ArchivePhrases.h"
 #include "AtomicFile.h"
+#include "BrowseQueries.h"
 #include "ByteSource.h"
 #include "CheckRun.h"
+#include "Database.h"
 #include "DatabaseOutput.h"
 #include "Error.h"
 #include "SpreadsheetExport.h"
@@ -203,6 +205,19 @@ std::string files(std::size_t count, const PhraseOf<1>& one, const PhraseOf<1>& 
     return say(count == 1 ? one : many, std::to_string(count));
 }
 
+// The archive's search index, written anew once the run's files are in, so
+// that --serve only reads.
+void refreshSearchIndexOf(const std::string& path)
+{
+    DatabaseWords words;
+    words.busy = say(phrases::ArchiveBusy, path);
+    words.notDatabase = say(phrases::ArchiveCannotWrite, path);
+    words.failed = say(phrases::ArchiveCannotWrite, path);
+    words.tooLong = words.failed;
+    Database archive(path, Database::Access::ReadWrite, words);
+    refreshSearchIndex(archive);
+}
+
 // esiti-report --export sqlite FILE.xml|DIR... -o ARCHIVE.sqlite: the files,
 // folders walked and an index's datasets found as --check finds them, into one
 // database, added to when it exists.
@@ -230,10 +245,15 @@ public:
             CheckRequest request = m_request;
             if (showProgress)
                 request.progress = [&err] { return std::make_unique<TerminalProgress>(err); };
-            DatabaseOutput archive(m_output, request.datasetsFolder);
-            CheckOutput* outputs[] = {&archive};
-            runCheck(request, outputs, out, err);
-            const ArchiveCounts counts = archive.counts();
+            ArchiveCounts counts;
+            {
+                DatabaseOutput archive(m_output, request.datasetsFolder);
+                CheckOutput* outputs[] = {&archive};
+                runCheck(request, outputs, out, err);
+                counts = archive.counts();
+            }
+            // Once the run has let the archive go.
+            refreshSearchIndexOf(m_output);
             using namespace phrases;
             out << say(ArchiveAdded, m_output, files(counts.added, FilesAddedOne, FilesAddedMany),
                 files(counts.replaced, FilesReplacedOne, FilesReplacedMany),
