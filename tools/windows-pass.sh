@@ -25,7 +25,7 @@ step() { echo "== Windows pass [${SECONDS} s]: $*"; }
 
 step "Debian packages"
 esiti_install_packages cmake ninja-build dpkg-dev xz-utils g++-mingw-w64-x86-64-posix \
-    wine wine64 googletest libxml2-dev libxlsxwriter-dev libsqlite3-dev tcl libz-mingw-w64-dev \
+    wine wine64 googletest libxml2-dev libxlsxwriter-dev libsqlite3-dev libcpp-httplib-dev tcl libz-mingw-w64-dev \
     python3 xvfb xdotool xclip imagemagick
 
 cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release)
