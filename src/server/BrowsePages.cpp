@@ -936,7 +936,9 @@ PageResponse BrowsePages::page(const PageRequestLine& request)
         {
             // One short reading per page: every table of it sees the same archive.
             Database::Transaction reading(*database);
-            database->interruptAfter(std::chrono::seconds(20));
+            // Well under the 5 s a run of --export sqlite waits for readers, so that no
+            // page makes a run fail.
+            database->interruptAfter(std::chrono::seconds(3));
             std::int64_t version = 0;
             if (!BrowseQueries(*database).hasLayout(DatabaseOutput::LayoutVersion, version))
                 throw Error(tell(language, phrases::ServeNotArchive));
