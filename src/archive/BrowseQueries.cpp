@@ -162,7 +162,7 @@ QueryRows BrowseQueries::unreadableFiles(const PageRequest& page)
     return Reading(m_database,
         "SELECT id, percorso, messaggio, letto FROM file WHERE leggibile = 0 AND id > ? ORDER BY "
         "id LIMIT ?",
-        {"id", "percorso", "messaggio", "letto"})
+        {"file_id", "percorso", "messaggio", "letto"})
         .bind(1, numberKey(page.after))
         .bind(2, limitOf(page))
         .read(page.size, {0});
@@ -201,8 +201,8 @@ QueryRows BrowseQueries::bodyFiles(const std::string& code, const PageRequest& p
         "f.avvisi, p.lotti FROM (SELECT file_id, count(*) AS lotti FROM lotto WHERE "
         "codiceFiscaleProp = ? AND file_id > ? GROUP BY file_id ORDER BY file_id LIMIT ?) p JOIN "
         "file f ON f.id = p.file_id ORDER BY f.id",
-        {"id", "percorso", "annoRiferimento", "dataUltimoAggiornamentoDataset", "errori", "avvisi",
-            "lotti"})
+        {"file_id", "percorso", "annoRiferimento", "dataUltimoAggiornamentoDataset", "errori",
+            "avvisi", "lotti"})
         .bind(1, code)
         .bind(2, numberKey(page.after))
         .bind(3, limitOf(page))
@@ -580,8 +580,9 @@ QueryRows BrowseQueries::supersededFiles(const PageRequest& page)
         "f.entePubblicatore AND x.annoRiferimento = f.annoRiferimento AND "
         "x.dataUltimoAggiornamentoDataset > f.dataUltimoAggiornamentoDataset ORDER BY "
         "x.dataUltimoAggiornamentoDataset DESC LIMIT 1) WHERE f.id > ? ORDER BY f.id LIMIT ?",
-        {"id", "percorso", "entePubblicatore", "annoRiferimento", "dataUltimoAggiornamentoDataset",
-            "id_nuovo", "percorso_nuovo", "dataUltimoAggiornamentoDataset_nuovo"})
+        {"file_id", "percorso", "entePubblicatore", "annoRiferimento",
+            "dataUltimoAggiornamentoDataset", "id_nuovo", "percorso_nuovo",
+            "dataUltimoAggiornamentoDataset_nuovo"})
         .bind(1, numberKey(page.after))
         .bind(2, limitOf(page))
         .read(page.size, {0});

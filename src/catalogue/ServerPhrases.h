@@ -44,8 +44,7 @@
         "poco.",                                                                                    \
         "Das Archiv wird von einem Lauf von esiti-report --export sqlite verwendet: bitte gleich "  \
         "erneut versuchen.")                                                                        \
-    P(ServeFailed, "L'archivio non si può leggere",                                            \
-        "Das Archiv kann nicht gelesen werden")                                                \
+    P(ServeFailed, "L'archivio non si può leggere", "Das Archiv kann nicht gelesen werden")         \
     P(ServeNotArchive,                                                                              \
         "Il file non è un archivio scritto da esiti-report --export sqlite di questa versione.",    \
         "Die Datei ist kein von esiti-report --export sqlite dieser Version geschriebenes "         \
@@ -174,6 +173,8 @@
     P(ColUrl, "URL del file", "URL der Datei")                                                      \
     P(ColLicence, "Licenza", "Lizenz")                                                              \
     P(ColSchemaValid, "Conforme allo schema", "Schemakonform")                                      \
+    P(ColSha, "SHA-256", "SHA-256")                                                                 \
+    P(ColCig, "CIG", "CIG")                                                                         \
     P(ColField, "Dato", "Angabe")
 
 namespace esiti::phrases {

@@ -77,7 +77,7 @@ const ColumnLook columnLooks[] = {
     {"dataUltimoAggiornamentoDataset", &phrases::ColLastUpdate, ColumnKind::Date, LinkTo::None, {}},
     {"dataUltimoAggiornamento", &phrases::ColLastUpdate, ColumnKind::Date, LinkTo::None, {}},
     {"chiave_lotto", &phrases::ColLot, ColumnKind::Code, LinkTo::Lot, {}},
-    {"cig", &phrases::ColLot, ColumnKind::Cig, LinkTo::Lot, "chiave_lotto"},
+    {"cig", &phrases::ColCig, ColumnKind::Cig, LinkTo::Lot, "chiave_lotto"},
     {"oggetto", &phrases::ColSubject, ColumnKind::LongText, LinkTo::None, {}},
     {"sceltaContraente", &phrases::ColProcedure, ColumnKind::Text, LinkTo::None, {}},
     {"letture", &phrases::ColReadings, ColumnKind::Count, LinkTo::None, {}},
@@ -98,6 +98,16 @@ const ColumnLook columnLooks[] = {
     {"dataInizio", &phrases::ColStart, ColumnKind::Date, LinkTo::None, {}},
     {"dataUltimazione", &phrases::ColEnd, ColumnKind::Date, LinkTo::None, {}},
     {"segnaposto", &phrases::ColPlaceholder, ColumnKind::Count, LinkTo::None, {}},
+    {"leggibile", &phrases::ColReadable, ColumnKind::Count, LinkTo::None, {}},
+    {"schema_valido", &phrases::ColSchemaValid, ColumnKind::Count, LinkTo::None, {}},
+    {"sha256", &phrases::ColSha, ColumnKind::Code, LinkTo::None, {}},
+    {"dimensione", &phrases::ColSize, ColumnKind::Count, LinkTo::None, {}},
+    {"versione", &phrases::ColVersion, ColumnKind::Code, LinkTo::None, {}},
+    {"titolo", &phrases::ColTitle, ColumnKind::Text, LinkTo::None, {}},
+    {"abstract", &phrases::ColAbstract, ColumnKind::LongText, LinkTo::None, {}},
+    {"dataPubblicazioneDataset", &phrases::ColPublished, ColumnKind::Date, LinkTo::None, {}},
+    {"urlFile", &phrases::ColUrl, ColumnKind::Text, LinkTo::None, {}},
+    {"licenza", &phrases::ColLicence, ColumnKind::Text, LinkTo::None, {}},
     {"gravita", &phrases::ColSeverity, ColumnKind::Text, LinkTo::None, {}},
     {"codice", &phrases::ColCode, ColumnKind::Code, LinkTo::None, {}},
     {"elemento", &phrases::ColElement, ColumnKind::Text, LinkTo::None, {}},
@@ -123,6 +133,19 @@ const ColumnLook columnLooks[] = {
     {"id", &phrases::ColKey, ColumnKind::Code, LinkTo::None, {}},
     {"rowid", &phrases::ColKey, ColumnKind::Code, LinkTo::None, {}},
 };
+
+// Row ids and a search result's kind are for programs: the page leaves them out.
+bool hiddenOnPage(std::string_view name)
+{
+    return name == "id" || name == "rowid" || name == "tipo";
+}
+
+// Columns of 1 and 0, shown as yes and no.
+bool isFlag(std::string_view name)
+{
+    return name == "aggiudicatario" || name == "segnaposto" || name == "leggibile"
+        || name == "schema_valido";
+}
 
 // A column that names no look is shown as text under its own name.
 const ColumnLook* lookOf(std::string_view name)
@@ -200,6 +223,7 @@ struct Section {
     QueryRows rows;
     bool paged = false;
     std::vector<std::pair<std::string, const PhraseOf<0>*>> orders; // sorts offered
+    bool vertical = false; // one record, shown a field per row
 };
 
 class PageBuilder {
@@ -227,7 +251,9 @@ public:
             return {};
         const ColumnLook* look = lookOf(rows.columns[column]);
         std::string shown;
-        if (look && look->kind == ColumnKind::Amount) {
+        if (isFlag(rows.columns[column]) && (*value == "0" || *value == "1")) {
+            shown = *value == "1" ? tell(m_language, phrases::Yes) : tell(m_language, phrases::No);
+        } else if (look && look->kind == ColumnKind::Amount) {
             shown = amountText(*value);
         } else if (look && look->kind == ColumnKind::Date && isIsoDate(*value)) {
             shown = tell(m_language, phrases::ArchiveDate, value->substr(8, 2), value->substr(5, 2),
@@ -292,31 +318,50 @@ public:
         if (rows.rows.empty()) {
             m_body += "<p>" + escaped(tell(m_language, phrases::ServeNoRows)) + "</p>";
         } else {
-            m_body += "<div class=\"tabella\"><table><thead><tr>";
-            for (const std::string& column : rows.columns) {
+            auto header = [&](const std::string& column, const char* scope) {
                 const ColumnLook* look = lookOf(column);
-                m_body += "<th scope=\"col\" title=\"" + escaped(column) + "\">"
+                return std::string("<th scope=\"") + scope + "\" title=\"" + escaped(column) + "\">"
                     + escaped(look ? look->header->in(m_language) : std::string_view(column))
                     + "</th>";
-            }
-            m_body += "</tr></thead><tbody>";
-            const bool results = section.id.starts_with("risultati-");
-            for (const auto& row : rows.rows) {
-                m_body += "<tr>";
+            };
+            auto cell = [&](const std::vector<std::optional<std::string>>& row,
+                            std::size_t column) {
+                const ColumnLook* look = lookOf(rows.columns[column]);
+                const bool number = look && !isFlag(rows.columns[column])
+                    && (look->kind == ColumnKind::Amount || look->kind == ColumnKind::Count);
+                std::string html = number ? "<td class=\"n\">" : "<td>";
+                if (section.id.starts_with("risultati-") && rows.columns[column] == "etichetta")
+                    html += resultHtml(row);
+                else
+                    html += cellHtml(rows, row, column);
+                return html + "</td>";
+            };
+            if (section.vertical && rows.rows.size() == 1) {
+                // One record: a row per field.
+                m_body += "<div class=\"tabella\"><table><tbody>";
                 for (std::size_t column = 0; column < rows.columns.size(); ++column) {
-                    const ColumnLook* look = lookOf(rows.columns[column]);
-                    const bool number = look
-                        && (look->kind == ColumnKind::Amount || look->kind == ColumnKind::Count);
-                    m_body += number ? "<td class=\"n\">" : "<td>";
-                    if (results && rows.columns[column] == "etichetta")
-                        m_body += resultHtml(row);
-                    else
-                        m_body += cellHtml(rows, row, column);
-                    m_body += "</td>";
+                    if (!hiddenOnPage(rows.columns[column]))
+                        m_body += "<tr>" + header(rows.columns[column], "row")
+                            + cell(rows.rows.front(), column) + "</tr>";
                 }
-                m_body += "</tr>";
+                m_body += "</tbody></table></div>";
+            } else {
+                m_body += "<div class=\"tabella\"><table><thead><tr>";
+                for (const std::string& column : rows.columns) {
+                    if (!hiddenOnPage(column))
+                        m_body += header(column, "col");
+                }
+                m_body += "</tr></thead><tbody>";
+                for (const auto& row : rows.rows) {
+                    m_body += "<tr>";
+                    for (std::size_t column = 0; column < rows.columns.size(); ++column) {
+                        if (!hiddenOnPage(rows.columns[column]))
+                            m_body += cell(row, column);
+                    }
+                    m_body += "</tr>";
+                }
+                m_body += "</tbody></table></div>";
             }
-            m_body += "</tbody></table></div>";
         }
         std::string sameTable = "&tabella=" + encoded(section.id);
         if (const auto order = m_request.query.find("ordine"); order != m_request.query.end()
@@ -636,6 +681,7 @@ private:
         section.rows = std::move(rows);
         section.paged = paged;
         section.orders = std::move(orders);
+        section.vertical = m_vertical;
         if (value("formato").empty())
             m_builder.section(section);
     }
@@ -761,8 +807,11 @@ private:
                     count(20, phrases::NoteOne, phrases::NotesMany)));
             }
         }
-        if (wanted("dati"))
+        if (wanted("dati")) {
+            m_vertical = true;
             add("dati", phrases::ServeFileDetails, std::move(details));
+            m_vertical = false;
+        }
         if (wanted("provenienza"))
             add("provenienza", phrases::ServeFileSources, m_queries.fileSources(id));
         if (wanted("segnalazioni"))
@@ -828,6 +877,7 @@ private:
     const PageRequestLine& m_request;
     PageBuilder m_builder;
     std::vector<Section> m_sections;
+    bool m_vertical = false;
 };
 
 PageResponse messagePage(Language language, const PageRequestLine& request, int status,
