@@ -122,6 +122,44 @@ mkdir -p "$cache"
 ) 9>"$cache/lock"
 step "libxml2, libxlsxwriter, SQLite and GoogleTest for Windows: $prefix"
 
+# cpp-httplib for Windows: upstream's single header (header-only) from Debian's source
+# package of the version the Linux build links, which Debian splits in two for its
+# library; kept beside the other libraries, once per version.
+httplibVersion=$(dpkg-query -W -f='${source:Version}' libcpp-httplib-dev)
+(
+    flock 9
+    if [ ! -f "$prefix/include/httplib.h" ] \
+        || ! grep -qs "$httplibVersion" "$prefix/include/httplib.version"; then
+        scratch=$work/httplib-source
+        rm -rf "$scratch"
+        apt=(-o Dir::Etc::SourceList="$scratch/apt/sources.list"
+            -o Dir::Etc::SourceParts="$scratch/apt/parts" -o Dir::State::Lists="$scratch/apt/lists"
+            -o Dir::Cache="$scratch/apt/cache")
+        mkdir -p "$scratch/apt/parts" "$scratch/apt/lists/partial" "$scratch/apt/cache" \
+            "$scratch/src"
+        for list in /etc/apt/sources.list.d/*.sources; do
+            [ -f "$list" ] || continue
+            awk 'BEGIN { RS = ""; ORS = "\n\n" }
+                /URIs:[^\n]*debian/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$list" \
+                >"$scratch/apt/parts/$(basename "$list")"
+        done
+        cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null \
+            | sed -n 's/^deb\([[:space:]].*debian.*\)/deb-src\1/p' >"$scratch/apt/sources.list" \
+            || true
+        step "cpp-httplib $httplibVersion: Debian's source package"
+        apt-get "${apt[@]}" update -qq
+        (cd "$scratch/src" && apt-get "${apt[@]}" source -qq "cpp-httplib=$httplibVersion") \
+            >"$scratch/source.log" 2>&1 || {
+            cat "$scratch/source.log" >&2
+            exit 1
+        }
+        mkdir -p "$prefix/include"
+        cp "$(echo "$scratch"/src/cpp-httplib-*/)httplib.h" "$prefix/include/httplib.h"
+        echo "$httplibVersion" >"$prefix/include/httplib.version"
+        rm -rf "$scratch"
+    fi
+) 9>"$cache/lock"
+
 step "Cross-building the libraries, esiti-report.exe, esiti-viewer.exe, the tests"
 cmake -S . -B "$work/build" "${cross[@]}" -DESITI_WIN_PREFIX="$prefix" -DESITI_BUILD_GUI=OFF \
     >"$work/configure.log" || { cat "$work/configure.log" >&2; exit 1; }

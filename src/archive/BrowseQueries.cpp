@@ -642,8 +642,12 @@ std::string searchExpression(std::string_view words)
     return expression;
 }
 
-void refreshSearchIndex(Database& database)
+bool refreshSearchIndex(Database& database)
 {
+    // An SQLite built without FTS5 leaves the archive without index, which the
+    // search page tells.
+    if (database.single("SELECT sqlite_compileoption_used('ENABLE_FTS5')") == 0)
+        return false;
     Database::Transaction transaction(database, Database::Transaction::Kind::Immediate);
     database.execute(R"sql(
 CREATE VIRTUAL TABLE IF NOT EXISTS ricerca USING fts5(tipo UNINDEXED, chiave UNINDEXED,
@@ -664,6 +668,7 @@ SELECT 'lotto', chiave_lotto, coalesce(max(cig), '') || ' ' || coalesce(max(ogge
 FROM lotto GROUP BY chiave_lotto;
 )sql");
     transaction.commit();
+    return true;
 }
 
 } // namespace esiti

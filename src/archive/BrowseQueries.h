@@ -103,8 +103,8 @@ private:
 
 // Writes the archive's search index (the FTS5 table ricerca) anew from its
 // parties, bodies and lots, in one transaction. Called by --export sqlite at the
-// end of its run.
-void refreshSearchIndex(Database& database);
+// end of its run. False, writing nothing, when this SQLite has no FTS5.
+bool refreshSearchIndex(Database& database);
 
 // The FTS5 query of a user's words: each word quoted, as a prefix, all of them
 // needed; "" when there is no word.
