@@ -103,6 +103,19 @@ bool BrowseQueries::hasLayout(std::int64_t expectedVersion, std::int64_t& foundV
     return foundVersion == expectedVersion && objects == 6;
 }
 
+std::string BrowseQueries::stamp()
+{
+    return Reading(m_database,
+        "SELECT (SELECT max(id) FROM file) || '/' || (SELECT count(*) FROM file) || '/' || "
+        "(SELECT max(id) FROM lotto) || '/' || (SELECT max(id) FROM soggetto) || '/' || "
+        "(SELECT count(*) FROM sqlite_master)",
+        {"stamp"})
+        .read()
+        .rows.front()
+        .front()
+        .value_or("");
+}
+
 QueryRows BrowseQueries::overview()
 {
     return Reading(m_database,
@@ -146,6 +159,8 @@ QueryRows BrowseQueries::years()
 
 QueryRows BrowseQueries::topParties(std::size_t count)
 {
+    // The operatore view's figures: each lot in its latest reading, counted
+    // once per party; placeholders left out.
     return Reading(m_database,
         "SELECT chiave, ragioneSociale, nomi, lotti_partecipati, lotti_aggiudicati, "
         "iif(importoAggiudicazione IS NULL, NULL, printf('%.2f', importoAggiudicazione)), "
@@ -502,19 +517,20 @@ QueryRows BrowseQueries::paidOverAwarded(const PageRequest& page)
 
 QueryRows BrowseQueries::paidFalling(const PageRequest& page)
 {
+    // Each reading against its lot's reading of the year before, walking the
+    // lots in the order of their key's index, so that a page stops at its rows.
     const SplitKey after = splitKey(page.after);
     return Reading(m_database,
-        std::string(
-            "WITH r AS (SELECT l.id, l.chiave_lotto, l.cig, l.codiceFiscaleProp, "
-            "f.annoRiferimento, l.importoSommeLiquidate, lag(f.annoRiferimento) OVER w AS "
-            "anno_prima, lag(l.importoSommeLiquidate) OVER w AS liq_prima FROM lotto l JOIN file f "
-            "ON f.id = l.file_id WINDOW w AS (PARTITION BY l.chiave_lotto ORDER BY ")
-            + readingOrder
-            + ")) SELECT chiave_lotto, cig, codiceFiscaleProp, anno_prima, annoRiferimento, "
-              "iif(liq_prima IS NULL, NULL, printf('%.2f', liq_prima)), iif(importoSommeLiquidate "
-              "IS NULL, NULL, printf('%.2f', importoSommeLiquidate)), id FROM r WHERE liq_prima > "
-              "importoSommeLiquidate AND (chiave_lotto, id) > (?1, ?2) ORDER BY chiave_lotto, id "
-              "LIMIT ?3",
+        "SELECT chiave_lotto, cig, codiceFiscaleProp, anno_prima, annoRiferimento, "
+        "iif(liq_prima IS NULL, NULL, printf('%.2f', liq_prima)), "
+        "iif(importoSommeLiquidate IS NULL, NULL, printf('%.2f', importoSommeLiquidate)), id FROM "
+        "(SELECT l.id, l.chiave_lotto, l.cig, l.codiceFiscaleProp, f.annoRiferimento, "
+        "l.importoSommeLiquidate, p.annoRiferimento AS anno_prima, p.importoSommeLiquidate AS "
+        "liq_prima FROM lotto l JOIN file f ON f.id = l.file_id JOIN (SELECT x.chiave_lotto, "
+        "xf.annoRiferimento, x.importoSommeLiquidate FROM lotto x JOIN file xf ON xf.id = "
+        "x.file_id) p ON p.chiave_lotto = l.chiave_lotto AND p.annoRiferimento = "
+        "f.annoRiferimento - 1 WHERE (l.chiave_lotto, l.id) > (?1, ?2) AND "
+        "p.importoSommeLiquidate > l.importoSommeLiquidate ORDER BY l.chiave_lotto, l.id LIMIT ?3)",
         {"chiave_lotto", "cig", "codiceFiscaleProp", "anno_prima", "annoRiferimento",
             "importoSommeLiquidate_prima", "importoSommeLiquidate", "id"})
         .bind(1, after.value)
@@ -525,16 +541,17 @@ QueryRows BrowseQueries::paidFalling(const PageRequest& page)
 
 QueryRows BrowseQueries::lotsGone(const PageRequest& page)
 {
-    // A lot whose last reading is of an earlier year than its body's latest file.
+    // A lot whose last reading is of an earlier year than its body's latest
+    // file; the lots walked in their key's order, each body's latest year read
+    // from its own lots.
     return Reading(m_database,
-        "WITH lotti AS (SELECT l.chiave_lotto, max(l.codiceFiscaleProp) AS codiceFiscaleProp, "
-        "max(l.cig) AS cig, max(l.oggetto) AS oggetto, max(f.annoRiferimento) AS anno FROM lotto l "
-        "JOIN file f ON f.id = l.file_id GROUP BY l.chiave_lotto), enti AS (SELECT "
-        "l.codiceFiscaleProp, max(f.annoRiferimento) AS anno FROM lotto l JOIN file f ON f.id = "
-        "l.file_id GROUP BY l.codiceFiscaleProp) SELECT x.chiave_lotto, x.cig, "
-        "x.codiceFiscaleProp, x.oggetto, x.anno, e.anno FROM lotti x JOIN enti e ON "
-        "e.codiceFiscaleProp = x.codiceFiscaleProp WHERE x.anno < e.anno AND x.chiave_lotto > ? "
-        "ORDER BY x.chiave_lotto LIMIT ?",
+        "SELECT chiave_lotto, cig, codiceFiscaleProp, oggetto, anno, (SELECT "
+        "max(bf.annoRiferimento) FROM lotto b JOIN file bf ON bf.id = b.file_id WHERE "
+        "b.codiceFiscaleProp = x.codiceFiscaleProp) AS anno_ente FROM (SELECT l.chiave_lotto, "
+        "max(l.codiceFiscaleProp) AS codiceFiscaleProp, max(l.cig) AS cig, max(l.oggetto) AS "
+        "oggetto, max(f.annoRiferimento) AS anno FROM lotto l JOIN file f ON f.id = l.file_id "
+        "WHERE l.chiave_lotto > ? GROUP BY l.chiave_lotto ORDER BY l.chiave_lotto) x WHERE anno < "
+        "anno_ente LIMIT ?",
         {"chiave_lotto", "cig", "codiceFiscaleProp", "oggetto", "ultimo_anno_lotto",
             "ultimo_anno_ente"})
         .bind(1, page.after)

@@ -44,6 +44,10 @@ public:
     // the version found otherwise.
     bool hasLayout(std::int64_t expectedVersion, std::int64_t& foundVersion);
 
+    // What changes whenever a run adds, replaces or removes a file: the key
+    // results of the whole archive are kept under.
+    std::string stamp();
+
     // files, lotti, ultimo_letto (ISO 8601).
     QueryRows overview();
     // Each body (by its code), with its lots' figures; by code.

@@ -592,7 +592,8 @@ struct BadValue {
 class Pages {
 public:
     Pages(Database& database, Language language, const PageRequestLine& request)
-        : m_queries(database)
+        : m_database(database)
+        , m_queries(database)
         , m_language(language)
         , m_request(request)
         , m_builder(language, request)
@@ -715,11 +716,24 @@ private:
             add("anni", phrases::AmountsPerYear, m_queries.years());
         if (wanted("enti"))
             add("enti", phrases::ServeBodies, m_queries.bodies(pageOf("enti")), true);
-        if (wanted("operatori"))
-            add("operatori", phrases::Operators, m_queries.topParties(ArchiveTopOperators));
         if (wanted("non-leggibili"))
             add("non-leggibili", phrases::ServeUnreadable,
                 m_queries.unreadableFiles(pageOf("non-leggibili")), true);
+        // The parties' figures read the whole archive (the operatore view): on a
+        // national one longer than a page may take, which the page then says,
+        // rather than failing whole. Last, as nothing is read after it.
+        if (wanted("operatori")) {
+            try {
+                m_database.interruptAfter(std::chrono::milliseconds(2500));
+                add("operatori", phrases::Operators, m_queries.topParties(ArchiveTopOperators));
+            } catch (const Error&) {
+                if (!value("formato").empty())
+                    throw;
+                m_builder.raw("<section id=\"operatori\"><h2>"
+                    + escaped(phrases::Operators.in(m_language)) + "</h2><p>"
+                    + escaped(tell(m_language, phrases::ServeTooLong)) + "</p></section>");
+            }
+        }
         return tell(m_language, phrases::ArchiveHeading);
     }
 
@@ -872,6 +886,7 @@ private:
         return tell(m_language, phrases::ServeRedFlagsTitle);
     }
 
+    Database& m_database;
     BrowseQueries m_queries;
     Language m_language;
     const PageRequestLine& m_request;
@@ -992,7 +1007,35 @@ PageResponse BrowsePages::page(const PageRequestLine& request)
             std::int64_t version = 0;
             if (!BrowseQueries(*database).hasLayout(DatabaseOutput::LayoutVersion, version))
                 throw Error(tell(language, phrases::ServeNotArchive));
-            response = Pages(*database, language, request).render();
+            // The pages of the whole archive read all of it: kept until a run
+            // changes it.
+            bool whole = request.path == "/" || request.path == "/anomalie";
+            std::string key;
+            std::string stamp;
+            if (whole) {
+                stamp = BrowseQueries(*database).stamp();
+                key = std::string(code(language)) + request.path;
+                for (const auto& [name, value] : request.query)
+                    key += "\n" + name + "=" + value;
+                std::lock_guard lock(m_mutex);
+                if (m_stamp == stamp) {
+                    if (const auto kept = m_kept.find(key); kept != m_kept.end()) {
+                        response = kept->second;
+                        whole = false;
+                    }
+                }
+            }
+            if (response.body.empty()) {
+                response = Pages(*database, language, request).render();
+                if (whole) {
+                    std::lock_guard lock(m_mutex);
+                    if (m_stamp != stamp || m_kept.size() >= 256) {
+                        m_kept.clear();
+                        m_stamp = stamp;
+                    }
+                    m_kept.emplace(key, response);
+                }
+            }
             database->interruptAfter(std::chrono::milliseconds(0));
         }
         giveBack(std::move(database));

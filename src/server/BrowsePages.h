@@ -53,6 +53,9 @@ private:
     Language m_fallback;
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Database>> m_idle;
+    // The pages of the whole archive, by language, path and query, as of m_stamp.
+    std::string m_stamp;
+    std::map<std::string, PageResponse> m_kept;
 };
 
 // The language of a request: ?lang=, else the first of Italian and German in
