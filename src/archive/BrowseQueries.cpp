@@ -589,14 +589,17 @@ QueryRows BrowseQueries::placeholderShares(const PageRequest& page)
 
 QueryRows BrowseQueries::supersededFiles(const PageRequest& page)
 {
-    // A file of a publisher and year for which a later update was read too.
+    // A file of a publisher and year for which a later update was read too: the
+    // files sorted once by publisher, year and update.
     return Reading(m_database,
-        "SELECT f.id, f.percorso, f.entePubblicatore, f.annoRiferimento, "
-        "f.dataUltimoAggiornamentoDataset, n.id, n.percorso, n.dataUltimoAggiornamentoDataset FROM "
-        "file f JOIN file n ON n.id = (SELECT x.id FROM file x WHERE x.entePubblicatore = "
-        "f.entePubblicatore AND x.annoRiferimento = f.annoRiferimento AND "
-        "x.dataUltimoAggiornamentoDataset > f.dataUltimoAggiornamentoDataset ORDER BY "
-        "x.dataUltimoAggiornamentoDataset DESC LIMIT 1) WHERE f.id > ? ORDER BY f.id LIMIT ?",
+        "SELECT id, percorso, entePubblicatore, annoRiferimento, dataUltimoAggiornamentoDataset, "
+        "id_nuovo, percorso_nuovo, data_nuova FROM (SELECT f.id, f.percorso, f.entePubblicatore, "
+        "f.annoRiferimento, f.dataUltimoAggiornamentoDataset, first_value(f.id) OVER w AS "
+        "id_nuovo, first_value(f.percorso) OVER w AS percorso_nuovo, "
+        "first_value(f.dataUltimoAggiornamentoDataset) OVER w AS data_nuova FROM file f WINDOW w "
+        "AS (PARTITION BY f.entePubblicatore, f.annoRiferimento ORDER BY "
+        "f.dataUltimoAggiornamentoDataset DESC, f.id DESC)) WHERE data_nuova > "
+        "dataUltimoAggiornamentoDataset AND id > ? ORDER BY id LIMIT ?",
         {"file_id", "percorso", "entePubblicatore", "annoRiferimento",
             "dataUltimoAggiornamentoDataset", "id_nuovo", "percorso_nuovo",
             "dataUltimoAggiornamentoDataset_nuovo"})
@@ -607,24 +610,26 @@ QueryRows BrowseQueries::supersededFiles(const PageRequest& page)
 
 bool BrowseQueries::hasSearchIndex()
 {
-    return m_database.single(
-               "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'ricerca'")
+    return m_database.single("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
+                             "'ricerca_lotto'")
         > 0;
 }
 
 QueryRows BrowseQueries::search(SearchKind kind, const std::string& words, const PageRequest& page)
 {
-    const char* tipo = kind == SearchKind::Party ? "operatore"
-        : kind == SearchKind::Body               ? "ente"
-                                                 : "lotto";
-    return Reading(m_database,
-        "SELECT tipo, chiave, etichetta, rowid FROM ricerca WHERE ricerca MATCH ? AND tipo = ? AND "
-        "rowid > ? ORDER BY rowid LIMIT ?",
-        {"tipo", "chiave", "etichetta", "rowid"})
+    // A table of its own per kind, so that a kind's page stops at its own rows.
+    const char* sql = kind == SearchKind::Party
+        ? "SELECT 'operatore', chiave, etichetta, rowid FROM ricerca_operatore WHERE "
+          "ricerca_operatore MATCH ? AND rowid > ? ORDER BY rowid LIMIT ?"
+        : kind == SearchKind::Body
+        ? "SELECT 'ente', chiave, etichetta, rowid FROM ricerca_ente WHERE ricerca_ente MATCH ? "
+          "AND rowid > ? ORDER BY rowid LIMIT ?"
+        : "SELECT 'lotto', chiave, etichetta, rowid FROM ricerca_lotto WHERE ricerca_lotto MATCH "
+          "? AND rowid > ? ORDER BY rowid LIMIT ?";
+    return Reading(m_database, sql, {"tipo", "chiave", "etichetta", "rowid"})
         .bind(1, searchExpression(words))
-        .bind(2, tipo)
-        .bind(3, numberKey(page.after))
-        .bind(4, limitOf(page))
+        .bind(2, numberKey(page.after))
+        .bind(3, limitOf(page))
         .read(page.size, {3});
 }
 
@@ -652,7 +657,11 @@ std::string searchExpression(std::string_view words)
                     expression += '"';
                 expression += c;
             }
-            expression += "\"*";
+            // A word with a digit is a code (a CIG, a tax code): matched whole, as
+            // its prefix would be shared by a great many codes.
+            const std::string_view word = words.substr(at, end - at);
+            const bool code = word.find_first_of("0123456789") != std::string_view::npos;
+            expression += code ? "\"" : "\"*";
         }
         at = end;
     }
@@ -667,20 +676,26 @@ bool refreshSearchIndex(Database& database)
         return false;
     Database::Transaction transaction(database, Database::Transaction::Kind::Immediate);
     database.execute(R"sql(
-CREATE VIRTUAL TABLE IF NOT EXISTS ricerca USING fts5(tipo UNINDEXED, chiave UNINDEXED,
-    etichetta UNINDEXED, testo, tokenize = 'unicode61 remove_diacritics 2');
-DELETE FROM ricerca;
-INSERT INTO ricerca (tipo, chiave, etichetta, testo)
-SELECT 'operatore', chiave, max(ragioneSociale),
+DROP TABLE IF EXISTS ricerca_operatore;
+DROP TABLE IF EXISTS ricerca_ente;
+DROP TABLE IF EXISTS ricerca_lotto;
+CREATE VIRTUAL TABLE ricerca_operatore USING fts5(chiave UNINDEXED, etichetta UNINDEXED, testo,
+    tokenize = 'unicode61 remove_diacritics 2');
+CREATE VIRTUAL TABLE ricerca_ente USING fts5(chiave UNINDEXED, etichetta UNINDEXED, testo,
+    tokenize = 'unicode61 remove_diacritics 2');
+CREATE VIRTUAL TABLE ricerca_lotto USING fts5(chiave UNINDEXED, etichetta UNINDEXED, testo,
+    tokenize = 'unicode61 remove_diacritics 2');
+INSERT INTO ricerca_operatore (chiave, etichetta, testo)
+SELECT chiave, max(ragioneSociale),
     coalesce(group_concat(DISTINCT ragioneSociale), '') || ' '
         || coalesce(max(codiceFiscale), '') || ' ' || coalesce(max(identificativoFiscaleEstero), '')
 FROM soggetto WHERE segnaposto = 0 AND chiave IS NOT NULL GROUP BY chiave;
-INSERT INTO ricerca (tipo, chiave, etichetta, testo)
-SELECT 'ente', codiceFiscaleProp, max(denominazione),
+INSERT INTO ricerca_ente (chiave, etichetta, testo)
+SELECT codiceFiscaleProp, max(denominazione),
     codiceFiscaleProp || ' ' || coalesce(group_concat(DISTINCT denominazione), '')
 FROM lotto WHERE codiceFiscaleProp IS NOT NULL GROUP BY codiceFiscaleProp;
-INSERT INTO ricerca (tipo, chiave, etichetta, testo)
-SELECT 'lotto', chiave_lotto, coalesce(max(cig), '') || ' ' || coalesce(max(oggetto), ''),
+INSERT INTO ricerca_lotto (chiave, etichetta, testo)
+SELECT chiave_lotto, coalesce(max(cig), '') || ' ' || coalesce(max(oggetto), ''),
     coalesce(max(cig), '') || ' ' || coalesce(max(oggetto), '')
 FROM lotto GROUP BY chiave_lotto;
 )sql");

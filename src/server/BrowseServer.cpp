@@ -68,7 +68,10 @@ BrowseServer::BrowseServer(std::string archivePath, Language fallback)
     httplib::Server& server = *m_server;
     server.set_read_timeout(5, 0);
     server.set_write_timeout(10, 0);
-    server.set_keep_alive_timeout(5);
+    // Each connection holds a worker while it is kept alive: enough workers for
+    // 64 readers at once, and an idle connection let go after 2 s.
+    server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    server.set_keep_alive_timeout(2);
     server.set_keep_alive_max_count(100);
     server.set_payload_max_length(0);
     server.set_pre_routing_handler(

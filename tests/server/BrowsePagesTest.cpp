@@ -280,7 +280,8 @@ TEST_F(BrowsePagesTest, SearchIgnoresCaseAndAccentsAndReadsTheWordsAsText)
     // The query language's own marks are words like any other.
     for (const char* hostile : {"\"", "a OR b", "NEAR(a b)", "*", "x\" OR \"y", "-", "^a"})
         EXPECT_EQ(get("/cerca", {{"q", hostile}}).status, 200) << hostile;
-    EXPECT_EQ(searchExpression("  Gröber  x\"y "), "\"Gröber\"* \"x\"\"y\"*");
+    EXPECT_EQ(
+        searchExpression("  Gröber  x\"y 7014570E45 "), "\"Gröber\"* \"x\"\"y\"* \"7014570E45\"");
 }
 
 TEST_F(BrowsePagesTest, WithoutTheSearchIndexTheSearchSaysHowToMakeIt)
@@ -290,7 +291,8 @@ TEST_F(BrowsePagesTest, WithoutTheSearchIndexTheSearchSaysHowToMakeIt)
     fs::copy_file(s_archive, copy);
     {
         Database db(copy, Database::Access::ReadWrite, words());
-        db.execute("DROP TABLE ricerca");
+        db.execute("DROP TABLE ricerca_operatore; DROP TABLE ricerca_ente; DROP TABLE "
+                   "ricerca_lotto");
     }
     BrowsePages pages(copy, Language::Italian);
     const PageResponse response = pages.page({"/cerca", {{"q", "pulito"}}, ""});
