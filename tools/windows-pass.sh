@@ -332,8 +332,11 @@ skipped = {("file", "percorso"), ("file", "letto"), ("file", "messaggio"),
            ("indice_dataset", "percorso_dataset"), ("lotto_ultimo", "percorso")}
 def rows(path):
     db = sqlite3.connect(path)
+    # The search index (ricerca_*) is SQLite's own FTS5 structure, which a build
+    # without FTS5 leaves out; --serve's tests read it.
     names = [name for name, in db.execute(
-        "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') ORDER BY name")]
+        "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') ORDER BY name")
+        if not name.startswith("ricerca")]
     tables = {}
     for name in names:
         columns = [column[1] for column in db.execute(f'PRAGMA table_info("{name}")')
@@ -383,6 +386,9 @@ while read -r name alias; do
     fi
 done < <(sed -n 's/^ *{[0-9]*, "\([^"]*\)", "\{0,1\}\([^",]*\)"\{0,1\}},$/\1 \2/p' \
     src/xml/CodePages.cpp | sed 's/ nullptr$//')
+
+step "esiti-report.exe --serve, asked from Linux"
+tools/windows-serve-test.sh "$work/build/esiti-report.exe" "$compare/linux.sqlite"
 
 step "esiti-viewer.exe driven on a virtual display, with a Wine prefix of its own"
 tools/window-scenario.sh "$work" "$linuxReport"
