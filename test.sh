@@ -14,9 +14,10 @@ source tools/setup.sh
 # Chromium renders the report, xsltproc applies the stylesheets, desktop-file-validate
 # checks the desktop entry, xmllint gives ANAC's schema verdict, Python reads the
 # exported spreadsheets back and locales has the Italian locale they are tried under;
-# LibreOffice Calc imports the CSVs and prints the workbook, poppler reads the PDF.
+# LibreOffice Calc imports the CSVs and prints the workbook, poppler reads the PDF;
+# Chromium's driver and Selenium drive the archive's browser in a real browser.
 esiti_install_packages "${esiti_packages[@]}" chromium xsltproc desktop-file-utils libxml2-utils \
-    python3 locales libreoffice-calc-nogui poppler-utils
+    python3 locales libreoffice-calc-nogui poppler-utils chromium-driver python3-selenium
 
 echo "Checking the formatting of our sources"
 git ls-files -z -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \

@@ -25,7 +25,7 @@ step() { echo "== Windows pass [${SECONDS} s]: $*"; }
 
 step "Debian packages"
 esiti_install_packages cmake ninja-build dpkg-dev xz-utils g++-mingw-w64-x86-64-posix \
-    wine wine64 googletest libxml2-dev libxlsxwriter-dev libsqlite3-dev tcl libz-mingw-w64-dev \
+    wine wine64 googletest libxml2-dev libxlsxwriter-dev libsqlite3-dev libcpp-httplib-dev tcl libz-mingw-w64-dev \
     python3 xvfb xdotool xclip imagemagick
 
 cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release)
@@ -121,6 +121,44 @@ mkdir -p "$cache"
     fi
 ) 9>"$cache/lock"
 step "libxml2, libxlsxwriter, SQLite and GoogleTest for Windows: $prefix"
+
+# cpp-httplib for Windows: upstream's single header (header-only) from Debian's source
+# package of the version the Linux build links, which Debian splits in two for its
+# library; kept beside the other libraries, once per version.
+httplibVersion=$(dpkg-query -W -f='${source:Version}' libcpp-httplib-dev)
+(
+    flock 9
+    if [ ! -f "$prefix/include/httplib.h" ] \
+        || ! grep -qs "$httplibVersion" "$prefix/include/httplib.version"; then
+        scratch=$work/httplib-source
+        rm -rf "$scratch"
+        apt=(-o Dir::Etc::SourceList="$scratch/apt/sources.list"
+            -o Dir::Etc::SourceParts="$scratch/apt/parts" -o Dir::State::Lists="$scratch/apt/lists"
+            -o Dir::Cache="$scratch/apt/cache")
+        mkdir -p "$scratch/apt/parts" "$scratch/apt/lists/partial" "$scratch/apt/cache" \
+            "$scratch/src"
+        for list in /etc/apt/sources.list.d/*.sources; do
+            [ -f "$list" ] || continue
+            awk 'BEGIN { RS = ""; ORS = "\n\n" }
+                /URIs:[^\n]*debian/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$list" \
+                >"$scratch/apt/parts/$(basename "$list")"
+        done
+        cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null \
+            | sed -n 's/^deb\([[:space:]].*debian.*\)/deb-src\1/p' >"$scratch/apt/sources.list" \
+            || true
+        step "cpp-httplib $httplibVersion: Debian's source package"
+        apt-get "${apt[@]}" update -qq
+        (cd "$scratch/src" && apt-get "${apt[@]}" source -qq "cpp-httplib=$httplibVersion") \
+            >"$scratch/source.log" 2>&1 || {
+            cat "$scratch/source.log" >&2
+            exit 1
+        }
+        mkdir -p "$prefix/include"
+        cp "$(echo "$scratch"/src/cpp-httplib-*/)httplib.h" "$prefix/include/httplib.h"
+        echo "$httplibVersion" >"$prefix/include/httplib.version"
+        rm -rf "$scratch"
+    fi
+) 9>"$cache/lock"
 
 step "Cross-building the libraries, esiti-report.exe, esiti-viewer.exe, the tests"
 cmake -S . -B "$work/build" "${cross[@]}" -DESITI_WIN_PREFIX="$prefix" -DESITI_BUILD_GUI=OFF \
@@ -294,8 +332,11 @@ skipped = {("file", "percorso"), ("file", "letto"), ("file", "messaggio"),
            ("indice_dataset", "percorso_dataset"), ("lotto_ultimo", "percorso")}
 def rows(path):
     db = sqlite3.connect(path)
+    # The search index (ricerca_*) is SQLite's own FTS5 structure, which a build
+    # without FTS5 leaves out; --serve's tests read it.
     names = [name for name, in db.execute(
-        "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') ORDER BY name")]
+        "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') ORDER BY name")
+        if not name.startswith("ricerca")]
     tables = {}
     for name in names:
         columns = [column[1] for column in db.execute(f'PRAGMA table_info("{name}")')
@@ -345,6 +386,9 @@ while read -r name alias; do
     fi
 done < <(sed -n 's/^ *{[0-9]*, "\([^"]*\)", "\{0,1\}\([^",]*\)"\{0,1\}},$/\1 \2/p' \
     src/xml/CodePages.cpp | sed 's/ nullptr$//')
+
+step "esiti-report.exe --serve, asked from Linux"
+tools/windows-serve-test.sh "$work/build/esiti-report.exe" "$compare/linux.sqlite"
 
 step "esiti-viewer.exe driven on a virtual display, with a Wine prefix of its own"
 tools/window-scenario.sh "$work" "$linuxReport"

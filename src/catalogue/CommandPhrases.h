@@ -83,6 +83,14 @@
         "                           l'importo aggiudicato più alto con le varianti dei\n"         \
         "                           loro nomi, e i file non leggibili; l'archivio è solo\n"       \
         "                           letto, mai modificato\n"                                       \
+        "  --serve ARCHIVE.sqlite   sfogliare nel browser un archivio scritto da --export\n"       \
+        "                           sqlite: un server locale su 127.0.0.1 (porta 8765, o\n"        \
+        "                           la prima libera; --port N la sceglie) con una pagina\n"        \
+        "                           per ogni ente, operatore, lotto e file, la ricerca e\n"        \
+        "                           le anomalie, ogni tabella anche in CSV e JSON; --open\n"       \
+        "                           lo apre nel browser; --listen ADDR:PORT lo condivide\n"        \
+        "                           in rete (chi lo raggiunge legge tutto l'archivio);\n"          \
+        "                           Ctrl+C lo termina\n"                                           \
         "  --lang it|de             la lingua delle segnalazioni della verifica, delle\n"          \
         "                           pagine e delle tabelle, e di questo aiuto: italiano o\n"       \
         "                           tedesco; senza l'opzione decide la lingua del sistema\n"       \
@@ -174,6 +182,15 @@
         "                           dem höchsten Zuschlagsbetrag mit den Schreibweisen\n"         \
         "                           ihrer Namen, und die nicht lesbaren Dateien; das\n"            \
         "                           Archiv wird nur gelesen, nie geändert\n"                      \
+        "  --serve ARCHIVE.sqlite   ein Archiv, das --export sqlite geschrieben hat, im\n"         \
+        "                           Browser durchsehen: ein lokaler Server auf 127.0.0.1\n"        \
+        "                           (Port 8765 oder der nächste freie; --port N wählt\n"         \
+        "                           ihn) mit einer Seite für jede Körperschaft, jeden\n"         \
+        "                           Wirtschaftsteilnehmer, jedes Los und jede Datei,\n"            \
+        "                           Suche und Auffälligkeiten, jede Tabelle auch als CSV\n"       \
+        "                           und JSON; --open öffnet ihn im Browser; --listen\n"           \
+        "                           ADDR:PORT gibt ihn im Netz frei (wer ihn erreicht,\n"          \
+        "                           liest das ganze Archiv); Strg+C beendet ihn\n"                 \
         "  --lang it|de             die Sprache der Befunde der Prüfung, der Seiten und\n"        \
         "                           Tabellen und dieser Hilfe: Italienisch oder Deutsch;\n"        \
         "                           ohne die Option entscheidet die Sprache des Systems\n"         \

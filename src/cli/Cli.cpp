@@ -27,7 +27,8 @@ constexpr const char* usage
       "                    [-o OUT.csv]\n"
       "       esiti-report --export sqlite FILE.xml|DIR... -o ARCHIVE.sqlite\n"
       "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n"
-      "       esiti-report --archive ARCHIVE.sqlite --html OUT.html\n";
+      "       esiti-report --archive ARCHIVE.sqlite --html OUT.html\n"
+      "       esiti-report --serve ARCHIVE.sqlite [--port N | --listen ADDR:PORT] [--open]\n";
 
 // esiti-report --help: the usage and what every option does.
 class HelpMode : public CliMode {
@@ -58,6 +59,8 @@ std::unique_ptr<CliMode> modeFor(const CommandLine& line)
         return std::make_unique<HelpMode>();
     if (line.version)
         return std::make_unique<VersionMode>();
+    if (line.serve)
+        return makeServeMode(line);
     if (line.archive)
         return makeArchivePageMode(line);
     if (line.inputs.empty())

@@ -32,6 +32,7 @@ std::unique_ptr<CliMode> makeCheckMode(const CommandLine& line);
 std::unique_ptr<CliMode> makeExportMode(const CommandLine& line);
 std::unique_ptr<CliMode> makeStylesheetViewMode(const CommandLine& line);
 std::unique_ptr<CliMode> makeArchivePageMode(const CommandLine& line);
+std::unique_ptr<CliMode> makeServeMode(const CommandLine& line);
 
 // What the modes that read one file share.
 

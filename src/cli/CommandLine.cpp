@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <charconv>
 #include <cstddef>
 #include <string_view>
 
@@ -81,6 +82,15 @@ Language language(const std::string& code)
     throw UsageError{"unknown language '" + code + "' (it or de)"};
 }
 
+int portNumber(const std::string& text)
+{
+    int port = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (error != std::errc() || end != text.data() + text.size() || port < 1 || port > 65535)
+        throw UsageError{"invalid port '" + text + "' (1 to 65535)"};
+    return port;
+}
+
 std::string checkFormat(const std::string& name)
 {
     if (name != "text" && name != "json")
@@ -125,6 +135,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             line.exportFormat = exportFormat(*exported);
         } else if (auto archive = arguments.value(arg, "", "--archive")) {
             line.archive = *archive;
+        } else if (auto served = arguments.value(arg, "", "--serve")) {
+            line.serve = *served;
+        } else if (auto port = arguments.value(arg, "", "--port")) {
+            line.port = portNumber(*port);
+        } else if (auto listen = arguments.value(arg, "", "--listen")) {
+            line.listen = *listen;
+        } else if (arg == "--open") {
+            line.open = true;
         } else if (auto code = arguments.value(arg, "", "--lang")) {
             line.language = language(*code);
         } else {

@@ -34,6 +34,10 @@ struct CommandLine {
     std::optional<ExportFormat> exportFormat;
     std::optional<std::string> archive;
     std::optional<Language> language;
+    std::optional<std::string> serve; // the archive --serve browses
+    std::optional<int> port;
+    std::optional<std::string> listen; // ADDR:PORT
+    bool open = false;
 };
 
 // Reads the arguments after the program's name. An option takes its value as

@@ -3,8 +3,10 @@
 #include "Amount.h"
 #include "ArchivePhrases.h"
 #include "AtomicFile.h"
+#include "BrowseQueries.h"
 #include "ByteSource.h"
 #include "CheckRun.h"
+#include "Database.h"
 #include "DatabaseOutput.h"
 #include "Error.h"
 #include "FileSystem.h"
@@ -251,6 +253,19 @@ private:
     std::optional<DatabaseOutput> m_archive;
 };
 
+// The archive's search index, written anew once the run's files are in, so
+// that --serve only reads.
+void refreshSearchIndexOf(const std::string& path)
+{
+    DatabaseWords words;
+    words.busy = say(phrases::ArchiveBusy, path);
+    words.notDatabase = say(phrases::ArchiveCannotWrite, path);
+    words.failed = say(phrases::ArchiveCannotWrite, path);
+    words.tooLong = words.failed;
+    Database archive(path, Database::Access::ReadWrite, words);
+    refreshSearchIndex(archive);
+}
+
 // esiti-report --export sqlite FILE.xml|DIR... -o ARCHIVE.sqlite: the files,
 // folders walked and an index's datasets found as --check finds them, into one
 // database, added to when it exists.
@@ -283,10 +298,15 @@ public:
             CheckRequest request = m_request;
             if (showProgress)
                 request.progress = [&err] { return std::make_unique<TerminalProgress>(err); };
-            ArchiveOutput archive(m_output, request.datasetsFolder);
-            CheckOutput* outputs[] = {&archive};
-            runCheck(request, outputs, out, err);
-            const ArchiveCounts counts = archive.counts();
+            ArchiveCounts counts;
+            {
+                ArchiveOutput archive(m_output, request.datasetsFolder);
+                CheckOutput* outputs[] = {&archive};
+                runCheck(request, outputs, out, err);
+                counts = archive.counts();
+            }
+            // Once the run has let the archive go.
+            refreshSearchIndexOf(m_output);
             using namespace phrases;
             // One line, its name shown as text, never obeyed by the terminal.
             std::string line

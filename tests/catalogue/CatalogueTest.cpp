@@ -6,6 +6,7 @@
 #include "GermanText.h"
 #include "OutputPhrases.h"
 #include "Phrase.h"
+#include "ServerPhrases.h"
 #include "SystemPhrases.h"
 #include "TestFiles.h"
 #include "WindowPhrases.h"
@@ -110,7 +111,8 @@ std::vector<NamedPhrase> everyPhrase()
     std::vector<NamedPhrase> all{ESITI_CHECK_PHRASES(ESITI_NAMED_PHRASE) ESITI_OUTPUT_PHRASES(
         ESITI_NAMED_PHRASE) ESITI_WINDOW_PHRASES(ESITI_NAMED_PHRASE)
             ESITI_COMMAND_PHRASES(ESITI_NAMED_PHRASE) ESITI_FILE_PHRASES(ESITI_NAMED_PHRASE)
-                ESITI_ARCHIVE_PHRASES(ESITI_NAMED_PHRASE) ESITI_SYSTEM_PHRASES(ESITI_NAMED_PHRASE)};
+                ESITI_ARCHIVE_PHRASES(ESITI_NAMED_PHRASE) ESITI_SYSTEM_PHRASES(ESITI_NAMED_PHRASE)
+                    ESITI_SERVER_PHRASES(ESITI_NAMED_PHRASE)};
     for (const FindingKind* kind : findingKinds()) // the group titles, keyed by the kind
         all.push_back({kind->code, kind->title});
     return all;
