@@ -16,7 +16,7 @@ source tools/setup.sh
 # exported spreadsheets back and locales has the Italian locale they are tried under;
 # LibreOffice Calc imports the CSVs and prints the workbook, poppler reads the PDF.
 esiti_install_packages "${esiti_packages[@]}" chromium xsltproc desktop-file-utils libxml2-utils \
-    python3 locales libreoffice-calc-nogui poppler-utils
+    python3 locales libreoffice-calc-nogui poppler-utils openssl
 
 echo "Checking the formatting of our sources"
 git ls-files -z -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \

@@ -26,7 +26,8 @@ constexpr const char* usage
       "                    [-o OUT.csv]\n"
       "       esiti-report --export sqlite FILE.xml|DIR... -o ARCHIVE.sqlite\n"
       "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n"
-      "       esiti-report --archive ARCHIVE.sqlite --html OUT.html\n";
+      "       esiti-report --archive ARCHIVE.sqlite --html OUT.html\n"
+      "       esiti-report --harvest LIST... -o ARCHIVE.sqlite [--files DIR]\n";
 
 // esiti-report --help: the usage and what every option does.
 class HelpMode : public CliMode {
@@ -61,6 +62,8 @@ std::unique_ptr<CliMode> modeFor(const CommandLine& line)
         return makeArchivePageMode(line);
     if (line.inputs.empty())
         throw UsageError{"no input file given"};
+    if (line.harvest)
+        return makeHarvestMode(line);
     if (line.check)
         return makeCheckMode(line);
     if (line.stylesheetView)

@@ -13,6 +13,8 @@
 
 namespace esiti {
 
+struct CheckRequest;
+
 // One mode of esiti-report (the report, --check, --export, --stylesheet-view,
 // --archive, --help, --version): made from the command line, which its maker refuses with a
 // UsageError when the options given are not the mode's, then run.
@@ -32,6 +34,7 @@ std::unique_ptr<CliMode> makeCheckMode(const CommandLine& line);
 std::unique_ptr<CliMode> makeExportMode(const CommandLine& line);
 std::unique_ptr<CliMode> makeStylesheetViewMode(const CommandLine& line);
 std::unique_ptr<CliMode> makeArchivePageMode(const CommandLine& line);
+std::unique_ptr<CliMode> makeHarvestMode(const CommandLine& line);
 
 // What the modes that read one file share.
 
@@ -42,6 +45,11 @@ const std::string& oneInput(const CommandLine& line);
 // Runs `work`, telling an Error (with the system's reason) or a lack of memory on
 // `err` as "esiti-report: MESSAGE". Returns the exit status.
 int reportingErrors(std::ostream& err, const std::function<void()>& work);
+
+// Adds the files of `request` to the archive at `archive` as --export sqlite
+// does, and tells on `out` what it did. Throws Error.
+void addToArchive(CheckRequest request, const std::string& archive, std::ostream& out,
+    std::ostream& err, bool showProgress);
 
 // Runs `work` with the progress line when it is wanted, else with none.
 template <typename Work>

@@ -226,25 +226,8 @@ public:
 
     int run(std::ostream& out, std::ostream& err, bool showProgress) const override
     {
-        return reportingErrors(err, [&] {
-            CheckRequest request = m_request;
-            if (showProgress)
-                request.progress = [&err] { return std::make_unique<TerminalProgress>(err); };
-            DatabaseOutput archive(m_output, request.datasetsFolder);
-            CheckOutput* outputs[] = {&archive};
-            runCheck(request, outputs, out, err);
-            const ArchiveCounts counts = archive.counts();
-            using namespace phrases;
-            out << say(ArchiveAdded, m_output, files(counts.added, FilesAddedOne, FilesAddedMany),
-                files(counts.replaced, FilesReplacedOne, FilesReplacedMany),
-                files(counts.unchanged, FilesUnchangedOne, FilesUnchangedMany));
-            if (counts.kept)
-                out << files(counts.kept, FilesKeptOne, FilesKeptMany);
-            out << ".\n";
-            if (counts.unreadable)
-                out << say(ArchiveNotReadWhole, std::to_string(counts.unreadable)) << '\n';
-            out.flush();
-        });
+        return reportingErrors(
+            err, [&] { addToArchive(m_request, m_output, out, err, showProgress); });
     }
 
 private:
@@ -253,6 +236,27 @@ private:
 };
 
 } // namespace
+
+void addToArchive(CheckRequest request, const std::string& output, std::ostream& out,
+    std::ostream& err, bool showProgress)
+{
+    if (showProgress)
+        request.progress = [&err] { return std::make_unique<TerminalProgress>(err); };
+    DatabaseOutput archive(output, request.datasetsFolder);
+    CheckOutput* outputs[] = {&archive};
+    runCheck(request, outputs, out, err);
+    const ArchiveCounts counts = archive.counts();
+    using namespace phrases;
+    out << say(ArchiveAdded, output, files(counts.added, FilesAddedOne, FilesAddedMany),
+        files(counts.replaced, FilesReplacedOne, FilesReplacedMany),
+        files(counts.unchanged, FilesUnchangedOne, FilesUnchangedMany));
+    if (counts.kept)
+        out << files(counts.kept, FilesKeptOne, FilesKeptMany);
+    out << ".\n";
+    if (counts.unreadable)
+        out << say(ArchiveNotReadWhole, std::to_string(counts.unreadable)) << '\n';
+    out.flush();
+}
 
 std::unique_ptr<CliMode> makeExportMode(const CommandLine& line)
 {
