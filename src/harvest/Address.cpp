@@ -215,6 +215,22 @@ std::optional<Address> resolveAddress(const Address& base, std::string_view link
         return parseAddress(link);
     if (link.starts_with("//"))
         return parseAddress(base.scheme + ":" + std::string(link));
+    // Many indexes list "www.body.it/path/file.xml" without its scheme: a first
+    // part that is a host name, not a file's, is taken for one.
+    const std::size_t slash = link.find('/');
+    if (slash != std::string_view::npos && !link.starts_with(".")) {
+        const std::string_view first = link.substr(0, slash);
+        const std::size_t dot = first.rfind('.');
+        const std::string ending
+            = dot == std::string_view::npos ? "" : lowered(first.substr(dot + 1));
+        const bool letters = ending.size() >= 2 && ending.size() <= 6
+            && std::all_of(
+                ending.begin(), ending.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        const bool fileEnding = ending == "xml" || ending.starts_with("htm") || ending == "php"
+            || ending.starts_with("asp") || ending == "jsp";
+        if (letters && !fileEnding && first.find('.') != 0)
+            return parseAddress(base.scheme + "://" + std::string(link));
+    }
     Address result = base;
     if (link.empty())
         return result;

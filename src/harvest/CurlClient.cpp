@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <chrono>
+#include <string>
 
 namespace esiti {
 
@@ -42,6 +44,26 @@ struct Transfer {
     HttpResponse response;
     bool tooLarge = false;
     bool stopped = false;
+    bool stalled = false;
+    curl_off_t lastSeen = -1;
+    std::chrono::steady_clock::time_point lastByte = std::chrono::steady_clock::now();
+
+    // A transfer that receives nothing for the stall timeout is given up,
+    // however fast it was before.
+    bool stillGoing(curl_off_t received)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (received != lastSeen) {
+            lastSeen = received;
+            lastByte = now;
+            return true;
+        }
+        if (now - lastByte >= std::chrono::seconds(options->stallTimeout)) {
+            stalled = true;
+            return false;
+        }
+        return true;
+    }
 
     void header(std::string_view line)
     {
@@ -90,6 +112,11 @@ struct Transfer {
         return true;
     }
 };
+
+int onProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t)
+{
+    return static_cast<Transfer*>(user)->stillGoing(received) ? 0 : 1;
+}
 
 std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user)
 {
@@ -162,8 +189,9 @@ public:
         curl_easy_setopt(curl, CURLOPT_USERAGENT, m_options.userAgent.c_str());
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, m_options.connectTimeout);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, m_options.totalTimeout);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_options.stallTimeout);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
         // A Content-Length over the limit is refused before a byte is read.
         curl_easy_setopt(
             curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_options.maxSize));
@@ -207,6 +235,9 @@ public:
             && verified != 0;
         if (transfer.tooLarge) {
             response.failure = HttpFailure::TooLarge;
+        } else if (transfer.stalled) {
+            response.failure = HttpFailure::Timeout;
+            response.message = "no data for " + std::to_string(m_options.stallTimeout) + " s";
         } else if (code != CURLE_OK && !transfer.stopped) {
             response.failure = failureOf(code);
             response.message = errorText[0] ? errorText : curl_easy_strerror(code);
