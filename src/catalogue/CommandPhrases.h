@@ -71,6 +71,21 @@
         "                           year as a chart, the 50 operators awarded most with\n"         \
         "                           their names' variants, and the files not readable;\n"          \
         "                           the archive is only read, never changed\n"                     \
+        "  --harvest LIST...        instead of the report, fetch the addresses of the\n"           \
+        "                           lists (one per line, or a CSV with a column url,\n"            \
+        "                           indirizzo or link; '-' is standard input) and the\n"           \
+        "                           datasets of the indexes among them, keep the files\n"          \
+        "                           under --files DIR (default: beside ARCHIVE.sqlite,\n"          \
+        "                           named after it) and add them to the archive -o names\n"        \
+        "                           as --export sqlite does; every address's fate goes\n"          \
+        "                           into its table scaricamento. A second run asks the\n"          \
+        "                           sites whether each file changed\n"                             \
+        "  --retry-failed           with --harvest: only the addresses that failed last\n"         \
+        "  --cacert FILE, --insecure  certificates: another store, or none checked\n"              \
+        "  --contact TEXT           named in the User-Agent the sites see\n"                       \
+        "  --timeout S, --stall-timeout S, --connect-timeout S, --max-size N[K|M|G],\n"            \
+        "  --parallel N, --per-host N, --pause S   the limits of fetching (120, 30, 15,\n"         \
+        "                           50M, 8, 2, 0.5)\n"                                             \
         "  --lang it|de             the language of the check's findings, pages and\n"             \
         "                           tables, and of this help: Italian or German; without\n"        \
         "                           it the system's language decides (LC_ALL,\n"                   \
@@ -162,6 +177,24 @@
         "                           den meisten Zuschlägen mit den Schreibweisen ihrer\n"         \
         "                           Namen, und die nicht lesbaren Dateien; das Archiv\n"           \
         "                           wird nur gelesen, nie geändert\n"                             \
+        "  --harvest LIST...        statt des Berichts die Adressen der Listen abrufen\n"          \
+        "                           (eine je Zeile, oder eine CSV mit einer Spalte url,\n"         \
+        "                           indirizzo oder link; '-' ist die Standardeingabe)\n"           \
+        "                           und die Datensätze der Indexe darunter, die Dateien\n"        \
+        "                           unter --files DIR aufbewahren (sonst neben\n"                  \
+        "                           ARCHIVE.sqlite, nach ihm benannt) und sie wie\n"               \
+        "                           --export sqlite in das Archiv von -o aufnehmen; was\n"         \
+        "                           aus jeder Adresse wurde, steht in seiner Tabelle\n"            \
+        "                           scaricamento. Ein zweiter Lauf fragt die Websites,\n"          \
+        "                           ob sich jede Datei geändert hat\n"                            \
+        "  --retry-failed           mit --harvest: nur die zuletzt fehlgeschlagenen\n"             \
+        "                           Adressen\n"                                                    \
+        "  --cacert FILE, --insecure  Zertifikate: ein anderer Speicher, oder keine\n"             \
+        "                           Prüfung\n"                                                    \
+        "  --contact TEXT           im User-Agent genannt, den die Websites sehen\n"               \
+        "  --timeout S, --stall-timeout S, --connect-timeout S, --max-size N[K|M|G],\n"            \
+        "  --parallel N, --per-host N, --pause S   die Grenzen des Abrufens (120, 30,\n"           \
+        "                           15, 50M, 8, 2, 0.5)\n"                                         \
         "  --lang it|de             die Sprache der Befunde der Prüfung, der Seiten und\n"        \
         "                           Tabellen und dieser Hilfe: Italienisch oder Deutsch;\n"        \
         "                           ohne die Option entscheidet die Sprache des Systems\n"         \

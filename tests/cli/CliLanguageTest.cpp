@@ -77,7 +77,7 @@ TEST_F(CliLanguage, TheHelpInGermanAfterTheSameUsageLines)
     EXPECT_EQ(test::runInProcess({"--lang", "it", "--help"}).out, plain);
     const std::string german = test::runInProcess({"--lang", "de", "--help"}).out;
 
-    const std::string usageEnd = "esiti-report --archive ARCHIVE.sqlite --html OUT.html\n";
+    const std::string usageEnd = "esiti-report --harvest LIST... -o ARCHIVE.sqlite [--files DIR]\n";
     const std::size_t usage = plain.find(usageEnd) + usageEnd.size();
     ASSERT_NE(plain.find(usageEnd), std::string::npos);
     ASSERT_TRUE(plain.starts_with("Usage: esiti-report FILE.xml [-o OUT.html]\n"));
