@@ -346,6 +346,13 @@ while read -r name alias; do
 done < <(sed -n 's/^ *{[0-9]*, "\([^"]*\)", "\{0,1\}\([^",]*\)"\{0,1\}},$/\1 \2/p' \
     src/xml/CodePages.cpp | sed 's/ nullptr$//')
 
+step "esiti-report.exe --harvest: WinHTTP against the tests' local web server (HTTP)"
+# The same cases as on Linux, but HTTPS: the test CA would have to go into the
+# prefix's certificate store, which --cacert does not do on Windows.
+(cd "$work" && ESITI_RUNNER=wine ESITI_REPORT="$work/build/esiti-report.exe" \
+    ESITI_TEST_DATA="$src/tests/data" python3 "$src/tests/harvest/harvest_test.py" \
+    Outcomes IndexAndList PerHostLimit KillAndResume </dev/null)
+
 step "esiti-viewer.exe driven on a virtual display, with a Wine prefix of its own"
 tools/window-scenario.sh "$work" "$linuxReport"
 echo "screenshots: $work/screenshots/"

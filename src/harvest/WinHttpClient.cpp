@@ -190,6 +190,9 @@ private:
             response.failure = HttpFailure::TooLarge;
             return response;
         }
+        // A body shorter than its length is a broken transfer, whole as it may look.
+        const bool encoded = !header(handle.get(), WINHTTP_QUERY_CONTENT_ENCODING).empty();
+        const std::uint64_t promised = length.empty() || encoded ? 0 : std::stoull("0" + length);
         std::vector<char> buffer(64 * 1024);
         while (true) {
             if (std::chrono::steady_clock::now() - started
@@ -202,8 +205,14 @@ private:
             if (!WinHttpReadData(
                     handle.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read))
                 return fail(GetLastError());
-            if (read == 0)
+            if (read == 0) {
+                if (response.size < promised) {
+                    response.failure = HttpFailure::Network;
+                    response.message = "connection closed after " + std::to_string(response.size)
+                        + " of " + std::to_string(promised) + " bytes";
+                }
                 break;
+            }
             if (response.size + read > m_options.maxSize) {
                 response.failure = HttpFailure::TooLarge;
                 return response;
