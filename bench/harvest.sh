@@ -51,7 +51,8 @@ sed 's|^http://127.0.0.1:[0-9]*/\(.*\)$|url = "&"\noutput = "'"$work"'/curl/\1"|
 
 seconds() { python3 -c 'import sys; print(f"{float(sys.argv[1]):.2f}")' "$1"; }
 start=$(date +%s.%N)
-curl --silent --fail --parallel --parallel-max 8 --create-dirs --config "$work/curl.config"
+curl --silent --fail --parallel --parallel-max 8 --create-dirs --config "$work/curl.config" \
+    2>/dev/null
 "$ESITI_REPORT" --export sqlite "$work/curl" -o "$work/curl.sqlite" >/dev/null
 end=$(date +%s.%N)
 baseline=$(python3 -c "print($end - $start)")
