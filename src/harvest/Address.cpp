@@ -123,8 +123,8 @@ std::string safePart(std::string_view segment)
         name += refused ? '_' : c;
     }
     // Windows drops trailing dots and blanks; "." and ".." are no names.
-    while (!name.empty() && (name.back() == '.' || name.back() == ' '))
-        name.back() = '_';
+    for (std::size_t at = name.size(); at > 0 && (name[at - 1] == '.' || name[at - 1] == ' ');)
+        name[--at] = '_';
     if (name.empty())
         return "_";
     if (isDeviceName(name))

@@ -201,7 +201,13 @@ public:
         // What a stopped run left half written.
         fs::remove_all(fileSystemPath(m_partial), ignored);
         makeFolders(m_partial, false);
-        m_saved = m_record.savedByContent();
+        m_root = archivePath(settings.folder);
+        if (!m_root.ends_with("/"))
+            m_root += "/";
+        for (auto& [sha256, path] : m_record.savedByContent()) {
+            if (inFolder(path))
+                m_saved.insert_or_assign(sha256, path);
+        }
     }
 
     HarvestResult run(const std::vector<ListedAddress>& addresses)
@@ -218,7 +224,7 @@ public:
                 std::nullopt, listed.columns, 0, {}, {}, std::nullopt});
         }
         for (const std::string& path : m_record.savedNotArchived()) {
-            if (isFile(path))
+            if (inFolder(path) && isFile(path))
                 m_toArchive.insert(path);
         }
 
@@ -243,6 +249,13 @@ public:
     }
 
 private:
+    // Only files under the harvest's folder are read or archived again from
+    // the record: an archive from elsewhere cannot point the run at others.
+    bool inFolder(const std::string& path) const
+    {
+        return path.starts_with(m_root) && path.find("/../") == std::string::npos;
+    }
+
     void stop(std::vector<std::thread>& workers)
     {
         {
@@ -273,7 +286,7 @@ private:
         }
         job.request.url = job.parsed->text();
         job.kept = m_record.lastKept(job.address);
-        if (job.kept && isFile(job.kept->path)) {
+        if (job.kept && inFolder(job.kept->path) && isFile(job.kept->path)) {
             job.request.ifNoneMatch = job.kept->etag;
             job.request.ifModifiedSince = job.kept->lastModified;
         } else {
@@ -614,6 +627,7 @@ private:
     HarvestRecord& m_record;
     const HarvestProgress& m_progress;
     std::string m_partial;
+    std::string m_root; // the folder as the archive names paths, with its "/"
     std::map<std::string, std::string> m_saved; // by content
     std::set<std::string> m_seen;
     std::set<std::string> m_toArchive;
