@@ -156,16 +156,16 @@ std::map<std::string, std::string> HarvestRecord::savedByContent()
     return saved;
 }
 
-std::vector<std::string> HarvestRecord::failedLastTime()
+std::vector<std::pair<std::string, std::optional<std::int64_t>>> HarvestRecord::failedLastTime()
 {
     Database::Statement& query = m_database.statement(
-        std::string("SELECT s.indirizzo FROM scaricamento s WHERE s.indice_id IS NULL AND s.id = "
+        std::string("SELECT s.indirizzo, s.indice_id FROM scaricamento s WHERE s.id = "
                     "(SELECT max(id) FROM scaricamento t WHERE t.indirizzo = s.indirizzo) "
                     "AND s.esito IN ")
         + failures + " ORDER BY s.id");
-    std::vector<std::string> failed;
+    std::vector<std::pair<std::string, std::optional<std::int64_t>>> failed;
     while (query.step())
-        failed.push_back(query.text(0));
+        failed.emplace_back(query.text(0), query.optionalInteger(1));
     return failed;
 }
 

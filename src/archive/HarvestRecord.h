@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace esiti {
@@ -59,8 +60,9 @@ public:
     std::optional<KeptCopy> lastKept(const std::string& address);
     // The file saved for each content, by its SHA-256.
     std::map<std::string, std::string> savedByContent();
-    // The addresses listed (not those found in an index) whose latest visit failed.
-    std::vector<std::string> failedLastTime();
+    // The addresses whose latest visit failed, each with the index that listed it
+    // (none for an address of a list).
+    std::vector<std::pair<std::string, std::optional<std::int64_t>>> failedLastTime();
     // Files saved by an earlier run that is not yet in the archive's files.
     std::vector<std::string> savedNotArchived();
     // Links each row without a file to the archive's file at its path.

@@ -213,9 +213,14 @@ public:
     HarvestResult run(const std::vector<ListedAddress>& addresses)
     {
         std::set<std::string> failed;
+        std::vector<std::pair<std::string, std::int64_t>> failedDatasets;
         if (m_settings.retryFailed) {
-            for (std::string& address : m_record.failedLastTime())
-                failed.insert(std::move(address));
+            for (auto& [address, index] : m_record.failedLastTime()) {
+                if (index)
+                    failedDatasets.emplace_back(address, *index);
+                else
+                    failed.insert(std::move(address));
+            }
         }
         for (const ListedAddress& listed : addresses) {
             if (m_settings.retryFailed && !failed.contains(listed.address))
@@ -223,6 +228,9 @@ public:
             add(Job{listed.address, std::nullopt, static_cast<std::int64_t>(listed.line),
                 std::nullopt, listed.columns, 0, {}, {}, std::nullopt});
         }
+        // A dataset that failed is tried again under the index that listed it.
+        for (const auto& [address, index] : failedDatasets)
+            add(Job{address, std::nullopt, std::nullopt, index, {}, 0, {}, {}, std::nullopt});
         for (const std::string& path : m_record.savedNotArchived()) {
             if (inFolder(path) && isFile(path))
                 m_toArchive.insert(path);

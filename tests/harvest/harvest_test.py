@@ -314,7 +314,7 @@ class IndexAndList(SiteCase):
     def test(self):
         Site.files["/ente/2023/indice.xml"] = index(
             ["../../data/a.xml", "/data/b.xml", "dati/c.xml", "altro-indice.xml",
-             f"{self.base}/data/gzip.xml"])
+             f"{self.base}/data/gzip.xml", "mancante.xml"])
         Site.files["/ente/2023/dati/c.xml"] = WINDOWS1252.replace(b"2024", b"2023")
         Site.files["/ente/2023/altro-indice.xml"] = index(["/data/utf16.xml"])
         csv = ("codice_fiscale;anno;URL indice\n"
@@ -336,6 +336,17 @@ class IndexAndList(SiteCase):
         self.assertNotIn(self.base + "/data/utf16.xml", by)
         self.assertNotIn("/data/utf16.xml", Site.hits)
         self.assertEqual(rows(archive, "SELECT count(*) FROM file")[0][0], 5)
+        self.assertEqual(by[self.base + "/ente/2023/mancante.xml"][0], "non-trovato")
+
+        # A dataset that failed is tried again under its index, alone.
+        Site.hits = {}
+        Site.files["/ente/2023/mancante.xml"] = WINDOWS1252.replace(b"2024", b"2021")
+        archive, result = harvest(self.folder, csv, "--retry-failed", name="elenco.csv")
+        self.assertEqual(set(Site.hits), {"/ente/2023/mancante.xml"})
+        again = rows(archive, "SELECT s.esito, i.indirizzo FROM scaricamento s JOIN scaricamento "
+                     "i ON i.id = s.indice_id ORDER BY s.id DESC LIMIT 1")
+        self.assertEqual(again, [("ok", f"{self.base}/ente/2023/indice.xml")])
+        self.assertEqual(rows(archive, "SELECT count(*) FROM file")[0][0], 6)
 
 
 class PerHostLimit(SiteCase):
