@@ -346,12 +346,12 @@ while read -r name alias; do
 done < <(sed -n 's/^ *{[0-9]*, "\([^"]*\)", "\{0,1\}\([^",]*\)"\{0,1\}},$/\1 \2/p' \
     src/xml/CodePages.cpp | sed 's/ nullptr$//')
 
-step "esiti-report.exe --harvest: WinHTTP against the tests' local web server (HTTP)"
-# The same cases as on Linux, but HTTPS: the test CA would have to go into the
-# prefix's certificate store, which --cacert does not do on Windows.
+step "esiti-report.exe --harvest: WinHTTP against the tests' local web servers"
+# The same cases as on Linux; over HTTPS an unknown CA refused and --insecure,
+# not --cacert, which WinHTTP under Wine does not take for this test server.
 (cd "$work" && ESITI_RUNNER=wine ESITI_REPORT="$work/build/esiti-report.exe" \
     ESITI_TEST_DATA="$src/tests/data" python3 "$src/tests/harvest/harvest_test.py" \
-    Outcomes IndexAndList PerHostLimit KillAndResume </dev/null)
+    Outcomes IndexAndList PerHostLimit KillAndResume Https </dev/null)
 
 step "esiti-viewer.exe driven on a virtual display, with a Wine prefix of its own"
 tools/window-scenario.sh "$work" "$linuxReport"

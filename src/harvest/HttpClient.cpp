@@ -1,5 +1,6 @@
 #include "HttpClient.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <ctime>
@@ -52,7 +53,8 @@ std::optional<long> retryAfterSeconds(std::string_view value)
         return std::nullopt;
     const std::time_t then = utcTime(utc);
     const std::time_t now = std::time(nullptr);
-    return then > now ? static_cast<long>(then - now) : 0;
+    // A day at most: a long has 32 bits on Windows, and no pause is longer.
+    return then > now ? static_cast<long>(std::min<std::time_t>(then - now, 86400)) : 0;
 }
 
 } // namespace esiti

@@ -1,11 +1,17 @@
 #include "HttpClient.h"
 
+#include "FileSystem.h"
 #include "Utf16.h"
 
 #include <windows.h>
+
+#include <wincrypt.h>
 #include <winhttp.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +77,99 @@ std::wstring header(
     return value;
 }
 
+struct StoreDeleter {
+    void operator()(void* store) const { CertCloseStore(store, 0); }
+};
+struct CertificateDeleter {
+    void operator()(const CERT_CONTEXT* certificate) const
+    {
+        CertFreeCertificateContext(certificate);
+    }
+};
+struct ChainDeleter {
+    void operator()(const CERT_CHAIN_CONTEXT* chain) const { CertFreeCertificateChain(chain); }
+};
+
+// The certificates of a PEM file (--cacert) in a store of their own; none when
+// the file cannot be read or holds none.
+std::unique_ptr<void, StoreDeleter> certificatesOf(const std::string& path)
+{
+    std::ifstream in(fileSystemPath(path), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string pem = text.str();
+    std::unique_ptr<void, StoreDeleter> store(
+        CertOpenStore(CERT_STORE_PROV_MEMORY, 0, 0, CERT_STORE_CREATE_NEW_FLAG, nullptr));
+    if (!store)
+        return store;
+    bool any = false;
+    const std::string begin = "-----BEGIN CERTIFICATE-----";
+    const std::string end = "-----END CERTIFICATE-----";
+    for (std::size_t at = pem.find(begin); at != std::string::npos; at = pem.find(begin, at)) {
+        const std::size_t stop = pem.find(end, at);
+        if (stop == std::string::npos)
+            break;
+        const std::string block = pem.substr(at, stop + end.size() - at);
+        at = stop + end.size();
+        DWORD size = 0;
+        if (!CryptStringToBinaryA(block.c_str(), static_cast<DWORD>(block.size()),
+                CRYPT_STRING_BASE64HEADER, nullptr, &size, nullptr, nullptr))
+            continue;
+        std::vector<BYTE> der(size);
+        if (CryptStringToBinaryA(block.c_str(), static_cast<DWORD>(block.size()),
+                CRYPT_STRING_BASE64HEADER, der.data(), &size, nullptr, nullptr)
+            && CertAddEncodedCertificateToStore(
+                store.get(), X509_ASN_ENCODING, der.data(), size, CERT_STORE_ADD_ALWAYS, nullptr))
+            any = true;
+    }
+    if (!any)
+        store.reset();
+    return store;
+}
+
+// Whether the server's certificate chains up to one of `authorities` with no
+// fault but that root being unknown to the system; its name and dates are
+// WinHTTP's own checks, kept on.
+bool chainsTo(HINTERNET request, void* authorities)
+{
+    const CERT_CONTEXT* served = nullptr;
+    DWORD size = sizeof served;
+    if (!WinHttpQueryOption(request, WINHTTP_OPTION_SERVER_CERT_CONTEXT, &served, &size) || !served)
+        return false;
+    const std::unique_ptr<const CERT_CONTEXT, CertificateDeleter> certificate(served);
+    std::unique_ptr<void, StoreDeleter> both(
+        CertOpenStore(CERT_STORE_PROV_COLLECTION, 0, 0, 0, nullptr));
+    if (!both || !CertAddStoreToCollection(both.get(), authorities, 0, 0)
+        || (served->hCertStore && !CertAddStoreToCollection(both.get(), served->hCertStore, 0, 0)))
+        return false;
+    CERT_CHAIN_PARA para{};
+    para.cbSize = sizeof para;
+    const CERT_CHAIN_CONTEXT* made = nullptr;
+    if (!CertGetCertificateChain(nullptr, served, nullptr, both.get(), &para, 0, nullptr, &made)
+        || !made)
+        return false;
+    const std::unique_ptr<const CERT_CHAIN_CONTEXT, ChainDeleter> chain(made);
+    const DWORD allowed = CERT_TRUST_IS_UNTRUSTED_ROOT | CERT_TRUST_REVOCATION_STATUS_UNKNOWN
+        | CERT_TRUST_IS_OFFLINE_REVOCATION;
+    if (chain->cChain != 1 || (chain->TrustStatus.dwErrorStatus & ~allowed) != 0)
+        return false;
+    const CERT_SIMPLE_CHAIN* simple = chain->rgpChain[0];
+    if (simple->cElement == 0)
+        return false;
+    const CERT_CONTEXT* root = simple->rgpElement[simple->cElement - 1]->pCertContext;
+    // The root must be one of the file's, byte for byte.
+    const CERT_CONTEXT* known = nullptr;
+    while ((known = CertEnumCertificatesInStore(authorities, known)) != nullptr) {
+        if (known->cbCertEncoded == root->cbCertEncoded
+            && std::equal(known->pbCertEncoded, known->pbCertEncoded + known->cbCertEncoded,
+                root->pbCertEncoded)) {
+            CertFreeCertificateContext(known);
+            return true;
+        }
+    }
+    return false;
+}
+
 class WinHttpClient : public HttpClient {
 public:
     explicit WinHttpClient(const HttpOptions& options)
@@ -78,6 +177,8 @@ public:
         , m_session(WinHttpOpen(widen(options.userAgent).c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
               WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0))
     {
+        if (!options.caFile.empty())
+            m_authorities = certificatesOf(options.caFile);
         if (!m_session)
             return;
         const int connect = static_cast<int>(options.connectTimeout * 1000);
@@ -136,6 +237,18 @@ private:
             WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, secure ? WINHTTP_FLAG_SECURE : 0));
         if (!handle)
             return fail(GetLastError());
+        // With --cacert the system's roots give way to the file's: the chain is
+        // checked against them once the server has shown its certificate.
+        const bool ownAuthorities = secure && !ignoreCertificate && !m_options.caFile.empty();
+        if (ownAuthorities) {
+            if (!m_authorities) {
+                response.failure = HttpFailure::Tls;
+                response.message = "no certificate in " + m_options.caFile;
+                return response;
+            }
+            DWORD flags = SECURITY_FLAG_IGNORE_UNKNOWN_CA;
+            WinHttpSetOption(handle.get(), WINHTTP_OPTION_SECURITY_FLAGS, &flags, sizeof flags);
+        }
         if (ignoreCertificate) {
             DWORD flags = SECURITY_FLAG_IGNORE_UNKNOWN_CA | SECURITY_FLAG_IGNORE_CERT_DATE_INVALID
                 | SECURITY_FLAG_IGNORE_CERT_CN_INVALID | SECURITY_FLAG_IGNORE_CERT_WRONG_USAGE;
@@ -154,6 +267,11 @@ private:
             || !WinHttpReceiveResponse(handle.get(), nullptr))
             return fail(GetLastError());
 
+        if (ownAuthorities && !chainsTo(handle.get(), m_authorities.get())) {
+            response.failure = HttpFailure::Tls;
+            response.message = "the certificate does not chain to " + m_options.caFile;
+            return response;
+        }
         DWORD status = 0;
         DWORD size = sizeof status;
         WinHttpQueryHeaders(handle.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
@@ -228,6 +346,7 @@ private:
 
     HttpOptions m_options;
     Internet m_session;
+    std::unique_ptr<void, StoreDeleter> m_authorities; // of --cacert
 };
 
 } // namespace

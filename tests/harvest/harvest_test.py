@@ -415,6 +415,10 @@ class Https(unittest.TestCase):
                 ("insecure", ("--insecure",), "ok", 1),
             ]
             for name, options, outcome, unverified in table:
+                # WinHTTP under Wine refuses this server even with the test CA
+                # taken (the certificate names an IP address): not tried there.
+                if RUNNER and name == "cacert":
+                    continue
                 with self.subTest(name=name):
                     run = os.path.join(folder, name)
                     os.mkdir(run)
