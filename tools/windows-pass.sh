@@ -91,7 +91,7 @@ buildDependencies() {
         return 1
     }
     mkdir -p "$prefix/include" "$prefix/lib"
-    x86_64-w64-mingw32-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION \
+    x86_64-w64-mingw32-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_ENABLE_FTS5 \
         -c "$sqlite/sqlite3.c" -o "$scratch/sqlite3.o"
     x86_64-w64-mingw32-ar rcs "$prefix/lib/libsqlite3.a" "$scratch/sqlite3.o"
     cp "$sqlite/sqlite3.h" "$prefix/include/"

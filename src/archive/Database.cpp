@@ -22,6 +22,11 @@ int pastDeadline(void* deadline)
 
 } // namespace
 
+void Database::countNoMemory()
+{
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 Database::Database(const std::string& path, Access access, DatabaseWords words)
     : m_path(path)
     , m_words(std::move(words))
@@ -34,7 +39,7 @@ Database::Database(const std::string& path, Access access, DatabaseWords words)
         const std::string reason = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(opened);
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw Error(m_words.failed, reason);
+        throw Error(m_words.cannotOpen.empty() ? m_words.failed : m_words.cannotOpen, reason);
     }
     sqlite3_extended_result_codes(m_db, 1);
     // Nothing stored in the file by another tool acts on the program's own
@@ -141,6 +146,13 @@ Database::Statement& Database::Statement::bind(int parameter, std::string_view t
 {
     m_database.check(sqlite3_bind_text64(
         m_statement, parameter, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+    return *this;
+}
+
+Database::Statement& Database::Statement::bindUncopied(int parameter, std::string_view text)
+{
+    m_database.check(sqlite3_bind_text64(
+        m_statement, parameter, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8));
     return *this;
 }
 

@@ -21,6 +21,7 @@ struct DatabaseWords {
     std::string failed; // any other failure; SQLite's reason is added to it
     std::string halfWritten; // read-only, with a hot journal left by a stopped run
     std::string tooLong; // a query stopped by interruptAfter()
+    std::string cannotOpen; // opening failed, with SQLite's reason; `failed` when empty
 };
 
 // One connection to an archive: the only code that calls SQLite. Triggers are
@@ -30,6 +31,11 @@ struct DatabaseWords {
 class Database {
 public:
     enum class Access { ReadOnly, ReadWrite };
+
+    // Before any database is opened in the process: SQLite counts no memory in
+    // use, which takes a lock at every allocation. Harmless later, when it is
+    // refused.
+    static void countNoMemory();
 
     // Opens `path` (ReadWrite makes it when missing). Throws Error.
     Database(const std::string& path, Access access, DatabaseWords words);
@@ -57,6 +63,9 @@ public:
         {
             return bind(parameter, std::string_view(text));
         }
+        // Not copied: the text must outlive the statement's next step. For
+        // rows written by the thousand.
+        Statement& bindUncopied(int parameter, std::string_view text);
         Statement& bindBlob(int parameter, std::string_view bytes);
         Statement& bindNull(int parameter);
         template <typename T> Statement& bind(int parameter, const std::optional<T>& value)

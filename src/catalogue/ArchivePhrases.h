@@ -32,6 +32,14 @@
         "questa legge la {3}): nessuna pagina è stata scritta",                                     \
         "Das Archiv \"{1}\" stammt aus einer anderen Version des Programms (seine Struktur ist "    \
         "die {2}, diese liest die {3}): es wurde keine Seite geschrieben")                          \
+    P(ArchiveOlderVersionForPage,                                                                   \
+        "L'archivio \"{1}\" è di una versione precedente del programma (la sua struttura è la "   \
+        "{2}, "                                                                                     \
+        "questa legge la {3}): esiti-report --export sqlite lo aggiorna una volta, poi se ne può " \
+        "fare la pagina",                                                                           \
+        "Das Archiv \"{1}\" stammt aus einer früheren Version des Programms (seine Struktur ist "  \
+        "die {2}, diese liest die {3}): esiti-report --export sqlite aktualisiert es einmal, "      \
+        "danach kann seine Seite erstellt werden")                                                  \
     P(ArchiveOtherVersionForWriting,                                                                \
         "\"{1}\" non è un archivio di questa versione del programma (la sua struttura è la {2}, " \
         "questa scrive la {3}): non è stato modificato. Indicare un altro file con -o",             \

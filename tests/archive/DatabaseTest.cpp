@@ -12,7 +12,7 @@ namespace {
 
 DatabaseWords words()
 {
-    return {"busy", "not a database", "failed", "half written", "too long"};
+    return {"busy", "not a database", "failed", "half written", "too long", ""};
 }
 
 class DatabaseTest : public ::testing::Test {

@@ -289,7 +289,7 @@ class Refusals(Folder):
         missing = os.path.join(self.folder, "mancante.sqlite")
         for db, said in [
                 (other, "è di un'altra versione del programma (la sua struttura è la 7, "
-                        "questa legge la 1)"),
+                        "questa legge la 2)"),
                 (empty, "non è un archivio scritto da esiti-report --export sqlite"),
                 (zero, "non è un archivio scritto da esiti-report --export sqlite"),
                 (text, "non è un archivio SQLite"),

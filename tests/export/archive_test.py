@@ -20,6 +20,80 @@ from decimal import Decimal
 REPORT = os.environ.get("ESITI_REPORT", "")
 REAL = os.path.join(os.environ.get("ESITI_SHARED", ""), "realdata")
 SMALL = os.path.join(REAL, "sito-2022-small.xml")
+FIRST_LAYOUT = os.path.join(os.environ.get("ESITI_TEST_DATA", ""), "archive", "layout1.sqlite")
+
+# The views of the archive's first layout, which ranked every lot at each
+# reading: what the kept readings of later layouts must equal.
+FIRST_VIEWS = """
+CREATE TEMP VIEW prima_lotto_ultimo AS
+SELECT id, file_id, numero, riga, cig, codiceFiscaleProp, denominazione, oggetto,
+    sceltaContraente, importoAggiudicazione, importoAggiudicazione_testo,
+    importoSommeLiquidate, importoSommeLiquidate_testo, dataInizio, dataInizio_testo,
+    dataUltimazione, dataUltimazione_testo, chiave_lotto, chiave_lotto_tipo,
+    annoRiferimento, entePubblicatore, percorso, letture
+FROM (
+    SELECT l.*, f.annoRiferimento, f.entePubblicatore, f.percorso,
+        count(*) OVER (PARTITION BY l.chiave_lotto) AS letture,
+        row_number() OVER (PARTITION BY l.chiave_lotto ORDER BY f.annoRiferimento DESC,
+            f.dataUltimoAggiornamentoDataset DESC, f.percorso DESC, l.numero DESC) AS ordine
+    FROM lotto l JOIN file f ON f.id = l.file_id
+)
+WHERE ordine = 1;
+
+-- One row per winner of each lot, in the lot's latest reading; a grouping's
+-- members are a row each.
+CREATE TEMP VIEW prima_aggiudicazione AS
+SELECT l.id AS lotto_id, l.chiave_lotto, l.cig, l.codiceFiscaleProp, l.denominazione,
+    l.oggetto, l.sceltaContraente, l.importoAggiudicazione, l.importoSommeLiquidate,
+    l.annoRiferimento, l.entePubblicatore, s.raggruppamento, s.codiceFiscale,
+    s.identificativoFiscaleEstero, s.ragioneSociale, s.ruolo, s.chiave, s.segnaposto
+FROM prima_lotto_ultimo l JOIN soggetto s ON s.lotto_id = l.id
+WHERE s.elenco = 'aggiudicatari';
+
+-- One row per party, by its key; a placeholder key (segnaposto: none, ND, one
+-- digit repeated) never joins parties, so each of its names is a row of its own.
+-- Lots are counted in their latest reading, each once per party. A lot won
+-- jointly (by a grouping, or by several winners) counts whole for each of its
+-- winners: the amounts of different parties do not add up to the total awarded.
+-- Its three parts are put together by one grouping, not joined, so that it
+-- takes one sort however many parties there are.
+CREATE TEMP VIEW prima_operatore AS
+WITH parte AS MATERIALIZED (
+    SELECT s.lotto_id, s.elenco, s.ragioneSociale, s.segnaposto,
+        CASE WHEN s.segnaposto = 0 THEN s.chiave
+            ELSE coalesce(s.chiave, '') || ' ' || upper(trim(coalesce(s.ragioneSociale, '')))
+        END AS chiave
+    FROM soggetto s JOIN prima_lotto_ultimo l ON l.id = s.lotto_id
+),
+nome AS (
+    SELECT chiave, ragioneSociale, nomi FROM (
+        SELECT chiave, ragioneSociale, count(*) OVER (PARTITION BY chiave) AS nomi,
+            row_number() OVER (PARTITION BY chiave ORDER BY count(*) DESC, ragioneSociale)
+                AS ordine
+        FROM parte WHERE ragioneSociale IS NOT NULL GROUP BY chiave, ragioneSociale)
+    WHERE ordine = 1
+),
+vinto AS (
+    SELECT v.chiave, v.lotto_id, l.importoAggiudicazione, l.importoSommeLiquidate
+    FROM (SELECT DISTINCT chiave, lotto_id FROM parte WHERE elenco = 'aggiudicatari') v
+        JOIN lotto l ON l.id = v.lotto_id
+)
+SELECT chiave, max(segnaposto) AS segnaposto, max(ragioneSociale) AS ragioneSociale,
+    coalesce(max(nomi), 0) AS nomi, count(DISTINCT partecipato) AS lotti_partecipati,
+    count(vinto) AS lotti_aggiudicati, sum(aggiudicato) AS importoAggiudicazione,
+    sum(liquidato) AS importoSommeLiquidate
+FROM (
+    SELECT chiave, segnaposto, NULL AS ragioneSociale, NULL AS nomi, lotto_id AS partecipato,
+        NULL AS vinto, NULL AS aggiudicato, NULL AS liquidato
+    FROM parte
+    UNION ALL
+    SELECT chiave, 0, ragioneSociale, nomi, NULL, NULL, NULL, NULL FROM nome
+    UNION ALL
+    SELECT chiave, 0, NULL, NULL, NULL, lotto_id, importoAggiudicazione, importoSommeLiquidate
+    FROM vinto
+)
+GROUP BY chiave;
+"""
 
 
 def run(*args):
@@ -35,6 +109,32 @@ def archive(db, *inputs):
 def rows(db, sql, *parameters):
     with sqlite3.connect(db) as connection:
         return connection.execute(sql, parameters).fetchall()
+
+
+def views_as_first_layout_made_them(test, db):
+    """The views read the kept readings as the first layout's views rank the
+    rows; sums to the cent, as they are added in another order."""
+    def rounded(row):
+        return tuple(round(value, 2) if isinstance(value, float) else value for value in row)
+    with sqlite3.connect(db) as connection:
+        connection.executescript(FIRST_VIEWS)
+        for view in ["lotto_ultimo", "aggiudicazione", "operatore"]:
+            kept = sorted(map(rounded, connection.execute(f"SELECT * FROM {view}")), key=repr)
+            ranked = sorted(map(rounded, connection.execute(f"SELECT * FROM prima_{view}")),
+                            key=repr)
+            test.assertEqual(kept, ranked, view)
+            test.assertEqual(connection.execute(f"SELECT count(*) FROM {view}").fetchone()[0],
+                             len(ranked))
+        # The years' figures, kept in cents, are those of the latest readings.
+        years = connection.execute(
+            "SELECT annoRiferimento, lotti, importoAggiudicazione, importoSommeLiquidate FROM "
+            "anno_ultimo ORDER BY annoRiferimento").fetchall()
+        ranked = connection.execute(
+            "SELECT annoRiferimento, count(*), "
+            "coalesce(sum(CAST(round(importoAggiudicazione * 100) AS INTEGER)), 0) / 100.0, "
+            "coalesce(sum(CAST(round(importoSommeLiquidate * 100) AS INTEGER)), 0) / 100.0 "
+            "FROM prima_lotto_ultimo GROUP BY 1 ORDER BY 1").fetchall()
+        test.assertEqual(years, ranked)
 
 
 def read_csv(data):
@@ -100,6 +200,7 @@ class Folder(unittest.TestCase):
 class RealFiles(Folder):
     def test_every_lot_and_party_of_each_file_and_the_sums_of_the_check(self):
         told = archive(self.db, REAL)
+        views_as_first_layout_made_them(self, self.db)
         checked = run("--check", "--format", "json", REAL)
         reports = [json.loads(line) for line in checked.stdout.decode().splitlines()]
         files = {report["file"]: report for report in reports if "file" in report}
@@ -249,6 +350,58 @@ class Views(Folder):
             ("99999999999 NON CLASSIFICATO", 1, "NON CLASSIFICATO", 1, 1, 500.0),
         ])
 
+    def test_the_kept_readings_follow_files_added_replaced_and_changed(self):
+        def lots(year, paid, winner):
+            return [("5044003AF1", "23-AFFIDAMENTO DIRETTO", "1000.00", paid, [winner]),
+                    ("0000000000", "23-AFFIDAMENTO DIRETTO", "500.00", "0.00",
+                     [("99999999999", "NON CLASSIFICATO")]),
+                    (f"48453930C{year % 10}", "23-AFFIDAMENTO DIRETTO", "300.00", "10.00",
+                     [("01763870225", "DEDAGROUP S.P.A.")])]
+        dedagroup = ("01763870225", "DEDAGROUP S.P.A.")
+        other = ("00488410010", "TELECOM ITALIA")
+        steps = [
+            # A new archive, its figures made whole at the end.
+            [("2014.xml", dataset(2014, lots(2014, "100.00", dedagroup), "2015-01-31"))],
+            # A later year: the lots read again become its.
+            [("2015.xml", dataset(2015, lots(2015, "900.00", dedagroup), "2016-01-31"))],
+            # The later year replaced: the lot won by another party; an earlier year
+            # added, which is no lot's latest reading.
+            [("2015.xml", dataset(2015, lots(2015, "950.00", other), "2016-02-28")),
+             ("2013.xml", dataset(2013, lots(2013, "0.00", dedagroup), "2014-01-31"))],
+            # The later year's lots all gone: the earlier readings are the latest again.
+            [("2015.xml", dataset(2015, [], "2016-03-31"))],
+        ]
+        for number, files in enumerate(steps):
+            with self.subTest(run=number):
+                paths = [self.write(name, text) for name, text in files]
+                archive(self.db, *paths)
+                views_as_first_layout_made_them(self, self.db)
+        self.assertEqual(rows(self.db, "SELECT cig, importoSommeLiquidate, annoRiferimento, "
+                              "letture FROM lotto_ultimo WHERE cig = '5044003AF1'"),
+                         [("5044003AF1", 100.0, 2014, 2)])
+
+    def test_the_first_layout_is_upgraded_in_place_and_its_rows_kept(self):
+        db = os.path.join(self.folder, "primo.sqlite")
+        shutil.copy(FIRST_LAYOUT, db)
+        tables = ["file", "lotto", "soggetto", "segnalazione", "indice_dataset"]
+        before = {table: rows(db, f"SELECT * FROM {table} ORDER BY id") for table in tables}
+        # Its page is not made until a run has upgraded it, which is said.
+        page = os.path.join(self.folder, "pagina.html")
+        result = run("--archive", db, "--html", page)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("--export sqlite lo aggiorna una volta", result.stderr.decode())
+        self.assertFalse(os.path.exists(page))
+        views_before = rows(db, "SELECT * FROM lotto_ultimo ORDER BY id")
+        told = archive(db, SMALL)
+        self.assertIn("1 file aggiunto", told)
+        self.assertEqual(rows(db, "PRAGMA user_version"), [(2,)])
+        for table in tables:
+            self.assertEqual(rows(db, f"SELECT * FROM {table} WHERE id <= ? ORDER BY id",
+                                  len(before[table]) and before[table][-1][0]), before[table])
+        views_as_first_layout_made_them(self, db)
+        self.assertTrue(set(views_before) <= set(rows(db, "SELECT * FROM lotto_ultimo")))
+        self.assertEqual(run("--archive", db, "--html", page).returncode, 0)
+
 
 class Refusals(Folder):
     def test_another_layout_or_another_file_is_left_untouched(self):
@@ -306,6 +459,7 @@ class Refusals(Folder):
         self.assertEqual(rows(db, "SELECT count(*), count(DISTINCT percorso) FROM file"),
                          [(copies, copies)])
         self.assertEqual(rows(db, "SELECT count(*) FROM lotto"), [(copies * expected,)])
+        views_as_first_layout_made_them(self, db)
         shutil.rmtree(os.path.dirname(db))
 
 

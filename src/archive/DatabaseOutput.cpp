@@ -1,9 +1,11 @@
 #include "DatabaseOutput.h"
 
 #include "Amount.h"
+#include "ArchiveLayout.h"
 #include "ArchivePhrases.h"
 #include "AsciiCase.h"
 #include "ByteSource.h"
+#include "Database.h"
 #include "FileUri.h"
 #include "Identifiers.h"
 #include "OutputPhrases.h"
@@ -13,8 +15,6 @@
 #include "TableReader.h"
 #include "Utf16.h"
 #include "XsdValues.h"
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <charconv>
@@ -39,193 +39,6 @@
 namespace esiti {
 
 namespace {
-
-// The layout, made in a new database. Columns are named after the format's
-// elements; an amount or a date is a number or an ISO date only when valid, and
-// its text as written is always kept beside it (_testo). Changing anything here
-// means a new LayoutVersion.
-constexpr const char* layout = R"sql(
-CREATE TABLE file (
-    id INTEGER PRIMARY KEY,
-    percorso TEXT NOT NULL UNIQUE,
-    sha256 TEXT,
-    dimensione INTEGER,
-    letto TEXT NOT NULL,
-    tipo TEXT,
-    versione TEXT,
-    leggibile INTEGER NOT NULL,
-    messaggio TEXT,
-    titolo TEXT,
-    abstract TEXT,
-    dataPubblicazioneDataset TEXT,
-    dataPubblicazioneDataset_testo TEXT,
-    entePubblicatore TEXT,
-    dataUltimoAggiornamentoDataset TEXT,
-    dataUltimoAggiornamentoDataset_testo TEXT,
-    annoRiferimento INTEGER,
-    annoRiferimento_testo TEXT,
-    urlFile TEXT,
-    licenza TEXT,
-    schema_valido INTEGER,
-    errori INTEGER NOT NULL,
-    avvisi INTEGER NOT NULL,
-    note INTEGER NOT NULL
-);
-CREATE TABLE lotto (
-    id INTEGER PRIMARY KEY,
-    file_id INTEGER NOT NULL REFERENCES file(id) ON DELETE CASCADE,
-    numero INTEGER NOT NULL,
-    riga INTEGER,
-    cig TEXT,
-    codiceFiscaleProp TEXT,
-    denominazione TEXT,
-    oggetto TEXT,
-    sceltaContraente TEXT,
-    importoAggiudicazione REAL,
-    importoAggiudicazione_testo TEXT,
-    importoSommeLiquidate REAL,
-    importoSommeLiquidate_testo TEXT,
-    dataInizio TEXT,
-    dataInizio_testo TEXT,
-    dataUltimazione TEXT,
-    dataUltimazione_testo TEXT,
-    chiave_lotto TEXT NOT NULL,
-    chiave_lotto_tipo TEXT NOT NULL
-);
-CREATE TABLE soggetto (
-    id INTEGER PRIMARY KEY,
-    lotto_id INTEGER NOT NULL REFERENCES lotto(id) ON DELETE CASCADE,
-    elenco TEXT NOT NULL,
-    raggruppamento INTEGER,
-    codiceFiscale TEXT,
-    identificativoFiscaleEstero TEXT,
-    ragioneSociale TEXT,
-    ruolo TEXT,
-    chiave TEXT,
-    segnaposto INTEGER NOT NULL,
-    aggiudicatario INTEGER
-);
-CREATE TABLE segnalazione (
-    id INTEGER PRIMARY KEY,
-    file_id INTEGER NOT NULL REFERENCES file(id) ON DELETE CASCADE,
-    lotto_id INTEGER REFERENCES lotto(id) ON DELETE CASCADE,
-    riga INTEGER,
-    gravita TEXT NOT NULL,
-    codice TEXT NOT NULL,
-    elemento TEXT,
-    valore TEXT,
-    messaggio TEXT NOT NULL,
-    suggerimento TEXT,
-    tra_file INTEGER NOT NULL
-);
-CREATE TABLE indice_dataset (
-    id INTEGER PRIMARY KEY,
-    file_id INTEGER NOT NULL REFERENCES file(id) ON DELETE CASCADE,
-    numero INTEGER NOT NULL,
-    riga INTEGER,
-    identificativo TEXT,
-    linkDataset TEXT,
-    dataUltimoAggiornamento TEXT,
-    percorso_dataset TEXT,
-    dataset_file_id INTEGER REFERENCES file(id) ON DELETE SET NULL
-);
--- One row per lot of a body: a lot reappears in each year's file with its sums
--- paid updated, and this is its latest reading (by annoRiferimento, then the
--- file's last update, then its path). A lot is known by the proposing body's
--- code and its CIG; one without a valid CIG by the body's code, the amount
--- awarded, the procedure and the winners' codes (chiave_lotto_tipo 'composta').
-CREATE VIEW lotto_ultimo AS
-SELECT id, file_id, numero, riga, cig, codiceFiscaleProp, denominazione, oggetto,
-    sceltaContraente, importoAggiudicazione, importoAggiudicazione_testo,
-    importoSommeLiquidate, importoSommeLiquidate_testo, dataInizio, dataInizio_testo,
-    dataUltimazione, dataUltimazione_testo, chiave_lotto, chiave_lotto_tipo,
-    annoRiferimento, entePubblicatore, percorso, letture
-FROM (
-    SELECT l.*, f.annoRiferimento, f.entePubblicatore, f.percorso,
-        count(*) OVER (PARTITION BY l.chiave_lotto) AS letture,
-        row_number() OVER (PARTITION BY l.chiave_lotto ORDER BY f.annoRiferimento DESC,
-            f.dataUltimoAggiornamentoDataset DESC, f.percorso DESC, l.numero DESC) AS ordine
-    FROM lotto l JOIN file f ON f.id = l.file_id
-)
-WHERE ordine = 1;
-
--- One row per winner of each lot, in the lot's latest reading; a grouping's
--- members are a row each.
-CREATE VIEW aggiudicazione AS
-SELECT l.id AS lotto_id, l.chiave_lotto, l.cig, l.codiceFiscaleProp, l.denominazione,
-    l.oggetto, l.sceltaContraente, l.importoAggiudicazione, l.importoSommeLiquidate,
-    l.annoRiferimento, l.entePubblicatore, s.raggruppamento, s.codiceFiscale,
-    s.identificativoFiscaleEstero, s.ragioneSociale, s.ruolo, s.chiave, s.segnaposto
-FROM lotto_ultimo l JOIN soggetto s ON s.lotto_id = l.id
-WHERE s.elenco = 'aggiudicatari';
-
--- One row per party, by its key; a placeholder key (segnaposto: none, ND, one
--- digit repeated) never joins parties, so each of its names is a row of its own.
--- Lots are counted in their latest reading, each once per party. A lot won
--- jointly (by a grouping, or by several winners) counts whole for each of its
--- winners: the amounts of different parties do not add up to the total awarded.
--- Its three parts are put together by one grouping, not joined, so that it
--- takes one sort however many parties there are.
-CREATE VIEW operatore AS
-WITH parte AS MATERIALIZED (
-    SELECT s.lotto_id, s.elenco, s.ragioneSociale, s.segnaposto,
-        CASE WHEN s.segnaposto = 0 THEN s.chiave
-            ELSE coalesce(s.chiave, '') || ' ' || upper(trim(coalesce(s.ragioneSociale, '')))
-        END AS chiave
-    FROM soggetto s JOIN lotto_ultimo l ON l.id = s.lotto_id
-),
-nome AS (
-    SELECT chiave, ragioneSociale, nomi FROM (
-        SELECT chiave, ragioneSociale, count(*) OVER (PARTITION BY chiave) AS nomi,
-            row_number() OVER (PARTITION BY chiave ORDER BY count(*) DESC, ragioneSociale)
-                AS ordine
-        FROM parte WHERE ragioneSociale IS NOT NULL GROUP BY chiave, ragioneSociale)
-    WHERE ordine = 1
-),
-vinto AS (
-    SELECT v.chiave, v.lotto_id, l.importoAggiudicazione, l.importoSommeLiquidate
-    FROM (SELECT DISTINCT chiave, lotto_id FROM parte WHERE elenco = 'aggiudicatari') v
-        JOIN lotto l ON l.id = v.lotto_id
-)
-SELECT chiave, max(segnaposto) AS segnaposto, max(ragioneSociale) AS ragioneSociale,
-    coalesce(max(nomi), 0) AS nomi, count(DISTINCT partecipato) AS lotti_partecipati,
-    count(vinto) AS lotti_aggiudicati, sum(aggiudicato) AS importoAggiudicazione,
-    sum(liquidato) AS importoSommeLiquidate
-FROM (
-    SELECT chiave, segnaposto, NULL AS ragioneSociale, NULL AS nomi, lotto_id AS partecipato,
-        NULL AS vinto, NULL AS aggiudicato, NULL AS liquidato
-    FROM parte
-    UNION ALL
-    SELECT chiave, 0, ragioneSociale, nomi, NULL, NULL, NULL, NULL FROM nome
-    UNION ALL
-    SELECT chiave, 0, NULL, NULL, NULL, lotto_id, importoAggiudicazione, importoSommeLiquidate
-    FROM vinto
-)
-GROUP BY chiave;
-)sql";
-
-// The layout's indexes, on what queries join and filter by. Those whose keys
-// come in the order rows are added (a file's, a lot's) are kept up to date row
-// by row from the start, which costs little: each row goes at their end.
-constexpr std::string_view rowByRowIndexes = R"sql(
-CREATE INDEX file_anno ON file(annoRiferimento);
-CREATE INDEX lotto_file ON lotto(file_id, numero);
-CREATE INDEX soggetto_lotto ON soggetto(lotto_id);
-CREATE INDEX segnalazione_file ON segnalazione(file_id);
-CREATE INDEX segnalazione_lotto ON segnalazione(lotto_id);
-CREATE INDEX indice_dataset_file ON indice_dataset(file_id);
-CREATE INDEX indice_dataset_dataset ON indice_dataset(dataset_file_id);
-)sql";
-// Those whose keys come in no order (codes, names) are made at the end of a run
-// that made the database, each by one sort of its small table, rather than a
-// row put in its place each time; a run that made one and was interrupted
-// leaves them to the next.
-constexpr std::string_view sortedIndexes = R"sql(
-CREATE INDEX lotto_cig ON lotto(cig);
-CREATE INDEX lotto_chiave ON lotto(chiave_lotto);
-CREATE INDEX lotto_proponente ON lotto(codiceFiscaleProp);
-CREATE INDEX soggetto_chiave ON soggetto(chiave);
-)sql";
 
 // An ISO date (YYYY-MM-DD) when the text is a valid date of years 1 to 9999;
 // any time zone is left out, as the day is what the file means.
@@ -484,137 +297,68 @@ private:
     std::thread m_thread; // last: it starts once the rest is made
 };
 
+// Binds row `row` of `rows`, from parameter `first` on; the texts stay in
+// `rows` until the statement is stepped.
+Database::Statement& bindRow(
+    Database::Statement& statement, int first, const Rows& rows, std::size_t row)
+{
+    for (std::size_t column = 0; column < rows.columns(); ++column) {
+        const Rows::Value& value = rows.at(row, column);
+        const int parameter = first + static_cast<int>(column);
+        switch (value.kind) {
+        case Rows::Kind::Null:
+            statement.bindNull(parameter);
+            break;
+        case Rows::Kind::Integer:
+            statement.bind(parameter, value.integer);
+            break;
+        case Rows::Kind::Real:
+            statement.bind(parameter, value.real);
+            break;
+        case Rows::Kind::Text:
+            statement.bindUncopied(parameter, rows.textOf(value));
+            break;
+        }
+    }
+    return statement;
+}
+
+DatabaseWords writingWords(const std::string& path)
+{
+    DatabaseWords words;
+    words.busy = say(phrases::ArchiveBusy, path);
+    words.notDatabase = say(phrases::ArchiveNotSqliteForWriting, path);
+    words.failed = say(phrases::ArchiveCannotWrite, path);
+    words.cannotOpen = say(phrases::ArchiveCannotOpen, path);
+    return words;
+}
+
+// Before SQLite starts in this process: no count of the memory in use, which
+// takes a lock at every allocation. Refused, and harmless, once it has started.
+const std::string& withoutMemoryCount(const std::string& path)
+{
+    Database::countNoMemory();
+    return path;
+}
+
 } // namespace
 
 // The SQLite database of an archive, used by one thread at a time: the run's
 // own, or the one reading a file alone in its round.
 class Archive {
 public:
-    class Statement {
-    public:
-        Statement(Archive& archive, const char* sql)
-            : m_archive(archive)
-        {
-            archive.check(sqlite3_prepare_v2(archive.m_db, sql, -1, &m_statement, nullptr));
-        }
-        ~Statement() { sqlite3_finalize(m_statement); }
-        Statement(const Statement&) = delete;
-        Statement& operator=(const Statement&) = delete;
-
-        // A value bound on its own: NULL, a number, or a text that outlives the step.
-        using Single = std::variant<std::monostate, std::int64_t, std::string_view>;
-        // Binds the values from the first parameter on, in order.
-        Statement& bind(std::initializer_list<Single> values)
-        {
-            sqlite3_reset(m_statement);
-            int parameter = 0;
-            for (const Single& value : values)
-                bindOne(++parameter, value);
-            return *this;
-        }
-        Statement& bindOne(int parameter, const Single& value)
-        {
-            if (const auto* number = std::get_if<std::int64_t>(&value))
-                m_archive.check(sqlite3_bind_int64(m_statement, parameter, *number));
-            else if (const auto* text = std::get_if<std::string_view>(&value))
-                bindText(parameter, *text);
-            else
-                m_archive.check(sqlite3_bind_null(m_statement, parameter));
-            return *this;
-        }
-        // Row `row` of `rows`, from parameter `first` on.
-        Statement& bindRow(int first, const Rows& rows, std::size_t row)
-        {
-            for (std::size_t column = 0; column < rows.columns(); ++column) {
-                const Rows::Value& value = rows.at(row, column);
-                const int parameter = first + static_cast<int>(column);
-                switch (value.kind) {
-                case Rows::Kind::Null:
-                    m_archive.check(sqlite3_bind_null(m_statement, parameter));
-                    break;
-                case Rows::Kind::Integer:
-                    m_archive.check(sqlite3_bind_int64(m_statement, parameter, value.integer));
-                    break;
-                case Rows::Kind::Real:
-                    m_archive.check(sqlite3_bind_double(m_statement, parameter, value.real));
-                    break;
-                case Rows::Kind::Text:
-                    bindText(parameter, rows.textOf(value));
-                    break;
-                }
-            }
-            return *this;
-        }
-        void reset() { sqlite3_reset(m_statement); }
-        // True while there is a row to read.
-        bool step()
-        {
-            const int status = sqlite3_step(m_statement);
-            if (status == SQLITE_ROW)
-                return true;
-            sqlite3_reset(m_statement);
-            if (status != SQLITE_DONE)
-                m_archive.check(status);
-            return false;
-        }
-        void run()
-        {
-            while (step()) {}
-        }
-        std::int64_t integer(int column) { return sqlite3_column_int64(m_statement, column); }
-        std::string string(int column)
-        {
-            const auto* text
-                = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-            return text ? std::string(text) : std::string();
-        }
-        bool isNull(int column) { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
-
-    private:
-        void bindText(int parameter, std::string_view text)
-        {
-            // The text outlives the statement's step: no copy.
-            m_archive.check(sqlite3_bind_text(
-                m_statement, parameter, text.data(), static_cast<int>(text.size()), SQLITE_STATIC));
-        }
-
-        Archive& m_archive;
-        sqlite3_stmt* m_statement = nullptr;
-    };
+    using Statement = Database::Statement;
 
     explicit Archive(const std::string& path)
-        : m_path(path)
+        : m_database(withoutMemoryCount(path), Database::Access::ReadWrite, writingWords(path))
     {
-        // No count of the memory in use, which takes a lock at every allocation;
-        // refused, and harmless, once SQLite has been started in this process.
-        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        const int status = sqlite3_open_v2(path.c_str(), &m_db,
-            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (status != SQLITE_OK) {
-            const std::string reason = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(status);
-            sqlite3_close(m_db);
-            throw Error(say(phrases::ArchiveCannotOpen, path), reason);
-        }
-        try {
-            prepare(path);
-        } catch (...) {
-            // A refused archive is closed as it is, untouched.
-            close();
-            throw;
-        }
+        prepare(path);
     }
 
-    ~Archive() { close(); }
-    Archive(const Archive&) = delete;
-    Archive& operator=(const Archive&) = delete;
-
     // Waits for the archive, takes it for this run, makes its layout when it is
-    // new, refuses one of another layout.
+    // new, refuses one of another layout, untouched.
     void prepare(const std::string& path)
     {
-        sqlite3_extended_result_codes(m_db, 1);
-        // Another run writing the same archive is waited for this long.
-        sqlite3_busy_timeout(m_db, 5000);
         // The lock taken at the start is kept to the end: a second run is told
         // the archive is busy rather than mixing its files with this run's.
         execute("PRAGMA locking_mode = EXCLUSIVE; PRAGMA foreign_keys = ON");
@@ -623,113 +367,85 @@ public:
         // syncing the journal) and read back. The journal still makes each batch
         // whole.
         execute("PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY");
-        execute("BEGIN EXCLUSIVE");
-        m_inTransaction = true;
-        const std::int64_t version = single("PRAGMA user_version");
-        const std::int64_t tables = single("SELECT count(*) FROM sqlite_master");
-        if (version == 0 && tables == 0) {
-            execute(layout);
-            execute(std::string(rowByRowIndexes));
-            m_indexesLater = true;
-        } else if (version != DatabaseOutput::LayoutVersion) {
-            throw Error(say(phrases::ArchiveOtherVersionForWriting, path, std::to_string(version),
-                std::to_string(DatabaseOutput::LayoutVersion)));
+        m_batch.emplace(m_database, Database::Transaction::Kind::Exclusive);
+        ArchiveLayout::beginRun(m_database);
+        const ArchiveLayout::Found found = ArchiveLayout::inspect(m_database);
+        bool indexesLater = false;
+        if (found.version == 0 && found.empty) {
+            ArchiveLayout::make(m_database);
+            indexesLater = true;
+            m_figuresLater = true;
+        } else if (found.version == 1 && found.complete) {
+            // The first layout is made the second here, in this one transaction.
+            ArchiveLayout::upgradeFromFirst(m_database);
+        } else if (found.version != ArchiveLayout::Version) {
+            throw Error(say(phrases::ArchiveOtherVersionForWriting, path,
+                std::to_string(found.version), std::to_string(ArchiveLayout::Version)));
         }
         // Written even when it is there already, so that the lock held is the
         // writer's from now on.
-        execute("PRAGMA user_version = " + std::to_string(DatabaseOutput::LayoutVersion));
-        if (!m_indexesLater)
-            makeIndexes();
+        ArchiveLayout::writeVersion(m_database);
+        if (!indexesLater)
+            ArchiveLayout::makeMissingIndexes(m_database);
+        m_indexesLater = indexesLater;
+        m_figuresLater = m_figuresLater || found.figuresPending;
         commit();
     }
 
-    void close() noexcept
-    {
-        // An error left whole files in the open transaction, the last one maybe
-        // not: none of them stays, and the next run adds them.
-        if (m_inTransaction)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        m_inTransaction = false;
-        m_statements.clear();
-        sqlite3_close(m_db);
-        m_db = nullptr;
-    }
-
-    void execute(const std::string& sql)
-    {
-        check(sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr));
-    }
+    void execute(const std::string& sql) { m_database.execute(sql); }
 
     // The statement of `sql`, prepared once for the whole run: a run of many
     // small files would otherwise spend much of its time preparing them again.
-    Statement& statement(const std::string& sql)
-    {
-        std::unique_ptr<Statement>& prepared = m_statements[sql];
-        if (!prepared)
-            prepared = std::make_unique<Statement>(*this, sql.c_str());
-        return *prepared;
-    }
+    Statement& statement(const std::string& sql) { return m_database.statement(sql); }
+    Database& database() { return m_database; }
 
     // The indexes that are missing, when the files are in.
     void makeIndexes()
     {
-        std::string sql;
-        for (const std::string_view indexes : {rowByRowIndexes, sortedIndexes}) {
-            for (std::size_t at = 0, next = 0; at < indexes.size(); at = next + 1) {
-                next = indexes.find('\n', at);
-                const std::string_view line = indexes.substr(at, next - at);
-                if (line.starts_with("CREATE INDEX "))
-                    sql += "CREATE INDEX IF NOT EXISTS " + std::string(line.substr(13)) + "\n";
-            }
-        }
-        execute(sql);
+        if (!m_indexesLater)
+            return;
+        ArchiveLayout::makeMissingIndexes(m_database);
         m_indexesLater = false;
     }
 
-    std::int64_t single(const char* sql)
-    {
-        Statement statement(*this, sql);
-        const std::int64_t value = statement.step() ? statement.integer(0) : 0;
-        statement.reset();
-        return value;
-    }
-
     // Whole files go in together, up to a second's worth: an interrupted run
-    // loses at most that, and the next run completes it.
+    // loses at most that, and the next run completes it. An error leaves the
+    // batch open: none of it stays, and the next run adds its files.
     void beginBatch()
     {
-        if (m_inTransaction)
+        if (m_batch)
             return;
-        execute("BEGIN");
-        m_inTransaction = true;
+        m_batch.emplace(m_database);
         m_batchStart = std::chrono::steady_clock::now();
     }
     void endBatchIfDue()
     {
-        if (m_inTransaction
-            && std::chrono::steady_clock::now() - m_batchStart >= std::chrono::seconds(1))
+        if (m_batch && std::chrono::steady_clock::now() - m_batchStart >= std::chrono::seconds(1))
             commit();
     }
+    // The latest readings and the parties' figures are refreshed for the lots
+    // of the batch's files in the batch itself; a new archive has them made
+    // whole at the end (makeFiguresWhole).
     void commit()
     {
-        if (!m_inTransaction)
+        if (!m_batch)
             return;
-        execute("COMMIT");
-        m_inTransaction = false;
+        if (!m_figuresLater)
+            ArchiveLayout::refreshTouched(m_database);
+        m_batch->commit();
+        m_batch.reset();
     }
 
-    std::int64_t lastId() { return sqlite3_last_insert_rowid(m_db); }
+    std::int64_t lastId() { return m_database.lastInsertId(); }
 
-    void check(int status)
+    // True while each file's lots are noted for the figures.
+    bool keepsFigures() const { return !m_figuresLater; }
+    void makeFiguresWhole()
     {
-        if (status == SQLITE_OK || status == SQLITE_DONE || status == SQLITE_ROW)
+        if (!m_figuresLater)
             return;
-        const int primary = status & 0xff;
-        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-            throw Error(say(phrases::ArchiveBusy, m_path));
-        if (primary == SQLITE_NOTADB)
-            throw Error(say(phrases::ArchiveNotSqliteForWriting, m_path));
-        throw Error(say(phrases::ArchiveCannotWrite, m_path), sqlite3_errmsg(m_db));
+        ArchiveLayout::refreshWhole(m_database);
+        m_figuresLater = false;
     }
 
     ArchiveCounts counts;
@@ -740,12 +456,11 @@ public:
     std::unordered_set<std::int64_t> written;
 
 private:
-    std::string m_path;
-    sqlite3* m_db = nullptr;
-    bool m_inTransaction = false;
+    Database m_database;
+    std::optional<Database::Transaction> m_batch; // after the database: closed before it
     bool m_indexesLater = false;
+    bool m_figuresLater = false;
     std::chrono::steady_clock::time_point m_batchStart;
-    std::unordered_map<std::string, std::unique_ptr<Statement>> m_statements;
 };
 
 // One file's part: its rows, read along the check. A file read alone in its
@@ -1007,10 +722,10 @@ bool FileRecord::begin()
     m_archive.beginBatch();
     Archive::Statement& find
         = m_archive.statement("SELECT id, sha256 FROM file WHERE percorso = ?");
-    if (find.bind({std::string_view(m_path)}).step()) {
+    if (find.bind(1, m_path).step()) {
         m_fileId = find.integer(0);
         const std::optional<std::string> stored
-            = find.isNull(1) ? std::nullopt : std::optional(find.string(1));
+            = find.isNull(1) ? std::nullopt : std::optional(find.text(1));
         find.reset();
         // The same content (the same path given twice), or a file that cannot
         // be read now: what is stored stays.
@@ -1020,18 +735,21 @@ bool FileRecord::begin()
             m_state = State::Kept;
             return false;
         }
+        if (m_archive.keepsFigures())
+            ArchiveLayout::fileLeaving(m_archive.database(), m_fileId);
         for (const char* sql : {"DELETE FROM segnalazione WHERE file_id = ?",
                  "DELETE FROM indice_dataset WHERE file_id = ?",
                  "DELETE FROM soggetto WHERE lotto_id IN (SELECT id FROM lotto WHERE file_id = ?)",
                  "DELETE FROM lotto WHERE file_id = ?"})
-            m_archive.statement(sql).bind({m_fileId}).run();
+            m_archive.statement(sql).bind(1, m_fileId).run();
         m_replaced = true;
     } else {
         // Its values come once it is read; the transaction holds it until then.
         m_archive
             .statement("INSERT INTO file (percorso, letto, leggibile, errori, avvisi, note) "
                        "VALUES (?, ?, 0, 0, 0, 0)")
-            .bind({std::string_view(m_path), std::string_view(m_read)})
+            .bind(1, m_path)
+            .bind(2, m_read)
             .run();
         m_fileId = m_archive.lastId();
         m_archive.ids.emplace(m_source, m_fileId);
@@ -1045,14 +763,14 @@ bool FileRecord::begin()
 void FileRecord::writeLot(const Batch& batch, std::size_t lot, std::size_t firstParty)
 {
     Archive::Statement& statement = m_statements->lot;
-    statement.bindOne(1, m_fileId).bindRow(2, batch.lots, lot).run();
+    bindRow(statement.bind(1, m_fileId), 2, batch.lots, lot).run();
     const std::int64_t lotId = m_archive.lastId();
     const Batch::Lot& mark = batch.marks[lot];
     if (m_lotIds.size() < mark.number)
         m_lotIds.resize(mark.number, 0);
     m_lotIds[mark.number - 1] = lotId;
     for (std::size_t party = firstParty; party < mark.partiesEnd; ++party)
-        m_statements->party.bindOne(1, lotId).bindRow(2, batch.parties, party).run();
+        bindRow(m_statements->party.bind(1, lotId), 2, batch.parties, party).run();
 }
 
 // The findings whose lot is written, or that concern none; `all`: every one,
@@ -1067,10 +785,13 @@ void FileRecord::writeFindings(bool all)
         }
         const std::int64_t lotId
             = finding.lot && finding.lot <= m_lotIds.size() ? m_lotIds[finding.lot - 1] : 0;
-        m_statements->finding.bindOne(1, m_fileId)
-            .bindOne(2, lotId ? Archive::Statement::Single(lotId) : std::monostate())
-            .bindRow(3, *finding.rows, finding.row)
-            .run();
+        Archive::Statement& statement = m_statements->finding;
+        statement.bind(1, m_fileId);
+        if (lotId)
+            statement.bind(2, lotId);
+        else
+            statement.bindNull(2);
+        bindRow(statement, 3, *finding.rows, finding.row).run();
     }
     m_findings.resize(waiting);
     if (m_findings.empty())
@@ -1149,13 +870,15 @@ void FileRecord::finish()
           "avvisi, note";
     Archive::Statement& update = archive.statement("UPDATE file SET (" + std::string(fileColumns)
         + ") = (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) WHERE id = ?");
-    update.bindRow(1, fileValues, 0).bindOne(static_cast<int>(fileValues.columns()) + 1, m_fileId);
+    bindRow(update, 1, fileValues, 0).bind(static_cast<int>(fileValues.columns()) + 1, m_fileId);
     update.run();
     ++(m_replaced ? counts.replaced : counts.added);
     if (!whole)
         ++counts.unreadable;
 
     writeFindings(true);
+    if (archive.keepsFigures())
+        ArchiveLayout::fileWritten(archive.database(), m_fileId);
     Archive::Statement& listed = archive.statement(
         "INSERT INTO indice_dataset (file_id, numero, riga, identificativo, linkDataset, "
         "dataUltimoAggiornamento, percorso_dataset) VALUES (?,?,?,?,?,?,?)");
@@ -1172,7 +895,7 @@ void FileRecord::finish()
             .textOrNull(found ? std::optional(archivePath(*found)) : std::nullopt);
     }
     for (std::size_t row = 0; row < datasets.size(); ++row)
-        listed.bind({m_fileId}).bindRow(2, datasets, row).run();
+        bindRow(listed.bind(1, m_fileId), 2, datasets, row).run();
     archive.endBatchIfDue();
 }
 
@@ -1185,10 +908,10 @@ DatabaseOutput::DatabaseOutput(const std::string& path, std::string datasetsFold
     : m_archive(std::make_unique<Archive>(path))
     , m_datasetsFolder(std::move(datasetsFolder))
 {
-    Archive::Statement stored(*m_archive, "SELECT percorso, sha256 FROM file");
+    Archive::Statement stored(m_archive->database(), "SELECT percorso, sha256 FROM file");
     while (stored.step()) {
         if (!stored.isNull(1))
-            m_stored.emplace(stored.string(0), stored.string(1));
+            m_stored.emplace(stored.text(0), stored.text(1));
     }
 }
 
@@ -1228,12 +951,13 @@ void DatabaseOutput::finish(const PublicationResult& result, std::ostream&)
     archive.beginBatch();
     // Before the findings across files are replaced, which look files up by them.
     archive.makeIndexes();
+    archive.makeFiguresWhole();
     // The findings across files are those of this run's files together: each
     // file seen has its earlier ones replaced.
-    Archive::Statement fileId(archive, "SELECT id FROM file WHERE percorso = ?");
+    Archive::Statement fileId(archive.database(), "SELECT id FROM file WHERE percorso = ?");
     Archive::Statement forget(
-        archive, "DELETE FROM segnalazione WHERE file_id = ? AND tra_file = 1");
-    Archive::Statement add(archive,
+        archive.database(), "DELETE FROM segnalazione WHERE file_id = ? AND tra_file = 1");
+    Archive::Statement add(archive.database(),
         "INSERT INTO segnalazione (file_id, lotto_id, riga, gravita, codice, elemento, valore, "
         "messaggio, suggerimento, tra_file) VALUES (?,NULL,?,?,?,?,?,?,?,1)");
     // Known from its rows when the run wrote them; else looked up once, however
@@ -1248,7 +972,7 @@ void DatabaseOutput::finish(const PublicationResult& result, std::ostream&)
             return known->second;
         }
         const std::string stored = archivePath(path);
-        if (fileId.bind({std::string_view(stored)}).step())
+        if (fileId.bind(1, stored).step())
             known->second = fileId.integer(0);
         fileId.reset();
         return known->second;
@@ -1256,14 +980,14 @@ void DatabaseOutput::finish(const PublicationResult& result, std::ostream&)
     for (const FileFacts& file : result.files) {
         const std::optional<std::int64_t> id = idOf(file.path);
         if (id && !archive.written.contains(*id))
-            forget.bind({*id}).run();
+            forget.bind(1, *id).run();
     }
     Rows findings(findingColumns);
     for (const PublicationFinding& told : result.findings) {
         if (const std::optional<std::int64_t> id = idOf(told.file)) {
             findings.clear();
             addFinding(findings, told.finding, told.finding.line);
-            add.bind({*id}).bindRow(2, findings, 0).run();
+            bindRow(add.bind(1, *id), 2, findings, 0).run();
         }
     }
     // Each listed dataset's file, now that all are in.

@@ -24,7 +24,7 @@ struct ArchiveCounts {
 // The archive of a run's files in one SQLite database: each file's lots,
 // parties and findings, read along the check's own reading on its thread, then
 // written on the run's thread in the order of the files, whole files in each
-// transaction. The layout is in DatabaseOutput.cpp, with its version.
+// transaction. The layout is ArchiveLayout's.
 class DatabaseOutput : public CheckOutput {
 public:
     // Opens the database at `path`, making it when missing. Throws Error, with
@@ -41,9 +41,6 @@ public:
     void finish(const PublicationResult& result, std::ostream& out) override;
 
     ArchiveCounts counts() const;
-
-    // The layout's version, kept in PRAGMA user_version.
-    static constexpr int LayoutVersion = 1;
 
 private:
     friend class FileRecord;
