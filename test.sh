@@ -17,7 +17,7 @@ source tools/setup.sh
 # LibreOffice Calc imports the CSVs and prints the workbook, poppler reads the PDF;
 # Chromium's driver and Selenium drive the archive's browser in a real browser.
 esiti_install_packages "${esiti_packages[@]}" chromium xsltproc desktop-file-utils libxml2-utils \
-    python3 locales libreoffice-calc-nogui poppler-utils chromium-driver python3-selenium
+    python3 locales libreoffice-calc-nogui poppler-utils chromium-driver python3-selenium openssl
 
 echo "Checking the formatting of our sources"
 git ls-files -z -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \

@@ -2,7 +2,8 @@
 # when any is missing, then configures and builds into build/.
 
 esiti_packages=(cmake ninja-build g++ pkg-config libxml2-dev libxlsxwriter-dev libsqlite3-dev
-    libcpp-httplib-dev libgtest-dev clang-format qt6-base-dev libglib2.0-dev fonts-dejavu-core python3)
+    libcpp-httplib-dev libcurl4-openssl-dev libgtest-dev clang-format qt6-base-dev libglib2.0-dev
+    fonts-dejavu-core python3)
 
 # tools/package.sh: the Debian package (dpkg-shlibdeps, lintian, man pages), the
 # Windows installer (NSIS) and zip, the guide's page (python3-markdown).

@@ -390,6 +390,13 @@ done < <(sed -n 's/^ *{[0-9]*, "\([^"]*\)", "\{0,1\}\([^",]*\)"\{0,1\}},$/\1 \2/
 step "esiti-report.exe --serve, asked from Linux"
 tools/windows-serve-test.sh "$work/build/esiti-report.exe" "$compare/linux.sqlite"
 
+step "esiti-report.exe --harvest: WinHTTP against the tests' local web servers"
+# The same cases as on Linux; over HTTPS an unknown CA refused and --insecure,
+# not --cacert, which WinHTTP under Wine does not take for this test server.
+(cd "$work" && ESITI_RUNNER=wine ESITI_REPORT="$work/build/esiti-report.exe" \
+    ESITI_TEST_DATA="$src/tests/data" python3 "$src/tests/harvest/harvest_test.py" \
+    Outcomes IndexAndList PerHostLimit KillAndResume Https </dev/null)
+
 step "esiti-viewer.exe driven on a virtual display, with a Wine prefix of its own"
 tools/window-scenario.sh "$work" "$linuxReport"
 echo "screenshots: $work/screenshots/"

@@ -91,6 +91,24 @@
         "                           lo apre nel browser; --listen ADDR:PORT lo condivide\n"        \
         "                           in rete (chi lo raggiunge legge tutto l'archivio);\n"          \
         "                           Ctrl+C lo termina\n"                                           \
+        "  --harvest LIST...        invece del rapporto, scaricare gli indirizzi degli\n"          \
+        "                           elenchi (uno per riga, o un CSV con una colonna url,\n"        \
+        "                           indirizzo o link; '-' è l'ingresso standard) e i\n"           \
+        "                           dataset degli indici tra questi, conservare i file\n"          \
+        "                           in --files DIR (altrimenti accanto ad ARCHIVE.sqlite,\n"       \
+        "                           con il suo nome) e metterli nell'archivio che -o\n"            \
+        "                           indica come fa --export sqlite; l'esito di ogni\n"             \
+        "                           indirizzo va nella sua tabella scaricamento. Una\n"            \
+        "                           seconda esecuzione chiede ai siti se ogni file è\n"           \
+        "                           cambiato\n"                                                    \
+        "  --retry-failed           con --harvest: solo gli indirizzi non riusciti\n"              \
+        "                           l'ultima volta\n"                                              \
+        "  --cacert FILE, --insecure  certificati: un altro archivio di certificati, o\n"          \
+        "                           nessun controllo\n"                                            \
+        "  --contact TEXT           indicato nello User-Agent che i siti vedono\n"                 \
+        "  --timeout S, --stall-timeout S, --connect-timeout S, --max-size N[K|M|G],\n"            \
+        "  --parallel N, --per-host N, --pause S   i limiti dello scaricamento (120, 30,\n"        \
+        "                           15, 50M, 8, 2, 0.5)\n"                                         \
         "  --lang it|de             la lingua delle segnalazioni della verifica, delle\n"          \
         "                           pagine e delle tabelle, e di questo aiuto: italiano o\n"       \
         "                           tedesco; senza l'opzione decide la lingua del sistema\n"       \
@@ -191,6 +209,24 @@
         "                           und JSON; --open öffnet ihn im Browser; --listen\n"           \
         "                           ADDR:PORT gibt ihn im Netz frei (wer ihn erreicht,\n"          \
         "                           liest das ganze Archiv); Strg+C beendet ihn\n"                 \
+        "  --harvest LIST...        statt des Berichts die Adressen der Listen abrufen\n"          \
+        "                           (eine je Zeile, oder eine CSV mit einer Spalte url,\n"         \
+        "                           indirizzo oder link; '-' ist die Standardeingabe)\n"           \
+        "                           und die Datensätze der Indexe darunter, die Dateien\n"        \
+        "                           unter --files DIR aufbewahren (sonst neben\n"                  \
+        "                           ARCHIVE.sqlite, nach ihm benannt) und sie wie\n"               \
+        "                           --export sqlite in das Archiv von -o aufnehmen; was\n"         \
+        "                           aus jeder Adresse wurde, steht in seiner Tabelle\n"            \
+        "                           scaricamento. Ein zweiter Lauf fragt die Websites,\n"          \
+        "                           ob sich jede Datei geändert hat\n"                            \
+        "  --retry-failed           mit --harvest: nur die zuletzt fehlgeschlagenen\n"             \
+        "                           Adressen\n"                                                    \
+        "  --cacert FILE, --insecure  Zertifikate: ein anderer Speicher, oder keine\n"             \
+        "                           Prüfung\n"                                                    \
+        "  --contact TEXT           im User-Agent genannt, den die Websites sehen\n"               \
+        "  --timeout S, --stall-timeout S, --connect-timeout S, --max-size N[K|M|G],\n"            \
+        "  --parallel N, --per-host N, --pause S   die Grenzen des Abrufens (120, 30,\n"           \
+        "                           15, 50M, 8, 2, 0.5)\n"                                         \
         "  --lang it|de             die Sprache der Befunde der Prüfung, der Seiten und\n"        \
         "                           Tabellen und dieser Hilfe: Italienisch oder Deutsch;\n"        \
         "                           ohne die Option entscheidet die Sprache des Systems\n"         \

@@ -28,7 +28,8 @@ constexpr const char* usage
       "       esiti-report --export sqlite FILE.xml|DIR... -o ARCHIVE.sqlite\n"
       "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n"
       "       esiti-report --archive ARCHIVE.sqlite --html OUT.html\n"
-      "       esiti-report --serve ARCHIVE.sqlite [--port N | --listen ADDR:PORT] [--open]\n";
+      "       esiti-report --serve ARCHIVE.sqlite [--port N | --listen ADDR:PORT] [--open]\n"
+      "       esiti-report --harvest LIST... -o ARCHIVE.sqlite [--files DIR]\n";
 
 // esiti-report --help: the usage and what every option does.
 class HelpMode : public CliMode {
@@ -65,6 +66,8 @@ std::unique_ptr<CliMode> modeFor(const CommandLine& line)
         return makeArchivePageMode(line);
     if (line.inputs.empty())
         throw UsageError{"no input file given"};
+    if (line.harvest)
+        return makeHarvestMode(line);
     if (line.check)
         return makeCheckMode(line);
     if (line.stylesheetView)

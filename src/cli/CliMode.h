@@ -13,6 +13,8 @@
 
 namespace esiti {
 
+struct CheckRequest;
+
 // One mode of esiti-report (the report, --check, --export, --stylesheet-view,
 // --archive, --help, --version): made from the command line, which its maker refuses with a
 // UsageError when the options given are not the mode's, then run.
@@ -33,6 +35,7 @@ std::unique_ptr<CliMode> makeExportMode(const CommandLine& line);
 std::unique_ptr<CliMode> makeStylesheetViewMode(const CommandLine& line);
 std::unique_ptr<CliMode> makeArchivePageMode(const CommandLine& line);
 std::unique_ptr<CliMode> makeServeMode(const CommandLine& line);
+std::unique_ptr<CliMode> makeHarvestMode(const CommandLine& line);
 
 // What the modes that read one file share.
 
@@ -62,6 +65,12 @@ std::vector<std::string> quoteHints(const std::vector<std::string>& inputs);
 // Throws the error of the first input that does not exist: for a mode that
 // must not begin without them all.
 void refuseMissingInputs(const std::vector<std::string>& inputs);
+
+// Adds the files of `request` to the archive at `archive` as --export sqlite
+// does, and tells on `out` what it did. Throws Error. False when a file or
+// folder was not read whole.
+bool addToArchive(CheckRequest request, const std::string& archive, std::ostream& out,
+    std::ostream& err, bool showProgress);
 
 // Runs `work` with the progress line when it is wanted, else with none.
 template <typename Work>

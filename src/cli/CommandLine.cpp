@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstdlib>
 #include <string_view>
 
 namespace esiti {
@@ -98,6 +99,53 @@ std::string checkFormat(const std::string& name)
     return name;
 }
 
+// A whole number from `least` on, for an option such as --parallel.
+std::uint64_t wholeNumber(const std::string& option, const std::string& text, std::uint64_t least)
+{
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < least)
+        throw UsageError{"option '" + option + "' needs a whole number from "
+            + std::to_string(least) + ", not '" + text + "'"};
+    return value;
+}
+
+// A size in bytes, with K, M or G for kilo-, mega- or gigabytes.
+std::uint64_t byteSize(const std::string& text)
+{
+    std::string digits = text;
+    std::uint64_t unit = 1;
+    if (!digits.empty()) {
+        switch (digits.back()) {
+        case 'K':
+        case 'k':
+            unit = 1024;
+            break;
+        case 'M':
+        case 'm':
+            unit = 1024 * 1024;
+            break;
+        case 'G':
+        case 'g':
+            unit = 1024ull * 1024 * 1024;
+            break;
+        }
+        if (unit > 1)
+            digits.pop_back();
+    }
+    return wholeNumber("--max-size", digits, 1) * unit;
+}
+
+// Seconds, possibly with a fraction: "0.5".
+double seconds(const std::string& option, const std::string& text)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !(value >= 0) || value > 86400)
+        throw UsageError{"option '" + option + "' needs seconds, not '" + text + "'"};
+    return value;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args)
@@ -145,6 +193,32 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             line.open = true;
         } else if (auto code = arguments.value(arg, "", "--lang")) {
             line.language = language(*code);
+        } else if (arg == "--harvest") {
+            line.harvest = true;
+        } else if (auto files = arguments.value(arg, "", "--files")) {
+            line.files = *files;
+        } else if (auto cacert = arguments.value(arg, "", "--cacert")) {
+            line.cacert = *cacert;
+        } else if (arg == "--insecure") {
+            line.insecure = true;
+        } else if (auto contact = arguments.value(arg, "", "--contact")) {
+            line.contact = *contact;
+        } else if (auto timeout = arguments.value(arg, "", "--timeout")) {
+            line.timeout = static_cast<long>(wholeNumber("--timeout", *timeout, 1));
+        } else if (auto stall = arguments.value(arg, "", "--stall-timeout")) {
+            line.stallTimeout = static_cast<long>(wholeNumber("--stall-timeout", *stall, 1));
+        } else if (auto connect = arguments.value(arg, "", "--connect-timeout")) {
+            line.connectTimeout = static_cast<long>(wholeNumber("--connect-timeout", *connect, 1));
+        } else if (auto size = arguments.value(arg, "", "--max-size")) {
+            line.maxSize = byteSize(*size);
+        } else if (auto perHost = arguments.value(arg, "", "--per-host")) {
+            line.perHost = static_cast<unsigned>(wholeNumber("--per-host", *perHost, 1));
+        } else if (auto parallel = arguments.value(arg, "", "--parallel")) {
+            line.parallel = static_cast<unsigned>(wholeNumber("--parallel", *parallel, 1));
+        } else if (auto pause = arguments.value(arg, "", "--pause")) {
+            line.pause = seconds("--pause", *pause);
+        } else if (arg == "--retry-failed") {
+            line.retryFailed = true;
         } else {
             throw UsageError{"unknown option '" + arg + "'"};
         }

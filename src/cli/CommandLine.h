@@ -4,6 +4,7 @@
 #include "Language.h"
 #include "StylesheetView.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,20 @@ struct CommandLine {
     std::optional<int> port;
     std::optional<std::string> listen; // ADDR:PORT
     bool open = false;
+    // --harvest and its options; the inputs are its lists.
+    bool harvest = false;
+    std::optional<std::string> files;
+    std::optional<std::string> cacert;
+    bool insecure = false;
+    std::optional<std::string> contact;
+    std::optional<long> timeout;
+    std::optional<long> stallTimeout;
+    std::optional<long> connectTimeout;
+    std::optional<std::uint64_t> maxSize;
+    std::optional<unsigned> perHost;
+    std::optional<unsigned> parallel;
+    std::optional<double> pause;
+    bool retryFailed = false;
 };
 
 // Reads the arguments after the program's name. An option takes its value as

@@ -290,38 +290,8 @@ public:
     int run(std::ostream& out, std::ostream& err, bool showProgress) const override
     {
         bool readWhole = true;
-        const int status = reportingErrors(err, [&] {
-            refuseArchiveNotAFile(m_output);
-            // A path that names nothing would stay in the archive for good as a
-            // file not read: refused before the archive is opened.
-            refuseMissingInputs(m_request.inputs);
-            CheckRequest request = m_request;
-            if (showProgress)
-                request.progress = [&err] { return std::make_unique<TerminalProgress>(err); };
-            ArchiveCounts counts;
-            {
-                ArchiveOutput archive(m_output, request.datasetsFolder);
-                CheckOutput* outputs[] = {&archive};
-                runCheck(request, outputs, out, err);
-                counts = archive.counts();
-            }
-            // Once the run has let the archive go.
-            refreshSearchIndexOf(m_output);
-            using namespace phrases;
-            // One line, its name shown as text, never obeyed by the terminal.
-            std::string line
-                = say(ArchiveAdded, m_output, counted(counts.added, FilesAddedOne, FilesAddedMany),
-                    counted(counts.replaced, FilesReplacedOne, FilesReplacedMany),
-                    counted(counts.unchanged, FilesUnchangedOne, FilesUnchangedMany));
-            if (counts.kept)
-                line += counted(counts.kept, FilesKeptOne, FilesKeptMany);
-            out << onOneLine(line) << ".\n";
-            if (counts.unreadable)
-                out << say(ArchiveNotReadWhole, italianNumber(counts.unreadable)) << '\n';
-            out.flush();
-            // A file or folder not read, as for the other exports, fails the run.
-            readWhole = counts.unreadable == 0 && counts.kept == 0;
-        });
+        const int status = reportingErrors(
+            err, [&] { readWhole = addToArchive(m_request, m_output, out, err, showProgress); });
         return status != 0 || !readWhole ? 1 : 0;
     }
 
@@ -331,6 +301,40 @@ private:
 };
 
 } // namespace
+
+bool addToArchive(CheckRequest request, const std::string& output, std::ostream& out,
+    std::ostream& err, bool showProgress)
+{
+    refuseArchiveNotAFile(output);
+    // A path that names nothing would stay in the archive for good as a file not
+    // read: refused before the archive is opened.
+    refuseMissingInputs(request.inputs);
+    if (showProgress)
+        request.progress = [&err] { return std::make_unique<TerminalProgress>(err); };
+    ArchiveCounts counts;
+    {
+        ArchiveOutput archive(output, request.datasetsFolder);
+        CheckOutput* outputs[] = {&archive};
+        runCheck(request, outputs, out, err);
+        counts = archive.counts();
+    }
+    // Once the run has let the archive go.
+    refreshSearchIndexOf(output);
+    using namespace phrases;
+    // One line, its name shown as text, never obeyed by the terminal.
+    std::string line
+        = say(ArchiveAdded, output, counted(counts.added, FilesAddedOne, FilesAddedMany),
+            counted(counts.replaced, FilesReplacedOne, FilesReplacedMany),
+            counted(counts.unchanged, FilesUnchangedOne, FilesUnchangedMany));
+    if (counts.kept)
+        line += counted(counts.kept, FilesKeptOne, FilesKeptMany);
+    out << onOneLine(line) << ".\n";
+    if (counts.unreadable)
+        out << say(ArchiveNotReadWhole, italianNumber(counts.unreadable)) << '\n';
+    out.flush();
+    // A file or folder not read, as for the other exports, fails the run.
+    return counts.unreadable == 0 && counts.kept == 0;
+}
 
 std::unique_ptr<CliMode> makeExportMode(const CommandLine& line)
 {

@@ -4,6 +4,7 @@
 #include "FilePhrases.h"
 #include "Finding.h"
 #include "GermanText.h"
+#include "HarvestPhrases.h"
 #include "OutputPhrases.h"
 #include "Phrase.h"
 #include "ServerPhrases.h"
@@ -108,11 +109,12 @@ TEST(Language, TheFirstLocaleVariableSetDecides)
 
 std::vector<NamedPhrase> everyPhrase()
 {
-    std::vector<NamedPhrase> all{ESITI_CHECK_PHRASES(ESITI_NAMED_PHRASE) ESITI_OUTPUT_PHRASES(
-        ESITI_NAMED_PHRASE) ESITI_WINDOW_PHRASES(ESITI_NAMED_PHRASE)
-            ESITI_COMMAND_PHRASES(ESITI_NAMED_PHRASE) ESITI_FILE_PHRASES(ESITI_NAMED_PHRASE)
-                ESITI_ARCHIVE_PHRASES(ESITI_NAMED_PHRASE) ESITI_SYSTEM_PHRASES(ESITI_NAMED_PHRASE)
-                    ESITI_SERVER_PHRASES(ESITI_NAMED_PHRASE)};
+    std::vector<NamedPhrase> all{
+        ESITI_CHECK_PHRASES(ESITI_NAMED_PHRASE) ESITI_OUTPUT_PHRASES(ESITI_NAMED_PHRASE)
+            ESITI_WINDOW_PHRASES(ESITI_NAMED_PHRASE) ESITI_COMMAND_PHRASES(ESITI_NAMED_PHRASE)
+                ESITI_FILE_PHRASES(ESITI_NAMED_PHRASE) ESITI_ARCHIVE_PHRASES(ESITI_NAMED_PHRASE)
+                    ESITI_SYSTEM_PHRASES(ESITI_NAMED_PHRASE) ESITI_SERVER_PHRASES(
+                        ESITI_NAMED_PHRASE) ESITI_HARVEST_PHRASES(ESITI_NAMED_PHRASE)};
     for (const FindingKind* kind : findingKinds()) // the group titles, keyed by the kind
         all.push_back({kind->code, kind->title});
     return all;

@@ -77,8 +77,7 @@ TEST_F(CliLanguage, TheHelpInItalianAndGermanAfterTheSameUsageLines)
     EXPECT_EQ(test::runInProcess({"--lang", "it", "--help"}).out, plain);
     const std::string german = test::runInProcess({"--lang", "de", "--help"}).out;
 
-    const std::string usageEnd
-        = "esiti-report --serve ARCHIVE.sqlite [--port N | --listen ADDR:PORT] [--open]\n";
+    const std::string usageEnd = "esiti-report --harvest LIST... -o ARCHIVE.sqlite [--files DIR]\n";
     const std::size_t usage = plain.find(usageEnd) + usageEnd.size();
     ASSERT_NE(plain.find(usageEnd), std::string::npos);
     ASSERT_TRUE(plain.starts_with("Usage: esiti-report FILE.xml [-o OUT.html]\n"));

@@ -132,7 +132,8 @@ TEST(Cli, UsageErrorsHelpAndVersion)
           "       esiti-report --export sqlite FILE.xml|DIR... -o ARCHIVE.sqlite\n"
           "       esiti-report --stylesheet-view esiti|indice FILE.xml -d DIR\n"
           "       esiti-report --archive ARCHIVE.sqlite --html OUT.html\n"
-          "       esiti-report --serve ARCHIVE.sqlite [--port N | --listen ADDR:PORT] [--open]\n";
+          "       esiti-report --serve ARCHIVE.sqlite [--port N | --listen ADDR:PORT] [--open]\n"
+          "       esiti-report --harvest LIST... -o ARCHIVE.sqlite [--files DIR]\n";
     const struct {
         std::vector<std::string> args;
         std::string err;

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 DatabaseWords words()
 {
-    return {"busy", "not a database", "failed", "half written", "too long"};
+    return {"busy", "not a database", "failed", "half written", "too long", ""};
 }
 
 // The sample file's archive, made once for the whole suite, with a hostile lot
