@@ -275,7 +275,7 @@
         "Nessun indice tra i file elenca questo dataset: ANAC scaricava solo i "                     \
         "dataset elencati in un indice; aggiungerlo all'indice del suo anno.",                       \
         "Kein Index unter den Dateien führt diesen Datensatz auf: ANAC lud nur die in einem "       \
-        "Index aufgeführten Datensätze herunter; ihn in den Index seines Jahres aufnehmen.")          \
+        "Index aufgeführten Datensätze herunter; ihn in den Index seines Jahres aufnehmen.")         \
     P(FileCopy,                                                                                      \
         "Il file ha lo stesso contenuto di {1}: è una sua copia, e i suoi lotti non sono "          \
         "confrontati con quelli di {1} né contati di nuovo nei totali della verifica.",              \
