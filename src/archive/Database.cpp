@@ -1,10 +1,19 @@
 #include "Database.h"
 
 #include "Error.h"
+#include "FileSystem.h"
+#include "SystemPhrases.h"
+#include "SystemReason.h"
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <utility>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace esiti {
 
@@ -18,6 +27,41 @@ int pastDeadline(void* deadline)
 {
     const auto* limit = static_cast<const std::chrono::steady_clock::time_point*>(deadline);
     return std::chrono::steady_clock::now() > *limit ? 1 : 0;
+}
+
+// Why SQLite failed, in the run's language: the system's own reason when a call
+// to the system failed, else what SQLite's code means. SQLite's message is
+// English, and names its own internals.
+std::string reasonOf(sqlite3* db, int status)
+{
+    if (const int system = db ? sqlite3_system_errno(db) : 0) {
+#ifdef _WIN32
+        return reasonOfWindowsError(static_cast<unsigned long>(system)).told;
+#else
+        return reasonOfErrno(system).told;
+#endif
+    }
+    switch (status & 0xff) {
+    case SQLITE_FULL:
+        return reasonOfErrno(ENOSPC).told;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return reasonOfErrno(EACCES).told;
+    case SQLITE_IOERR:
+        return reasonOfErrno(EIO).told;
+    case SQLITE_CANTOPEN:
+        return reasonOfErrno(ENOENT).told;
+    case SQLITE_TOOBIG:
+        return reasonOfErrno(EFBIG).told;
+    case SQLITE_NOMEM:
+        return say(phrases::ReasonOutOfMemory);
+    case SQLITE_CORRUPT:
+        return say(phrases::ReasonDamaged);
+    case SQLITE_READONLY:
+        return say(phrases::ReasonDatabaseReadOnly);
+    default:
+        return say(phrases::ReasonDatabaseError, std::to_string(status));
+    }
 }
 
 } // namespace
@@ -36,7 +80,17 @@ Database::Database(const std::string& path, Access access, DatabaseWords words)
                                       : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     const int opened = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr);
     if (opened != SQLITE_OK) {
-        const std::string reason = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(opened);
+        std::string reason = reasonOf(m_db, opened);
+#ifndef _WIN32
+        // SQLite keeps the errno of its last look around the file, not of the
+        // refusal: a folder that cannot be written is asked directly.
+        if (access == Access::ReadWrite && (opened & 0xff) == SQLITE_CANTOPEN) {
+            const std::filesystem::path folder
+                = std::filesystem::absolute(fileSystemPath(path)).parent_path();
+            if (::access(folder.c_str(), W_OK | X_OK) != 0)
+                reason = reasonOfErrno(errno).told;
+        }
+#endif
         sqlite3_close(m_db);
         m_db = nullptr;
         throw Error(m_words.cannotOpen.empty() ? m_words.failed : m_words.cannotOpen, reason);
@@ -74,7 +128,7 @@ void Database::check(int status)
             throw Error(m_words.halfWritten);
         [[fallthrough]];
     default:
-        throw Error(m_words.failed, sqlite3_errmsg(m_db));
+        throw Error(m_words.failed, reasonOf(m_db, status));
     }
 }
 

@@ -43,7 +43,11 @@
     P(ReasonNotFileOrPipe, "non è un file né una pipe", "weder eine Datei noch eine Pipe")         \
     P(ReasonPipe, "è una pipe", "ist eine Pipe")                                                   \
     P(ReasonClosed, "è chiusa", "ist geschlossen")                                                 \
-    P(ReasonSystemError, "errore di sistema {1}", "Systemfehler {1}")
+    P(ReasonSystemError, "errore di sistema {1}", "Systemfehler {1}")                              \
+    P(ReasonDamaged, "il file è danneggiato", "die Datei ist beschädigt")                          \
+    P(ReasonOutOfMemory, "memoria insufficiente", "nicht genügend Arbeitsspeicher")                \
+    P(ReasonDatabaseReadOnly, "si può solo leggere", "kann nur gelesen werden")                    \
+    P(ReasonDatabaseError, "errore del database {1}", "Datenbankfehler {1}")
 
 namespace esiti::phrases {
 ESITI_SYSTEM_PHRASES(ESITI_PHRASE)

@@ -34,6 +34,17 @@ TEST_F(CliFaultWords, EveryFaultIsToldInTheRunsLanguage)
     std::filesystem::create_directory(folder);
     const std::string notArchive = dir.write("non-archivio.sqlite", "non sono un archivio\n");
     const std::string noFolder = dir.file("nessuna/tabelle.xlsx");
+    const std::string archiveNoFolder = dir.file("nessuna/archivio.sqlite");
+    const std::string longName = dir.file(std::string(300, 'x') + ".sqlite");
+    // An archive whose pages past the first are overwritten, as a failing disk leaves it.
+    const std::string damaged = dir.file("danneggiato.sqlite");
+    ASSERT_EQ(test::runInProcess({"--export", "sqlite", input, "-o", damaged}).status, 0);
+    {
+        std::string bytes = test::readFile(damaged);
+        ASSERT_GT(bytes.size(), 8192u);
+        std::fill(bytes.begin() + 4096, bytes.end(), '\xa5');
+        dir.write("danneggiato.sqlite", bytes);
+    }
     const int cutLine
         = 1 + static_cast<int>(std::count(whole.begin(), whole.begin() + second, '\n'));
     const std::string line = std::to_string(cutLine);
@@ -97,6 +108,22 @@ TEST_F(CliFaultWords, EveryFaultIsToldInTheRunsLanguage)
                 + "» non è un archivio SQLite: nessuna pagina è stata scritta\n",
             "esiti-report: „" + notArchive
                 + "“ ist kein SQLite-Archiv: es wurde keine Seite geschrieben\n"},
+        {{"--export", "sqlite", input, "-o", archiveNoFolder},
+            "esiti-report: L'archivio «" + archiveNoFolder
+                + "» non si può aprire: file o cartella inesistente\n",
+            "esiti-report: Das Archiv „" + archiveNoFolder
+                + "“ kann nicht geöffnet werden: Datei oder Ordner nicht vorhanden\n"},
+#ifndef _WIN32
+        {{"--export", "sqlite", input, "-o", longName},
+            "esiti-report: L'archivio «" + longName + "» non si può aprire: nome troppo lungo\n",
+            "esiti-report: Das Archiv „" + longName
+                + "“ kann nicht geöffnet werden: Name zu lang\n"},
+#endif
+        {{"--archive", damaged, "--html", dir.file("d.html")},
+            "esiti-report: L'archivio «" + damaged
+                + "» non si può leggere: il file è danneggiato\n",
+            "esiti-report: Das Archiv „" + damaged
+                + "“ kann nicht gelesen werden: die Datei ist beschädigt\n"},
         // The report command's texts are fixed, in English, whatever the language.
         {{missing},
             "esiti-report: Unable to open file \"" + missing + "\": no such file or folder\n",
