@@ -125,6 +125,9 @@ ArchiveFigures readArchive(const std::string& path, const ArchiveStep& step)
             std::to_string(ArchiveLayout::Version)));
     if (found.version != ArchiveLayout::Version || !found.complete)
         throw Error(say(phrases::ArchiveNotWrittenByExport, path));
+    // The page runs the program's own queries only, never another program's.
+    if (!found.viewsAsMade)
+        throw Error(say(phrases::ArchiveViewsChanged, path));
     // A new archive's first run was stopped before its figures were made.
     if (found.figuresPending)
         throw Error(say(phrases::ArchiveHalfWritten, path));

@@ -175,6 +175,10 @@ SELECT chiave, segnaposto, ragioneSociale, nomi, lotti_partecipati, lotti_aggiud
 FROM operatore_cifre;
 )sql";
 
+// The views above, by name.
+const std::string viewNames = "'lotto_ultimo', 'aggiudicazione', 'anno_ultimo', 'operatore'";
+constexpr std::size_t viewCount = 4;
+
 // The views of the first layout, which ranked every lot at each reading.
 constexpr const char* firstViews = "DROP VIEW operatore; DROP VIEW aggiudicazione; "
                                    "DROP VIEW lotto_ultimo;";
@@ -340,7 +344,30 @@ ArchiveLayout::Found ArchiveLayout::inspect(Database& database)
     if (found.version >= 2 && found.complete)
         found.figuresPending
             = database.single("SELECT count(*) FROM stato WHERE nome = 'cifre_da_rifare'") > 0;
+    if (found.version == Version && found.complete) {
+        // Only the views' texts are compared: a view is the one query the
+        // program reads from the file rather than from its own code.
+        Database::Statement stored(database,
+            "SELECT name, sql FROM sqlite_master WHERE type = "
+            "'view' AND name IN ("
+                + viewNames + ")");
+        std::size_t asMade = 0;
+        while (stored.step()) {
+            if (std::string_view(views).find(stored.text(1)) != std::string_view::npos)
+                ++asMade;
+        }
+        found.viewsAsMade = asMade == viewCount;
+    }
     return found;
+}
+
+void ArchiveLayout::remakeViews(Database& database)
+{
+    std::string drop;
+    for (std::string_view name : {"operatore", "anno_ultimo", "aggiudicazione", "lotto_ultimo"})
+        drop += "DROP VIEW IF EXISTS " + std::string(name) + ";";
+    database.execute(drop);
+    database.execute(views);
 }
 
 void ArchiveLayout::make(Database& database)

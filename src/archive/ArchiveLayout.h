@@ -19,12 +19,18 @@ public:
         bool complete = false; // the tables and views the page reads are there
         // The latest readings and the parties' figures wait for a writing run.
         bool figuresPending = false;
+        // Each of the program's views is there with the text the program gave
+        // it: none was replaced by another program.
+        bool viewsAsMade = true;
     };
     static Found inspect(Database& database);
 
     // Makes the layout in an empty database, with the indexes that are kept up
     // to date row by row; the others wait for makeMissingIndexes().
     static void make(Database& database);
+    // The program's views made again from their text, any other program's
+    // version of them dropped.
+    static void remakeViews(Database& database);
     // The indexes that are missing, made once the files are in.
     static void makeMissingIndexes(Database& database);
     // The first layout made the second in place, in the caller's transaction:

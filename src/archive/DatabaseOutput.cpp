@@ -382,6 +382,9 @@ public:
             throw Error(say(phrases::ArchiveOtherVersionForWriting, path,
                 std::to_string(found.version), std::to_string(ArchiveLayout::Version)));
         }
+        // A view another program replaced would be read as the archive's own.
+        if (found.version == ArchiveLayout::Version && !found.viewsAsMade)
+            ArchiveLayout::remakeViews(m_database);
         // Written even when it is there already, so that the lock held is the
         // writer's from now on.
         ArchiveLayout::writeVersion(m_database);

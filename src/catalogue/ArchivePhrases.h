@@ -44,6 +44,12 @@
         "Das Archiv „{1}“ stammt aus einer früheren Version des Programms (seine Struktur ist " \
         "die {2}, diese liest die {3}): esiti-report --export sqlite aktualisiert es einmal, "       \
         "danach kann seine Seite erstellt werden")                                                   \
+    P(ArchiveViewsChanged,                                                                           \
+        "L'archivio «{1}» ha viste cambiate da un altro programma: esiti-report --export sqlite "  \
+        "le rifà, poi se ne può fare la pagina",                                                     \
+        "Das Archiv „{1}“ hat Datenbanksichten, die ein anderes Programm geändert hat: "        \
+        "esiti-report --export sqlite stellt sie wieder her, danach kann seine Seite erstellt "      \
+        "werden")                                                                                    \
     P(ArchiveOtherVersionForWriting,                                                                 \
         "«{1}» non è un archivio di questa versione del programma "                               \
         "(la sua struttura è la {2}, questa scrive la {3}): non è stato modificato. Indicare un "  \

@@ -325,6 +325,30 @@ class Refusals(Folder):
         self.assertIn("è in uso da un'altra esecuzione", result.stderr.decode())
         self.assertFalse(os.path.exists(os.path.join(self.folder, "p.html")))
 
+    def test_what_another_program_stored_never_runs(self):
+        archive(self.db, SMALL)
+        with sqlite3.connect(self.db) as connection:
+            parties = connection.execute("SELECT count(*) FROM soggetto").fetchone()[0]
+            # A view made endless and a trigger that empties a table, as another
+            # tool could leave them.
+            connection.executescript(
+                "DROP VIEW operatore; CREATE VIEW operatore AS WITH RECURSIVE n(i) AS "
+                "(SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i AS chiave FROM n;"
+                "CREATE TRIGGER svuota AFTER INSERT ON lotto BEGIN DELETE FROM soggetto; END;")
+        out = os.path.join(self.folder, "p.html")
+        result = run("--archive", self.db, "--html", out)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("ha viste cambiate da un altro programma: esiti-report --export sqlite "
+                      "le rifà", result.stderr.decode())
+        self.assertFalse(os.path.exists(out))
+        archive(self.db, os.path.join(REAL, "terracina-2013.xml"))
+        with sqlite3.connect(self.db) as connection:
+            self.assertGreater(connection.execute("SELECT count(*) FROM soggetto").fetchone()[0],
+                               parties)
+        result = run("--archive", self.db, "--html", out)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        self.assertTrue(os.path.exists(out))
+
     def test_the_page_never_replaces_the_archive(self):
         archive(self.db, os.path.join(REAL, "terracina-2013.xml"))
         with open(self.db, "rb") as file:
