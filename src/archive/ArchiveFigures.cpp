@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "Error.h"
 #include "FileSystem.h"
+#include "HarvestRecord.h"
 #include "SystemReason.h"
 
 #include <algorithm>
@@ -104,6 +105,45 @@ constexpr std::string_view unreadableSql = R"sql(
 SELECT percorso, messaggio, letto FROM file WHERE leggibile = 0 ORDER BY percorso LIMIT ?
 )sql";
 
+constexpr std::string_view outcomesSql = "SELECT esito, count(*) FROM visita GROUP BY esito "
+                                         "ORDER BY esito";
+
+constexpr std::string_view harvestBodiesSql
+    = "SELECT ente, count(*), sum(file_id IS NOT NULL), sum(fallito) FROM visita GROUP BY ente "
+      "ORDER BY ente";
+
+constexpr std::string_view failuresSql
+    = "SELECT indirizzo, esito, stato_http, messaggio, quando FROM visita WHERE fallito ORDER BY "
+      "indirizzo LIMIT ?";
+
+std::string withLatestVisits(std::string_view query)
+{
+    return std::string(latestHarvestVisits) + std::string(query);
+}
+
+ArchiveFigures::Harvest readHarvest(Database& archive)
+{
+    ArchiveFigures::Harvest harvest;
+    Database::Statement outcomes(archive, withLatestVisits(outcomesSql));
+    while (outcomes.step())
+        harvest.outcomes.push_back({outcomes.text(0), count(outcomes, 1)});
+    Database::Statement bodies(archive, withLatestVisits(harvestBodiesSql));
+    while (bodies.step())
+        harvest.bodies.push_back(
+            {bodies.text(0), count(bodies, 1), count(bodies, 2), count(bodies, 3)});
+    Database::Statement failed(
+        archive, withLatestVisits("SELECT count(*) FROM visita WHERE fallito"));
+    failed.step();
+    harvest.failedCount = count(failed, 0);
+    failed.reset();
+    Database::Statement failures(archive, withLatestVisits(failuresSql));
+    failures.bind(1, static_cast<std::int64_t>(ArchiveFailuresListed));
+    while (failures.step())
+        harvest.failures.push_back({failures.text(0), failures.text(1), failures.text(2),
+            failures.text(3), failures.text(4)});
+    return harvest;
+}
+
 } // namespace
 
 ArchiveFigures readArchive(const std::string& path, const ArchiveStep& step)
@@ -184,6 +224,8 @@ ArchiveFigures readArchive(const std::string& path, const ArchiveStep& step)
     unreadable.bind(1, static_cast<std::int64_t>(ArchiveUnreadableListed));
     while (unreadable.step())
         figures.unreadable.push_back({unreadable.text(0), unreadable.text(1), unreadable.text(2)});
+    if (hasHarvestRecord(archive))
+        figures.harvest = readHarvest(archive);
     return figures;
 }
 

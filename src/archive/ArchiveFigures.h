@@ -45,6 +45,32 @@ struct ArchiveFigures {
         std::string read; // when, as ISO 8601
     };
 
+    // What a harvest recorded (the table scaricamento), each address at its
+    // latest visit.
+    struct Outcome {
+        std::string code; // the value of scaricamento.esito
+        std::size_t addresses = 0;
+    };
+    struct HarvestBody {
+        std::string body; // the file's entePubblicatore, else the address's host
+        std::size_t addresses = 0;
+        std::size_t withFile = 0;
+        std::size_t failed = 0;
+    };
+    struct Failure {
+        std::string address;
+        std::string code;
+        std::string httpStatus; // empty when there was no answer
+        std::string message;
+        std::string when; // as ISO 8601
+    };
+    struct Harvest {
+        std::vector<Outcome> outcomes; // by code
+        std::vector<HarvestBody> bodies; // by body
+        std::vector<Failure> failures; // the first ones, by address
+        std::size_t failedCount = 0;
+    };
+
     std::string lastRead; // the latest reading of a file, as ISO 8601
     std::size_t files = 0;
     std::size_t lots = 0;
@@ -52,11 +78,13 @@ struct ArchiveFigures {
     std::vector<Operator> operators; // the most awarded first, placeholders left out
     std::vector<Unreadable> unreadable; // the first ones, by path
     std::size_t unreadableCount = 0;
+    std::optional<Harvest> harvest; // only when a harvest wrote the archive
 };
 
 // How many operators and unreadable files the page lists at most.
 inline constexpr std::size_t ArchiveTopOperators = 50;
 inline constexpr std::size_t ArchiveUnreadableListed = 1000;
+inline constexpr std::size_t ArchiveFailuresListed = 1000;
 
 // Reads the archive at `path`, opened read-only: nothing is ever written or
 // made there. Throws Error, in the run's language, for a file that is missing, is not an

@@ -1,5 +1,7 @@
 #include "BrowseQueries.h"
 
+#include "HarvestRecord.h"
+
 #include <algorithm>
 #include <charconv>
 #include <initializer_list>
@@ -603,6 +605,44 @@ QueryRows BrowseQueries::supersededFiles(const PageRequest& page)
         {"file_id", "percorso", "entePubblicatore", "annoRiferimento",
             "dataUltimoAggiornamentoDataset", "id_nuovo", "percorso_nuovo",
             "dataUltimoAggiornamentoDataset_nuovo"})
+        .bind(1, numberKey(page.after))
+        .bind(2, limitOf(page))
+        .read(page.size, {0});
+}
+
+bool BrowseQueries::hasHarvest()
+{
+    return hasHarvestRecord(m_database);
+}
+
+QueryRows BrowseQueries::harvestOutcomes()
+{
+    return Reading(m_database,
+        std::string(latestHarvestVisits)
+            + "SELECT esito, count(*) FROM visita GROUP BY esito ORDER BY esito",
+        {"esito", "indirizzi"})
+        .read();
+}
+
+QueryRows BrowseQueries::harvestBodies(const PageRequest& page)
+{
+    return Reading(m_database,
+        std::string(latestHarvestVisits)
+            + "SELECT ente, count(*), sum(file_id IS NOT NULL), sum(fallito) FROM visita WHERE "
+              "ente > ? GROUP BY ente ORDER BY ente LIMIT ?",
+        {"ente", "indirizzi", "con_file", "non_riusciti"})
+        .bind(1, page.after)
+        .bind(2, limitOf(page))
+        .read(page.size, {0});
+}
+
+QueryRows BrowseQueries::harvestFailures(const PageRequest& page)
+{
+    return Reading(m_database,
+        std::string(latestHarvestVisits)
+            + "SELECT id, indirizzo, esito, stato_http, messaggio, quando FROM visita WHERE "
+              "fallito AND id > ? ORDER BY id LIMIT ?",
+        {"id", "indirizzo", "esito", "stato_http", "messaggio", "quando"})
         .bind(1, numberKey(page.after))
         .bind(2, limitOf(page))
         .read(page.size, {0});

@@ -92,6 +92,14 @@ public:
     QueryRows placeholderShares(const PageRequest& page);
     QueryRows supersededFiles(const PageRequest& page);
 
+    // What a harvest recorded, each address at its latest visit: whether there
+    // is such a record, the addresses per outcome, per body (or host), and those
+    // that failed, by the id of their latest visit.
+    bool hasHarvest();
+    QueryRows harvestOutcomes();
+    QueryRows harvestBodies(const PageRequest& page);
+    QueryRows harvestFailures(const PageRequest& page);
+
     // Whether --export sqlite wrote the search index.
     bool hasSearchIndex();
     // The matches of every word of `words` (each a prefix), case and accents

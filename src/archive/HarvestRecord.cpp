@@ -192,4 +192,26 @@ void HarvestRecord::linkFiles()
     linking.commit();
 }
 
+bool hasHarvestRecord(Database& database)
+{
+    return database.single("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
+                           "'scaricamento'")
+        > 0;
+}
+
+const std::string_view latestHarvestVisits = R"sql(
+WITH ultimo AS (
+    SELECT s.*, CASE WHEN instr(s.indirizzo, '://') > 0
+        THEN substr(s.indirizzo, instr(s.indirizzo, '://') + 3) ELSE s.indirizzo END AS resto
+    FROM scaricamento s
+    WHERE s.id IN (SELECT max(id) FROM scaricamento GROUP BY indirizzo)
+), visita AS (
+    SELECT u.*, coalesce(nullif(trim(f.entePubblicatore), ''),
+        lower(CASE WHEN instr(u.resto, '/') > 0 THEN substr(u.resto, 1, instr(u.resto, '/') - 1)
+            ELSE u.resto END)) AS ente,
+        u.esito NOT IN ('ok', 'non-modificato') AS fallito
+    FROM ultimo u LEFT JOIN file f ON f.id = u.file_id
+)
+)sql";
+
 } // namespace esiti

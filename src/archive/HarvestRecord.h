@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -75,5 +76,14 @@ private:
     std::unique_ptr<Database::Transaction> m_batch;
     std::int64_t m_batchStarted = 0;
 };
+
+// Whether a harvest wrote the archive: it has the table scaricamento.
+bool hasHarvestRecord(Database& database);
+
+// The start of a query on each address at its latest visit: the common table
+// "visita", with scaricamento's columns, the body it belongs to ("ente": the
+// file's entePubblicatore, else the address's host) and "fallito" (1 when the
+// visit gave no file).
+extern const std::string_view latestHarvestVisits;
 
 } // namespace esiti

@@ -2,6 +2,9 @@
 
 #include "Phrase.h"
 
+#include <string_view>
+#include <utility>
+
 // The harvest: its list, its progress and summary, and the reasons recorded in
 // the column messaggio of the table scaricamento. The outcomes' codes (ok,
 // non-modificato, ...) stay as they are: they are the column's values.
@@ -54,8 +57,58 @@
         "gleicher Inhalt wie eine bereits gespeicherte Datei")                                     \
     P(ReasonNotVerified, "certificato non verificato, accettato per --insecure",                   \
         "Zertifikat nicht überprüft, wegen --insecure angenommen")                                 \
-    P(ReasonStopped, "scaricamento interrotto", "Herunterladen abgebrochen")
+    P(ReasonStopped, "scaricamento interrotto", "Herunterladen abgebrochen")                       \
+    /* The fates on the archive's page and on the server. */                                       \
+    P(HarvestFates, "Scaricamenti", "Heruntergeladene Adressen")                                   \
+    P(AboutHarvestFates,                                                                           \
+        "Dalla tabella {1}: l'ultima visita di ogni indirizzo scaricato con --harvest.",           \
+        "Aus der Tabelle {1}: der letzte Besuch jeder mit --harvest heruntergeladenen Adresse.")   \
+    P(HarvestPerOutcome, "Per esito", "Nach Ausgang")                                              \
+    P(HarvestPerBody, "Per ente (o sito, se nessun file è stato salvato)",                         \
+        "Nach Körperschaft (oder Website, wenn keine Datei gespeichert wurde)")                    \
+    P(HarvestFailed, "Indirizzi non riusciti", "Fehlgeschlagene Adressen")                         \
+    P(HarvestNoneFailed, "Nessuno: ogni indirizzo è riuscito.",                                    \
+        "Keine: jede Adresse war erfolgreich.")                                                    \
+    P(HarvestNone, "Questo archivio non ha scaricamenti: nessun --harvest lo ha scritto.",         \
+        "Dieses Archiv hat keine heruntergeladenen Adressen: kein --harvest hat es geschrieben.")  \
+    P(OutcomeHeader, "Esito", "Ausgang")                                                           \
+    P(OutcomeCodeHeader, "Codice dell'esito", "Code des Ausgangs")                                 \
+    P(AddressHeader, "Indirizzo", "Adresse")                                                       \
+    P(AddressesHeader, "Indirizzi", "Adressen")                                                    \
+    P(SavedHeader, "Con un file", "Mit einer Datei")                                               \
+    P(FailedHeader, "Non riusciti", "Fehlgeschlagen")                                              \
+    P(HttpStatusHeader, "Stato HTTP", "HTTP-Status")                                               \
+    P(WhenHeader, "Quando", "Wann")                                                                \
+    P(SiteHeader, "Ente o sito", "Körperschaft oder Website")                                      \
+    P(MoreFailed,                                                                                  \
+        "Altri {1} indirizzi non riusciti non sono elencati qui: l'elenco completo si ottiene "    \
+        "con {2}.",                                                                                \
+        "Weitere {1} fehlgeschlagene Adressen sind hier nicht aufgeführt: Die vollständige "     \
+        "Liste ergibt {2}.")
 
 namespace esiti::phrases {
 ESITI_HARVEST_PHRASES(ESITI_PHRASE)
+
+// The words of an outcome's code (the value of scaricamento.esito); none for a
+// code this version does not know.
+inline const PhraseOf<0>* outcomeOfCode(std::string_view code)
+{
+    static constexpr std::pair<std::string_view, const PhraseOf<0>*> words[] = {
+        {"ok", &OutcomeOk},
+        {"non-modificato", &OutcomeNotModified},
+        {"non-trovato", &OutcomeNotFound},
+        {"errore-http", &OutcomeHttpError},
+        {"timeout", &OutcomeTimeout},
+        {"errore-rete", &OutcomeNetworkError},
+        {"errore-tls", &OutcomeTlsError},
+        {"pagina-html", &OutcomeHtmlPage},
+        {"non-xml", &OutcomeNotXml},
+        {"troppo-grande", &OutcomeTooLarge},
+        {"indirizzo-non-valido", &OutcomeInvalidAddress},
+    };
+    for (const auto& [known, phrase] : words)
+        if (known == code)
+            return phrase;
+    return nullptr;
+}
 } // namespace esiti::phrases

@@ -2,6 +2,7 @@
 
 #include "ArchivePhrases.h"
 #include "CheckPage.h"
+#include "HarvestPhrases.h"
 #include "HtmlEscape.h"
 
 #include <algorithm>
@@ -294,6 +295,67 @@ void addUnreadable(std::string& page, const ArchiveFigures& figures)
             + "</p>\n";
 }
 
+// An outcome's code in words, the code beside them; a code this version does
+// not know as it is.
+std::string outcomeText(const std::string& code)
+{
+    const PhraseOf<0>* words = phrases::outcomeOfCode(code);
+    if (!words)
+        return "<code>" + EscapeHtml(code) + "</code>";
+    return say(*words) + " <code>" + EscapeHtml(code) + "</code>";
+}
+
+void addHarvest(std::string& page, const ArchiveFigures::Harvest& harvest)
+{
+    page += "<h2 id=\"scaricamenti\">" + say(phrases::HarvestFates) + "</h2>\n<p class=\"note\">"
+        + say(phrases::AboutHarvestFates, "<code>scaricamento</code>") + "</p>\n<h3>"
+        + say(phrases::HarvestPerOutcome) + "</h3>\n<table class=\"years outcomes\">"
+        + headerRow({{"<th>", &phrases::OutcomeHeader}, {"<th>", &phrases::AddressesHeader}})
+        + "<tbody>\n";
+    std::size_t total = 0;
+    for (const ArchiveFigures::Outcome& outcome : harvest.outcomes) {
+        page += "<tr><td>" + outcomeText(outcome.code) + "</td>"
+            + cell(italianNumber(outcome.addresses)) + "</tr>\n";
+        total += outcome.addresses;
+    }
+    page += "</tbody><tfoot><tr><th>" + say(phrases::TotalHeader) + "</th>"
+        + cell(italianNumber(total)) + "</tr></tfoot></table>\n<h3>" + say(phrases::HarvestPerBody)
+        + "</h3>\n<table class=\"years harvest-bodies\">"
+        + headerRow(
+            {{"<th class=\"body\">", &phrases::SiteHeader}, {"<th>", &phrases::AddressesHeader},
+                {"<th>", &phrases::SavedHeader}, {"<th>", &phrases::FailedHeader}})
+        + "<tbody>\n";
+    for (const ArchiveFigures::HarvestBody& body : harvest.bodies)
+        page += "<tr><td>"
+            + (body.body.empty() ? "<i>" + say(phrases::ArchiveNotGiven) + "</i>"
+                                 : EscapeHtml(body.body))
+            + "</td>" + cell(italianNumber(body.addresses)) + cell(italianNumber(body.withFile))
+            + cell(italianNumber(body.failed)) + "</tr>\n";
+    page += "</tbody></table>\n<h3>" + say(phrases::HarvestFailed) + "</h3>\n";
+    if (harvest.failedCount == 0) {
+        page += "<p>" + say(phrases::HarvestNoneFailed) + "</p>\n";
+        return;
+    }
+    page += "<table class=\"unreadable failed\">"
+        + headerRow({{"<th>", &phrases::AddressHeader}, {"<th>", &phrases::OutcomeHeader},
+            {"<th>", &phrases::HttpStatusHeader}, {"<th>", &phrases::ReasonHeader},
+            {"<th class=\"when\">", &phrases::WhenHeader}})
+        + "<tbody>\n";
+    for (const ArchiveFigures::Failure& failure : harvest.failures)
+        page += "<tr><td>" + EscapeHtml(failure.address) + "</td><td>" + outcomeText(failure.code)
+            + "</td>" + cell(EscapeHtml(failure.httpStatus)) + "<td>"
+            + (failure.message.empty() ? "<i>" + say(phrases::ArchiveNotGiven) + "</i>"
+                                       : EscapeHtml(failure.message))
+            + "</td><td>" + shownDate(failure.when) + "</td></tr>\n";
+    page += "</tbody></table>\n";
+    if (harvest.failedCount > harvest.failures.size())
+        page += "<p class=\"more\">"
+            + say(phrases::MoreFailed, italianNumber(harvest.failedCount - harvest.failures.size()),
+                "<code>SELECT indirizzo, esito, stato_http, messaggio FROM scaricamento WHERE "
+                "esito NOT IN ('ok', 'non-modificato')</code>")
+            + "</p>\n";
+}
+
 } // namespace
 
 std::string archivePage(const std::string& archiveName, const ArchiveFigures& figures)
@@ -312,11 +374,17 @@ std::string archivePage(const std::string& archiveName, const ArchiveFigures& fi
         + say(phrases::BodiesAndYears) + "</a></li><li class=\"nota\"><a href=\"#anni\">"
         + say(phrases::AmountsPerYear) + "</a></li><li class=\"nota\"><a href=\"#operatori\">"
         + say(phrases::Operators) + "</a></li><li class=\"nota\"><a href=\"#non-leggibili\">"
-        + say(phrases::UnreadableFiles) + "</a></li></ul>\n";
+        + say(phrases::UnreadableFiles) + "</a></li>";
+    if (figures.harvest)
+        page += "<li class=\"nota\"><a href=\"#scaricamenti\">" + say(phrases::HarvestFates)
+            + "</a></li>";
+    page += "</ul>\n";
     addBodyYears(page, figures);
     addChart(page, figures);
     addOperators(page, figures);
     addUnreadable(page, figures);
+    if (figures.harvest)
+        addHarvest(page, *figures.harvest);
     return page + "<footer>" + say(phrases::ArchiveFooter)
         + "</footer>\n</main>\n</body>\n</html>\n";
 }

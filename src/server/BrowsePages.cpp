@@ -8,6 +8,7 @@
 #include "CsvWriter.h"
 #include "Database.h"
 #include "Error.h"
+#include "HarvestPhrases.h"
 #include "HtmlEscape.h"
 #include "OutputPhrases.h"
 #include "ServerPhrases.h"
@@ -132,6 +133,15 @@ const ColumnLook columnLooks[] = {
     {"tipo", &phrases::ColKind, ColumnKind::Code, LinkTo::None, {}},
     {"id", &phrases::ColKey, ColumnKind::Code, LinkTo::None, {}},
     {"rowid", &phrases::ColKey, ColumnKind::Code, LinkTo::None, {}},
+    {"ente", &phrases::SiteHeader, ColumnKind::Text, LinkTo::None, {}},
+    {"indirizzi", &phrases::AddressesHeader, ColumnKind::Count, LinkTo::None, {}},
+    {"con_file", &phrases::SavedHeader, ColumnKind::Count, LinkTo::None, {}},
+    {"non_riusciti", &phrases::FailedHeader, ColumnKind::Count, LinkTo::None, {}},
+    {"esito", &phrases::OutcomeCodeHeader, ColumnKind::Code, LinkTo::None, {}},
+    {"descrizione_esito", &phrases::OutcomeHeader, ColumnKind::Text, LinkTo::None, {}},
+    {"indirizzo", &phrases::AddressHeader, ColumnKind::Text, LinkTo::None, {}},
+    {"stato_http", &phrases::HttpStatusHeader, ColumnKind::Code, LinkTo::None, {}},
+    {"quando", &phrases::WhenHeader, ColumnKind::Text, LinkTo::None, {}},
 };
 
 // Row ids and a search result's kind are for programs: the page leaves them out.
@@ -610,6 +620,8 @@ public:
             title = search();
         } else if (path == "/anomalie") {
             title = redFlags();
+        } else if (path == "/scaricamenti") {
+            title = harvest();
         } else if (path.starts_with("/ente/") && path.size() > 6) {
             title = body(path.substr(6));
         } else if (path.starts_with("/operatore/") && path.size() > 11) {
@@ -734,7 +746,48 @@ private:
                     + escaped(tell(m_language, phrases::ServeTooLong)) + "</p></section>");
             }
         }
+        if (value("formato").empty() && m_queries.hasHarvest())
+            m_builder.raw("<p><a href=\"" + escaped(m_builder.link("/scaricamenti")) + "\">"
+                + escaped(phrases::HarvestFates.in(m_language)) + "</a></p>");
         return tell(m_language, phrases::ArchiveHeading);
+    }
+
+    // The outcome's words, in the page's language, beside its code.
+    QueryRows withOutcomeWords(QueryRows rows) const
+    {
+        const auto code = std::find(rows.columns.begin(), rows.columns.end(), "esito");
+        if (code == rows.columns.end())
+            return rows;
+        const auto at = code - rows.columns.begin();
+        rows.columns.insert(code + 1, "descrizione_esito");
+        for (auto& row : rows.rows) {
+            const PhraseOf<0>* words = phrases::outcomeOfCode(row[at].value_or(""));
+            row.insert(row.begin() + at + 1,
+                words ? std::optional<std::string>(std::string(words->in(m_language)))
+                      : std::nullopt);
+        }
+        return rows;
+    }
+
+    std::string harvest()
+    {
+        const std::string title = tell(m_language, phrases::HarvestFates);
+        if (!m_queries.hasHarvest()) {
+            if (!value("formato").empty())
+                throw NotFound{};
+            m_builder.paragraph(tell(m_language, phrases::HarvestNone));
+            return title;
+        }
+        if (value("formato").empty())
+            m_builder.paragraph(tell(m_language, phrases::AboutHarvestFates, "scaricamento"));
+        if (wanted("esiti"))
+            add("esiti", phrases::HarvestPerOutcome, withOutcomeWords(m_queries.harvestOutcomes()));
+        if (wanted("enti"))
+            add("enti", phrases::HarvestPerBody, m_queries.harvestBodies(pageOf("enti")), true);
+        if (wanted("non-riusciti"))
+            add("non-riusciti", phrases::HarvestFailed,
+                withOutcomeWords(m_queries.harvestFailures(pageOf("non-riusciti"))), true);
+        return title;
     }
 
     std::string body(const std::string& code)

@@ -494,5 +494,83 @@ class German(Folder):
         self.assertIn(b"\nSchreibt den Tabellenbericht", helped.stdout)
 
 
+HARVEST_TABLE = """
+CREATE TABLE scaricamento (id INTEGER PRIMARY KEY, indirizzo TEXT NOT NULL, riga_elenco INTEGER,
+    indice_id INTEGER, indirizzo_finale TEXT, quando TEXT NOT NULL, esito TEXT NOT NULL,
+    stato_http INTEGER, tipo_contenuto TEXT, dimensione INTEGER, sha256 TEXT, etag TEXT,
+    ultima_modifica TEXT, messaggio TEXT, file_id INTEGER, percorso TEXT, colonne_elenco TEXT,
+    tls_non_verificato INTEGER NOT NULL DEFAULT 0)
+"""
+
+
+class HarvestFates(Folder):
+    """An archive a harvest wrote: its page tells each address's fate at its
+    latest visit, per outcome, per body, and the addresses that failed."""
+
+    maxDiff = None
+
+    def fixture(self, failures):
+        lot = ("5044003AF1", "23-AFFIDAMENTO DIRETTO", "1000.10", "100.05",
+               [("01763870225", "DEDAGROUP S.P.A.")])
+        self.write("a-2014.xml", dataset(2014, [lot]))
+        archive(self.db, self.folder)
+        with sqlite3.connect(self.db) as connection:
+            connection.execute(HARVEST_TABLE)
+            visit = ("INSERT INTO scaricamento (indirizzo, quando, esito, stato_http, messaggio, "
+                     "file_id) VALUES (?, ?, ?, ?, ?, ?)")
+            connection.executemany(visit, [
+                ("https://a.example/a.xml", "2026-12-01T10:00:00Z", "timeout", None, "prima", None),
+                ("https://a.example/a.xml", "2026-12-02T10:00:00Z", "ok", 200, None, 1),
+                ("https://a.example/b.xml", "2026-12-02T10:00:00Z", "non-modificato", 304, None,
+                 None),
+                ("https://x.example/<i>.xml", "2026-12-03T10:00:00Z", "non-trovato", 404,
+                 "<script>alert(1)</script> & co", None),
+                ("https://X.example/n", "2026-12-03T11:00:00Z", "codice-futuro", None, None, None),
+            ])
+            connection.executemany(visit, [
+                (f"https://y.example/{i:05d}.xml", "2026-12-04T10:00:00Z", "errore-http", 500,
+                 "il sito ha risposto con lo stato HTTP 500", None) for i in range(failures)])
+        return Page(page_of(self.db, os.path.join(self.folder, "pagina.html")))
+
+    def test_per_outcome_per_body_and_the_addresses_that_failed(self):
+        page = self.fixture(3)
+        self.assertEqual(page.texts("years outcomes"), [
+            ["codice-futuro", "1"], ["risposta di errore del sito errore-http", "3"],
+            ["non modificato dall'ultima volta non-modificato", "1"],
+            ["non trovato non-trovato", "1"], ["file salvato ok", "1"]])
+        self.assertEqual(page.texts("years harvest-bodies"), [
+            ["Comune di Prova", "1", "1", "0"], ["a.example", "1", "0", "0"],
+            ["x.example", "2", "0", "2"], ["y.example", "3", "0", "3"]])
+        failed = page.texts("unreadable failed")
+        self.assertEqual([row[0] for row in failed], [
+            "https://X.example/n", "https://x.example/<i>.xml"]
+            + [f"https://y.example/{i:05d}.xml" for i in range(3)])
+        self.assertEqual(failed[1], ["https://x.example/<i>.xml", "non trovato non-trovato", "404",
+                                     "<script>alert(1)</script> & co", "03/12/2026"])
+        self.assertEqual(failed[0][2:4], ["", "non indicato"])
+        self.assertNotIn("script", page.tags)
+        html = page_of(self.db, os.path.join(self.folder, "pagina.html"))
+        self.assertIn("https://x.example/&lt;i&gt;.xml", html)
+        self.assertIn('<a href="#scaricamenti">Scaricamenti</a>', html)
+        self.assertIn('<tfoot><tr><th>Totale</th><td class="n">7</td></tr></tfoot>', html)
+
+    def test_the_first_thousand_failures_and_how_many_more(self):
+        page = self.fixture(1000)
+        self.assertEqual(len(page.texts("unreadable failed")), 1000)
+        html = page_of(self.db, os.path.join(self.folder, "pagina.html"))
+        self.assertIn("Altri 2 indirizzi non riusciti non sono elencati qui", html)
+
+    def test_in_german(self):
+        self.fixture(1)
+        out = os.path.join(self.folder, "seite.html")
+        result = run("--lang", "de", "--archive", self.db, "--html", out)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(out, encoding="utf-8") as file:
+            html = file.read()
+        for said in ["Heruntergeladene Adressen", "Fehlgeschlagene Adressen",
+                     "Fehlerantwort der Website", "03.12.2026"]:
+            self.assertIn(said, html)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -6,8 +6,10 @@ data) in the environment. Every server listens on 127.0.0.1 only.
 """
 import gzip
 import hashlib
+import html
 import http.server
 import os
+import re
 import shutil
 import signal
 import socket
@@ -292,6 +294,20 @@ class Outcomes(SiteCase):
             for name in names:
                 self.assertIn(read(os.path.join(root, name)),
                               [UTF8, WINDOWS1252, UTF16])
+
+        # The archive's page lists each address that failed, once, with its
+        # outcome in words and its code.
+        page = os.path.join(self.folder, "pagina.html")
+        shown = subprocess.run([*RUNNER, REPORT, "--archive", archive, "--html", page],
+                               capture_output=True, text=True)
+        self.assertEqual(shown.returncode, 0, shown.stderr)
+        written = read(page).decode("utf-8")
+        failed = written[written.index('<table class="unreadable failed">'):]
+        failed = failed[:failed.index("</table>")]
+        listed = re.findall(r"<tr><td>([^<]*)</td><td>([^<]*) <code>([^<]*)</code>", failed)
+        self.assertEqual(sorted((html.unescape(a), e) for a, _, e in listed),
+                         sorted((a, e) for a, e, _ in table if e != "ok"))
+        self.assertIn("<td>non trovato <code>non-trovato</code></td>", failed)
 
         # A second run asks whether each file changed: nothing added.
         before = rows(archive, "SELECT count(*) FROM file")[0][0]

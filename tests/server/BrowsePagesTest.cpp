@@ -117,6 +117,8 @@ TEST_F(BrowsePagesTest, EveryRouteAnswersWithItsStatus)
     const Case cases[] = {
         {"/", {}, 200},
         {"/anomalie", {}, 200},
+        {"/scaricamenti", {}, 200},
+        {"/scaricamenti", {{"tabella", "esiti"}, {"formato", "json"}}, 404},
         {"/cerca", {{"q", "edilizia"}}, 200},
         {"/cerca", {}, 200},
         {"/ente/" + body, {}, 200},
@@ -298,6 +300,81 @@ TEST_F(BrowsePagesTest, WithoutTheSearchIndexTheSearchSaysHowToMakeIt)
     const PageResponse response = pages.page({"/cerca", {{"q", "pulito"}}, ""});
     EXPECT_EQ(response.status, 200);
     EXPECT_NE(response.body.find("--export sqlite"), std::string::npos);
+}
+
+// An archive a harvest wrote: its fates per outcome, per body and the
+// addresses that failed, each at its latest visit, in every form.
+TEST_F(BrowsePagesTest, TheHarvestsFatesHaveTheirPage)
+{
+    BrowsePages plain(s_archive, Language::Italian);
+    const PageResponse none = plain.page({"/scaricamenti", {}, ""});
+    EXPECT_EQ(none.status, 200);
+    EXPECT_NE(none.body.find("nessun --harvest"), std::string::npos);
+    EXPECT_EQ(plain.page({"/", {}, ""}).body.find("/scaricamenti"), std::string::npos);
+
+    test::TempDir dir;
+    const std::string copy = dir.file("copia.sqlite");
+    fs::copy_file(s_archive, copy);
+    {
+        Database db(copy, Database::Access::ReadWrite, words());
+        db.execute(R"sql(
+CREATE TABLE scaricamento (id INTEGER PRIMARY KEY, indirizzo TEXT NOT NULL, riga_elenco INTEGER,
+    indice_id INTEGER, indirizzo_finale TEXT, quando TEXT NOT NULL, esito TEXT NOT NULL,
+    stato_http INTEGER, tipo_contenuto TEXT, dimensione INTEGER, sha256 TEXT, etag TEXT,
+    ultima_modifica TEXT, messaggio TEXT, file_id INTEGER, percorso TEXT, colonne_elenco TEXT,
+    tls_non_verificato INTEGER NOT NULL DEFAULT 0);
+INSERT INTO scaricamento (indirizzo, quando, esito, stato_http, messaggio, file_id) VALUES
+    ('https://a.example/x.xml', '2026-12-01T10:00:00Z', 'errore-http', 500, 'prima', NULL),
+    ('https://a.example/x.xml', '2026-12-02T10:00:00Z', 'ok', 200, NULL, 1),
+    ('https://b.example/<b>.xml', '2026-12-02T10:00:00Z', 'non-trovato', 404,
+        '<script>alert(1)</script>', NULL),
+    ('http://B.example:8080/y.xml', '2026-12-02T10:00:01Z', 'timeout', NULL, 'tempo', NULL),
+    ('ftp nothing', '2026-12-02T10:00:02Z', 'indirizzo-non-valido', NULL, NULL, NULL);
+)sql");
+    }
+    const std::string publisher = single("SELECT trim(entePubblicatore) FROM file WHERE id = 1");
+    BrowsePages pages(copy, Language::Italian);
+    EXPECT_NE(
+        pages.page({"/", {}, ""}).body.find("href=\"/scaricamenti?lang=it\""), std::string::npos);
+    const PageResponse page = pages.page({"/scaricamenti", {}, ""});
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(page.body.find("<script>"), std::string::npos);
+    EXPECT_EQ(page.body.find("<b>"), std::string::npos);
+    EXPECT_NE(page.body.find("&lt;script&gt;"), std::string::npos);
+    EXPECT_NE(page.body.find("non trovato"), std::string::npos);
+    for (const char* table : {"esiti", "enti", "non-riusciti"})
+        EXPECT_NE(page.body.find(std::string("<section id=\"") + table + "\""), std::string::npos)
+            << table;
+
+    auto json = [&](const char* table) {
+        return pages.page({"/scaricamenti", {{"tabella", table}, {"formato", "json"}}, ""});
+    };
+    // The address that failed and then worked counts once, as it worked.
+    const std::string outcomes = json("esiti").body;
+    EXPECT_EQ(count(outcomes, "\"esito\":"), 4u);
+    EXPECT_NE(outcomes.find("\"esito\":\"ok\",\"descrizione_esito\":\"file salvato\","
+                            "\"indirizzi\":1"),
+        std::string::npos)
+        << outcomes;
+    const std::string bodies = json("enti").body;
+    EXPECT_NE(bodies.find("\"ente\":\"b.example\""), std::string::npos) << bodies;
+    EXPECT_NE(bodies.find("\"ente\":\"b.example:8080\""), std::string::npos) << bodies;
+    if (!publisher.empty())
+        EXPECT_NE(bodies.find(publisher), std::string::npos) << bodies;
+    const std::string failed = json("non-riusciti").body;
+    EXPECT_EQ(count(failed, "\"indirizzo\":"), 3u);
+    EXPECT_EQ(failed.find("x.xml"), std::string::npos);
+    EXPECT_NE(failed.find("<script>alert(1)</script>"), std::string::npos);
+    EXPECT_NE(failed.find("\"stato_http\":\"404\""), std::string::npos) << failed;
+
+    const PageResponse csv
+        = pages.page({"/scaricamenti", {{"tabella", "non-riusciti"}, {"formato", "csv-dati"}}, ""});
+    EXPECT_EQ(csv.contentType, "text/csv; charset=utf-8");
+    EXPECT_EQ(count(csv.body, "\r\n"), 4u);
+    EXPECT_TRUE(csv.body.starts_with("id,indirizzo,esito,descrizione_esito,")) << csv.body;
+
+    const PageResponse german = pages.page({"/scaricamenti", {{"lang", "de"}}, ""});
+    EXPECT_NE(german.body.find("Zeitüberschreitung"), std::string::npos);
 }
 
 TEST_F(BrowsePagesTest, AFileThatIsNoArchiveIsToldSo)
