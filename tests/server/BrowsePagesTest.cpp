@@ -359,8 +359,9 @@ INSERT INTO scaricamento (indirizzo, quando, esito, stato_http, messaggio, file_
     const std::string bodies = json("enti").body;
     EXPECT_NE(bodies.find("\"ente\":\"b.example\""), std::string::npos) << bodies;
     EXPECT_NE(bodies.find("\"ente\":\"b.example:8080\""), std::string::npos) << bodies;
-    if (!publisher.empty())
+    if (!publisher.empty()) {
         EXPECT_NE(bodies.find(publisher), std::string::npos) << bodies;
+    }
     const std::string failed = json("non-riusciti").body;
     EXPECT_EQ(count(failed, "\"indirizzo\":"), 3u);
     EXPECT_EQ(failed.find("x.xml"), std::string::npos);
