@@ -9,15 +9,15 @@
 // the column messaggio of the table scaricamento. The outcomes' codes (ok,
 // non-modificato, ...) stay as they are: they are the column's values.
 #define ESITI_HARVEST_PHRASES(P)                                                                   \
-    P(HarvestListCannotRead, "L'elenco \"{1}\" non si può leggere",                                \
-        "Die Liste \"{1}\" kann nicht gelesen werden")                                             \
+    P(HarvestListCannotRead, "L'elenco «{1}» non si può leggere",                                  \
+        "Die Liste „{1}“ kann nicht gelesen werden")                                               \
     P(HarvestListWithoutAddresses,                                                                 \
-        "L'elenco \"{1}\" non ha una colonna di indirizzi (url, indirizzo o link)",                \
-        "Die Liste \"{1}\" hat keine Spalte mit Adressen (url, indirizzo oder link)")              \
+        "L'elenco «{1}» non ha una colonna di indirizzi (url, indirizzo o link)",                  \
+        "Die Liste „{1}“ hat keine Spalte mit Adressen (url, indirizzo oder link)")                \
     P(HarvestProgress, "Indirizzi {1} di {2}, file {3}, {4} MB, non riusciti {5}",                 \
         "Adressen {1} von {2}, Dateien {3}, {4} MB, fehlgeschlagen {5}")                           \
-    P(HarvestSummary, "Scaricamento in \"{1}\": {2} indirizzi, {3} file salvati ({4} MB).",        \
-        "Herunterladen nach \"{1}\": {2} Adressen, {3} Dateien gespeichert ({4} MB).")             \
+    P(HarvestSummary, "Scaricamento in «{1}»: {2} indirizzi, {3} file salvati ({4} MB).",          \
+        "Herunterladen nach „{1}“: {2} Adressen, {3} Dateien gespeichert ({4} MB).")               \
     P(HarvestOutcomeLine, "  {1} ({2}): {3}", "  {1} ({2}): {3}")                                  \
     P(HarvestNothingToArchive, "Nessun file nuovo da aggiungere all'archivio.",                    \
         "Keine neue Datei für das Archiv.")                                                        \

@@ -7,8 +7,8 @@
 // column names of the archive stay as they are.
 #define ESITI_SERVER_PHRASES(P)                                                                     \
     /* The server's console lines. */                                                               \
-    P(ServeListening, "Archivio \"{1}\" consultabile su {2} (Ctrl+C per terminare)",                \
-        "Archiv \"{1}\" abrufbar unter {2} (Strg+C zum Beenden)")                                   \
+    P(ServeListening, "Archivio «{1}» consultabile su {2} (Ctrl+C per terminare)",                  \
+        "Archiv „{1}“ abrufbar unter {2} (Strg+C zum Beenden)")                                     \
     P(ServeCannotListen, "Il server non può ascoltare su {1}",                                      \
         "Der Server kann auf {1} nicht empfangen")                                                  \
     P(ServeNoBrowser, "Nessun programma apre le pagine web: aprire {1} nel browser",                \
