@@ -51,10 +51,15 @@ TEST(ReadOnce, AFileNamedSeveralWaysIsReadOnce)
     const std::string file = dir.write("anno/esiti.xml", dataset({"1234567CE7", "1234568DBA"}));
     const std::string folder = dir.file("anno");
     const std::string link = dir.file("collegamento.xml");
-    fs::create_symlink(fs::path(test::pathOf(file)), fs::path(test::pathOf(link)));
+    // Wine, and Windows without the right, make no links: the other ways then.
+    std::error_code linkError;
+    fs::create_symlink(test::pathOf(file), test::pathOf(link), linkError);
     const test::CliRun alone = run({"--check", "--format", "json", file});
-    const std::vector<std::vector<std::string>> ways{
-        {file, file}, {file, folder}, {file, link}, {link, folder, file}};
+    std::vector<std::vector<std::string>> ways{{file, file}, {file, folder}};
+    if (!linkError) {
+        ways.push_back({file, link});
+        ways.push_back({link, folder, file});
+    }
     for (const std::vector<std::string>& way : ways) {
         std::vector<std::string> args{"--check", "--format", "json"};
         args.insert(args.end(), way.begin(), way.end());
@@ -115,7 +120,7 @@ TEST(ReadOnce, ACopyIsToldOnceAndCountedOnce)
 TEST(ReadOnce, APathThatIsNotThereIsAnErrorAndACutPathIsToldToBeQuoted)
 {
     TempDir dir;
-    fs::create_directory(dir.path() / "OIV Prüfung");
+    fs::create_directory(test::pathOf(dir.file("OIV Prüfung")));
     dir.write("OIV Prüfung/esiti.xml", dataset({"1234567CE7"}));
     const std::string first = dir.file("OIV");
     const std::string second = "Prüfung/esiti.xml";
