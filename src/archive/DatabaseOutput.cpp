@@ -8,6 +8,7 @@
 #include "Database.h"
 #include "FileUri.h"
 #include "Identifiers.h"
+#include "LotKey.h"
 #include "OutputPhrases.h"
 #include "Parties.h"
 #include "Sha256.h"
@@ -189,36 +190,6 @@ void addFinding(Rows& rows, const Finding& finding, std::uint32_t line)
         .text(finding.value)
         .text(finding.message)
         .textOrNull(finding.suggestion);
-}
-
-// A lot's key across the years of its body: the proposing body's code and the
-// CIG when it is a valid one; else the body's code, the amount awarded, the
-// procedure and the winners' keys, sorted, which stay the same from one year's
-// file to the next.
-std::pair<std::string, std::string_view> lotKey(std::string_view bodyCode, std::string_view cig,
-    std::string_view awarded, std::string_view procedure, const std::set<std::string>& winners)
-{
-    const std::string body = wellFormedUtf8(asciiUpper(trimBlanks(bodyCode)));
-    const std::string cigKey = asciiUpper(trimBlanks(cig));
-    if (checkCig(cigKey).verdict == CigCheck::Verdict::Valid)
-        return {body + "|" + cigKey, "cig"};
-    std::string key = body + "|";
-    // A valid amount by its cents, however it is written (1000, 1000.00).
-    if (const AmountReading amount = readAmount(awarded); amount.fault == AmountFault::None)
-        key += std::to_string(amount.cents);
-    else
-        appendWellFormedUtf8(key, trimBlanks(awarded));
-    key += '|';
-    appendWellFormedUtf8(key, trimBlanks(procedure));
-    key += '|';
-    bool first = true;
-    for (const std::string& winner : winners) {
-        if (!first)
-            key += ',';
-        appendWellFormedUtf8(key, winner);
-        first = false;
-    }
-    return {std::move(key), "composta"};
 }
 
 // Does `work` on each item given, in their order, on a thread of its own; at
